@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Commands that run the engine without a display. Each answers the process exit status:
+// 0 on success, 1 on failure after one clear line on standard error.
+
+// Prints the reduced text a check of a new watcher with this address would compare.
+int runReduceCommand(const QString& url, std::optional<int> mechanism);
+
+// Prints the stored list, one tab-separated line per watcher.
+int runListCommand();
+
+// Adds a watcher for every line of text holding "http://", at the top of the stored list, and
+// saves the list file.
+int addUrlsToStoredList(const QString& text);

@@ -1,0 +1,72 @@
+#include "engine/VQPreferences.h"
+
+#include "platform/PreferencesStore.h"
+
+using platform::PreferencesStore;
+
+int VQPreferences::getCheckingMechanismPref()
+{
+    return PreferencesStore::integerForKey(CheckingMechanismKey);
+}
+
+void VQPreferences::setCheckingMechanismPref(int value)
+{
+    PreferencesStore::setInteger(value, CheckingMechanismKey);
+}
+
+int VQPreferences::getCheckingFrequencyPref()
+{
+    return PreferencesStore::integerForKey(CheckingFrequencyKey);
+}
+
+void VQPreferences::setCheckingFrequencyPref(int value)
+{
+    PreferencesStore::setInteger(value, CheckingFrequencyKey);
+}
+
+int VQPreferences::getDoubleClickOnTablePref()
+{
+    return PreferencesStore::integerForKey(DoubleClickOnTableKey);
+}
+
+void VQPreferences::setDoubleClickOnTablePref(int value)
+{
+    PreferencesStore::setInteger(value, DoubleClickOnTableKey);
+}
+
+int VQPreferences::getIconAnimationPref()
+{
+    return PreferencesStore::integerForKey(IconAnimationKey);
+}
+
+void VQPreferences::setIconAnimationPref(int value)
+{
+    PreferencesStore::setInteger(value, IconAnimationKey);
+}
+
+int VQPreferences::getIconBadgingPref()
+{
+    return PreferencesStore::integerForKey(IconBadgingKey);
+}
+
+void VQPreferences::setIconBadgingPref(int value)
+{
+    PreferencesStore::setInteger(value, IconBadgingKey);
+}
+
+void VQPreferences::checkVersionAndPref()
+{
+    const int version = PreferencesStore::integerForKey(VersionKey);
+    if (version < 100) {
+        setCheckingMechanismPref(0);
+        setCheckingFrequencyPref(30);
+        setDoubleClickOnTablePref(0);
+        PreferencesStore::setInteger(100, VersionKey);
+    }
+    if (version < 130) {
+        setIconAnimationPref(1);
+        setIconBadgingPref(1);
+        PreferencesStore::setInteger(130, VersionKey);
+        setCheckingMechanismPref(0);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The application's five settings, read from and written to the preferences store at every
+// use; nothing is cached. A missing entry reads 0.
+class VQPreferences
+{
+public:
+    static inline const QString CheckingMechanismKey = QStringLiteral("CheckingMechanismPref");
+    static inline const QString CheckingFrequencyKey = QStringLiteral("CheckingFrequencyPref");
+    static inline const QString DoubleClickOnTableKey = QStringLiteral("DoubleClickOnTablePref");
+    static inline const QString IconAnimationKey = QStringLiteral("IconAnimationPref");
+    static inline const QString IconBadgingKey = QStringLiteral("IconBadgingPref");
+    static inline const QString VersionKey = QStringLiteral("version");
+
+    static int getCheckingMechanismPref();
+    static void setCheckingMechanismPref(int value);
+    static int getCheckingFrequencyPref();
+    static void setCheckingFrequencyPref(int value);
+    static int getDoubleClickOnTablePref();
+    static void setDoubleClickOnTablePref(int value);
+    static int getIconAnimationPref();
+    static void setIconAnimationPref(int value);
+    static int getIconBadgingPref();
+    static void setIconBadgingPref(int value);
+
+    // Fills in or resets settings written by older versions; run once at every start-up.
+    static void checkVersionAndPref();
+};

@@ -1,0 +1,28 @@
+#include "engine/VQWatcher.h"
+
+namespace {
+// A non-null empty string: a new watcher's title and address are empty, not absent.
+QString emptyString()
+{
+    return QString(QLatin1String(""));
+}
+} // namespace
+
+VQWatcher::VQWatcher() : m_title(emptyString()), m_url(emptyString()) {}
+
+VQWatcher::VQWatcher(const QString& url) : VQWatcher()
+{
+    setUrl(url);
+}
+
+VQWatcher::VQWatcher(const QString& url, const QString& title) : VQWatcher(url)
+{
+    setTitle(title);
+}
+
+VQWatcher::VQWatcher(BlankTag) {}
+
+VQWatcher VQWatcher::blank()
+{
+    return VQWatcher(BlankTag{});
+}

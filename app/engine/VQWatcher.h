@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// One watched page: its address, a title for display, the reduced text seen when the page
+// last changed, the time of that change and whether the change is still unseen.
+//
+// Absent strings are null QStrings (isNull()), kept distinct from empty ones. The record takes
+// no lock of its own; the watcher list's lock guards its fields (see VQWatchersWorker).
+class VQWatcher
+{
+public:
+    static constexpr int StatusSeen = 0;
+    static constexpr int StatusUpdated = -1;
+
+    // Empty (not absent) title and address, absent content and time, status 0.
+    VQWatcher();
+    explicit VQWatcher(const QString& url);
+    VQWatcher(const QString& url, const QString& title);
+
+    // A watcher with every field absent and status 0, as reading an archive starts from.
+    static VQWatcher blank();
+
+    const QString& lastContent() const { return m_lastContent; }
+    void setLastContent(const QString& value) { m_lastContent = value; }
+    const std::optional<QDateTime>& lastUpdate() const { return m_lastUpdate; }
+    void setLastUpdate(const std::optional<QDateTime>& value) { m_lastUpdate = value; }
+    const QString& title() const { return m_title; }
+    void setTitle(const QString& value) { m_title = value; }
+    const QString& url() const { return m_url; }
+    void setUrl(const QString& value) { m_url = value; }
+    qint32 status() const { return m_status; }
+    void setStatus(qint32 value) { m_status = value; }
+
+    // The change check. Fetches the page (or its feed), reduces it as the checking mechanism
+    // says and, on a difference from lastContent, stores the new text, the time and status -1.
+    // When fieldsLock is given it is held for every read and write of this watcher's fields
+    // and never during a fetch.
+    bool retrieveContentAndCompare(std::mutex* fieldsLock = nullptr);
+
+    // The text of the known feed for this watcher's address, or absent (null).
+    QString getRSSifExists() const;
+
+    // The text without every block from an occurrence of beginning through the next ending.
+    static QString filterFromString(const QString& text, const QString& beginning,
+                                    const QString& ending);
+    // The text without its decimal digits.
+    static QString filterNumbersFromString(const QString& text);
+
+private:
+    struct BlankTag
+    {
+    };
+    explicit VQWatcher(BlankTag);
+
+    QString m_lastContent;
+    std::optional<QDateTime> m_lastUpdate;
+    QString m_title;
+    QString m_url;
+    qint32 m_status = StatusSeen;
+};
+
+using VQWatcherPtr = std::shared_ptr<VQWatcher>;

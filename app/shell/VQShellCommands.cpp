@@ -1,0 +1,32 @@
+#include "shell/VQShellCommands.h"
+
+#include "engine/VQHeadlessCommands.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+
+// Placeholders until the application shell lands.
+int runApplication(int&, char**)
+{
+    std::fputs("vantquill: the desktop application is not available yet\n", stderr);
+    return 1;
+}
+
+int runCheckCommand()
+{
+    std::fputs("vantquill: --check is not available yet\n", stderr);
+    return 1;
+}
+
+int runAddUrlsCommand()
+{
+    QTextStream input(stdin);
+    return addUrlsToStoredList(input.readAll());
+}
+
+int runAddSelectionCommand()
+{
+    std::fputs("vantquill: --add-selection is not available yet\n", stderr);
+    return 1;
+}

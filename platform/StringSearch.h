@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/PlatformExport.h"
+
+#include <QString>
+
+#include <limits>
+
+namespace platform {
+
+// String-search option bits, passed through unchanged by every caller.
+enum SearchOption : unsigned {
+    DefaultSearch = 0,         // canonically equivalent sequences compare equal
+    CaseInsensitiveSearch = 1, // Unicode case folding
+    LiteralSearch = 2,         // code units compared one for one
+    BackwardsSearch = 4,       // the last occurrence in the range
+    AnchoredSearch = 8,        // only at the start of the range (the end, when backwards)
+};
+
+// A range of UTF-16 code units.
+struct Range
+{
+    static constexpr qsizetype NotFound = std::numeric_limits<qsizetype>::max();
+    qsizetype location = NotFound;
+    qsizetype length = 0;
+
+    qsizetype end() const { return location + length; }
+    bool found() const { return location != NotFound; }
+    friend bool operator==(const Range&, const Range&) = default;
+};
+
+// The range of the first (or, backwards, last) occurrence of needle inside range of
+// haystack; {NotFound, 0} when there is none or the needle is empty. The range answered
+// covers the matched code units of haystack, which may differ in length from the needle
+// under the default comparison (composed against decomposed forms).
+VQ_PLATFORM_EXPORT Range rangeOfString(const QString& haystack, const QString& needle,
+                                       unsigned options, Range range);
+VQ_PLATFORM_EXPORT Range rangeOfString(const QString& haystack, const QString& needle,
+                                       unsigned options = 0);
+
+} // namespace platform

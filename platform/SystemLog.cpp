@@ -1,0 +1,92 @@
+#include "platform/SystemLog.h"
+
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <syslog.h>
+
+namespace platform {
+
+namespace {
+
+// Guards the sink; log lines may come from the checking thread and the UI thread.
+std::mutex& sinkMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+LogSink& currentSink()
+{
+    static LogSink sink;
+    return sink;
+}
+
+void writeToSystem(const QString& line)
+{
+    const QByteArray utf8 = line.toUtf8();
+    std::fprintf(stderr, "Vantquill: %s\n", utf8.constData());
+    std::fflush(stderr);
+    static std::once_flag opened;
+    std::call_once(opened, [] { openlog("vantquill", LOG_PID, LOG_USER); });
+    syslog(LOG_NOTICE, "%s", utf8.constData());
+}
+
+} // namespace
+
+void systemLog(const QString& line)
+{
+    LogSink sink;
+    {
+        std::lock_guard lock(sinkMutex());
+        sink = currentSink();
+    }
+    if (sink)
+        sink(line);
+    else
+        writeToSystem(line);
+}
+
+LogSink setLogSink(LogSink sink)
+{
+    std::lock_guard lock(sinkMutex());
+    LogSink previous = std::move(currentSink());
+    currentSink() = std::move(sink);
+    return previous;
+}
+
+struct LogCapture::State
+{
+    mutable std::mutex mutex;
+    QStringList lines;
+};
+
+LogCapture::LogCapture() : m_state(std::make_unique<State>())
+{
+    State* state = m_state.get();
+    m_previous = setLogSink([state](const QString& line) {
+        std::lock_guard lock(state->mutex);
+        state->lines.append(line);
+    });
+}
+
+LogCapture::~LogCapture()
+{
+    setLogSink(std::move(m_previous));
+}
+
+QStringList LogCapture::lines() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->lines;
+}
+
+void LogCapture::clear()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->lines.clear();
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/PlatformExport.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+struct FetchOptions
+{
+    // file:// is accepted only for the address the user gave a watcher, never for a
+    // redirect or a discovered feed.
+    bool allowFileScheme = false;
+};
+
+// Loads the resource at the address synchronously and decodes it to text. Absent when the
+// address cannot be parsed, the scheme is not allowed, the transfer fails, times out, is
+// cancelled, exceeds the size cap, answers an HTTP status of 400 or more, or cannot be
+// decoded. Safe to call from any thread; one transfer per call.
+VQ_PLATFORM_EXPORT std::optional<QString> fetchText(const QString& address,
+                                                    const FetchOptions& options = {});
+
+using CancelFlag = std::shared_ptr<std::atomic_bool>;
+
+// While it lives, every fetch on the current thread aborts promptly once the flag is set.
+class VQ_PLATFORM_EXPORT FetchCancelScope
+{
+public:
+    explicit FetchCancelScope(CancelFlag flag);
+    ~FetchCancelScope();
+    FetchCancelScope(const FetchCancelScope&) = delete;
+    FetchCancelScope& operator=(const FetchCancelScope&) = delete;
+
+private:
+    CancelFlag m_previous;
+};
+
+// The cancel flag of the current thread's innermost scope, or null.
+VQ_PLATFORM_EXPORT CancelFlag currentFetchCancelFlag();
+
+// Process-wide "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT" entries (libcurl's CONNECT_TO),
+// so that tests can serve real host names from 127.0.0.1. Empty by default.
+VQ_PLATFORM_EXPORT void setFetchConnectTo(const QStringList& entries);
+
+} // namespace platform

@@ -1,0 +1,94 @@
+#include "engine/VQPreferences.h"
+
+#include "platform/PreferencesStore.h"
+
+#include "VQTestMain.h"
+
+#include <QSettings>
+
+#include <thread>
+
+using platform::PreferencesStore;
+
+class TestVQPreferences : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillmark"),
+                  QStringLiteral("Vantquill"))
+            .clear();
+    }
+
+    void missingKeyReadsZero()
+    {
+        QCOMPARE(VQPreferences::getCheckingFrequencyPref(), 0);
+        QCOMPARE(VQPreferences::getIconBadgingPref(), 0);
+    }
+
+    void versionCheck_data()
+    {
+        QTest::addColumn<QVariantMap>("before");
+        QTest::addColumn<QList<int>>("after"); // mechanism, frequency, double-click, animation,
+                                               // badging, version
+        QTest::newRow("empty store") << QVariantMap{} << QList<int>{0, 30, 0, 1, 1, 130};
+        QTest::newRow("version 99 resets all")
+            << QVariantMap{{"version", 99}, {"CheckingMechanismPref", 2},
+                           {"CheckingFrequencyPref", 60}, {"DoubleClickOnTablePref", 1},
+                           {"IconAnimationPref", 2}, {"IconBadgingPref", 0}}
+            << QList<int>{0, 30, 0, 1, 1, 130};
+        QTest::newRow("version 100 keeps frequency and double-click")
+            << QVariantMap{{"version", 100}, {"CheckingMechanismPref", 2},
+                           {"CheckingFrequencyPref", 60}, {"DoubleClickOnTablePref", 1}}
+            << QList<int>{0, 60, 1, 1, 1, 130};
+        QTest::newRow("version 130 changes nothing")
+            << QVariantMap{{"version", 130}, {"CheckingMechanismPref", 2},
+                           {"CheckingFrequencyPref", 5}, {"DoubleClickOnTablePref", 1},
+                           {"IconAnimationPref", 2}, {"IconBadgingPref", 0}}
+            << QList<int>{2, 5, 1, 2, 0, 130};
+    }
+
+    void versionCheck()
+    {
+        QFETCH(QVariantMap, before);
+        QFETCH(QList<int>, after);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            PreferencesStore::setValue(it.value(), it.key());
+        VQPreferences::checkVersionAndPref();
+        const QList<int> got{VQPreferences::getCheckingMechanismPref(),
+                             VQPreferences::getCheckingFrequencyPref(),
+                             VQPreferences::getDoubleClickOnTablePref(),
+                             VQPreferences::getIconAnimationPref(),
+                             VQPreferences::getIconBadgingPref(),
+                             PreferencesStore::integerForKey(QStringLiteral("version"))};
+        QCOMPARE(got, after);
+    }
+
+    void storeIsInTheTemporaryHome()
+    {
+        VQPreferences::setIconAnimationPref(2);
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("Quillmark"), QStringLiteral("Vantquill"));
+        QVERIFY2(settings.fileName().startsWith(QString::fromUtf8(qgetenv("HOME"))),
+                 qPrintable(settings.fileName()));
+        QCOMPARE(settings.value(QStringLiteral("IconAnimationPref")).toInt(), 2);
+    }
+
+    void safeFromTwoThreads()
+    {
+        std::thread writer([] {
+            for (int i = 0; i < 200; ++i)
+                VQPreferences::setCheckingMechanismPref(i % 3);
+        });
+        for (int i = 0; i < 200; ++i) {
+            const int value = VQPreferences::getCheckingMechanismPref();
+            QVERIFY(value >= 0 && value <= 2);
+        }
+        writer.join();
+    }
+};
+
+VQ_TEST_MAIN_CORE(TestVQPreferences)
+#include "tst_VQPreferences.moc"

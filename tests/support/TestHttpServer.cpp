@@ -1,0 +1,276 @@
+#include "TestHttpServer.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <mutex>
+#include <semaphore>
+
+namespace vqtest {
+
+HttpResponse HttpResponse::html(const QByteArray& body, const QByteArray& contentType)
+{
+    HttpResponse response;
+    response.body = body;
+    response.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
+    return response;
+}
+
+HttpResponse HttpResponse::redirect(const QByteArray& location, int status)
+{
+    HttpResponse response;
+    response.status = status;
+    response.headers.append(qMakePair(QByteArray("Location"), location));
+    return response;
+}
+
+HttpResponse HttpResponse::error(int status)
+{
+    HttpResponse response;
+    response.status = status;
+    response.body = "<html><body>error " + QByteArray::number(status) + "</body></html>";
+    response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+    return response;
+}
+
+QByteArray HttpRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+// Serves one connection; lives on the server thread.
+class Connection : public QObject
+{
+public:
+    using Lookup = std::function<HttpResponse(const HttpRequest&)>;
+
+    Connection(QTcpSocket* socket, Lookup lookup, QObject* parent)
+        : QObject(parent), m_socket(socket), m_lookup(std::move(lookup))
+    {
+        socket->setParent(this);
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+        QObject::connect(socket, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this] { pumpEndless(); });
+    }
+
+private:
+    void onReadyRead()
+    {
+        m_buffer += m_socket->readAll();
+        if (m_answered)
+            return;
+        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        HttpRequest request;
+        const QList<QByteArray> lines = m_buffer.left(end).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.target = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers.append(qMakePair(line.left(colon).trimmed(), line.mid(colon + 1).trimmed()));
+        }
+        m_answered = true;
+        m_response = m_lookup(request);
+        if (m_response.closeWithoutAnswer) {
+            m_socket->disconnectFromHost();
+            return;
+        }
+        if (m_response.neverAnswer)
+            return;
+        if (m_response.delayMs > 0)
+            QTimer::singleShot(m_response.delayMs, this, [this] { sendHead(); });
+        else
+            sendHead();
+    }
+
+    void sendHead()
+    {
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(m_response.status) + ' ' +
+                          reasonPhrase(m_response.status) + "\r\n";
+        for (const auto& [key, value] : m_response.headers)
+            head += key + ": " + value + "\r\n";
+        if (m_response.endlessBytes > 0) {
+            m_endlessLeft = m_response.endlessBytes;
+        } else if (m_response.sendContentLength) {
+            head += "Content-Length: " + QByteArray::number(m_response.body.size()) + "\r\n";
+        }
+        head += "Connection: close\r\n\r\n";
+        m_socket->write(head);
+        if (m_endlessLeft > 0) {
+            pumpEndless();
+        } else if (m_response.dripIntervalMs > 0) {
+            dripNext();
+        } else {
+            m_socket->write(m_response.body);
+            m_socket->disconnectFromHost();
+        }
+    }
+
+    void dripNext()
+    {
+        if (m_dripped >= m_response.body.size()) {
+            m_socket->disconnectFromHost();
+            return;
+        }
+        m_socket->write(m_response.body.mid(m_dripped, 1));
+        ++m_dripped;
+        QTimer::singleShot(m_response.dripIntervalMs, this, [this] { dripNext(); });
+    }
+
+    void pumpEndless()
+    {
+        if (m_endlessLeft <= 0 || m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (m_socket->bytesToWrite() > 256 * 1024)
+            return;
+        static const QByteArray chunk(64 * 1024, 'x');
+        const qint64 n = std::min<qint64>(m_endlessLeft, chunk.size());
+        m_socket->write(chunk.constData(), n);
+        m_endlessLeft -= n;
+        if (m_endlessLeft <= 0)
+            m_socket->disconnectFromHost();
+    }
+
+    QTcpSocket* m_socket; // owned through the QObject parent
+    Lookup m_lookup;
+    QByteArray m_buffer;
+    bool m_answered = false;
+    HttpResponse m_response;
+    qsizetype m_dripped = 0;
+    qint64 m_endlessLeft = 0;
+};
+
+} // namespace
+
+struct TestHttpServer::Private
+{
+    // Guards routes and the request log; read on the server thread, written by the test.
+    mutable std::mutex mutex;
+    QHash<QByteArray, Handler> routes;
+    QList<QByteArray> requested;
+
+    QThread thread;
+    QTcpServer* server = nullptr; // lives on the thread, deleted there
+    quint16 port = 0;
+
+    HttpResponse answer(const HttpRequest& request)
+    {
+        Handler handler;
+        {
+            std::lock_guard lock(mutex);
+            requested.append(request.target);
+            auto it = routes.constFind(request.target);
+            if (it == routes.constEnd()) {
+                const QByteArray path = request.target.left(request.target.indexOf('?'));
+                it = routes.constFind(path);
+            }
+            if (it != routes.constEnd())
+                handler = it.value();
+        }
+        if (!handler)
+            return HttpResponse::error(404);
+        return handler(request);
+    }
+};
+
+TestHttpServer::TestHttpServer() : d(std::make_unique<Private>())
+{
+    std::binary_semaphore ready(0);
+    Private* p = d.get();
+    QObject::connect(&d->thread, &QThread::started, [p, &ready] {
+        p->server = new QTcpServer;
+        QObject::connect(p->server, &QTcpServer::newConnection, p->server, [p] {
+            while (QTcpSocket* socket = p->server->nextPendingConnection())
+                new Connection(
+                    socket, [p](const HttpRequest& r) { return p->answer(r); }, p->server);
+        });
+        p->server->listen(QHostAddress::LocalHost, 0);
+        p->port = p->server->serverPort();
+        ready.release();
+    });
+    QObject::connect(&d->thread, &QThread::finished, [p] {
+        delete p->server;
+        p->server = nullptr;
+    });
+    d->thread.start();
+    ready.acquire();
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    d->thread.quit();
+    d->thread.wait();
+}
+
+quint16 TestHttpServer::port() const
+{
+    return d->port;
+}
+
+QString TestHttpServer::url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(d->port).arg(path);
+}
+
+void TestHttpServer::setRoute(const QByteArray& target, const HttpResponse& response)
+{
+    setHandler(target, [response](const HttpRequest&) { return response; });
+}
+
+void TestHttpServer::setHandler(const QByteArray& target, Handler handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->routes.insert(target, std::move(handler));
+}
+
+void TestHttpServer::clearRoutes()
+{
+    std::lock_guard lock(d->mutex);
+    d->routes.clear();
+}
+
+QList<QByteArray> TestHttpServer::requestedTargets() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->requested;
+}
+
+int TestHttpServer::requestCount() const
+{
+    std::lock_guard lock(d->mutex);
+    return int(d->requested.size());
+}
+
+void TestHttpServer::clearRequests()
+{
+    std::lock_guard lock(d->mutex);
+    d->requested.clear();
+}
+
+} // namespace vqtest
