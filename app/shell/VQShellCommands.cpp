@@ -1,9 +1,5 @@
 #include "shell/VQShellCommands.h"
 
-#include "engine/VQHeadlessCommands.h"
-
-#include <QTextStream>
-
 #include <cstdio>
 
 // Placeholders until the application shell lands.
@@ -16,17 +12,5 @@ int runApplication(int&, char**)
 int runCheckCommand()
 {
     std::fputs("vantquill: --check is not available yet\n", stderr);
-    return 1;
-}
-
-int runAddUrlsCommand()
-{
-    QTextStream input(stdin);
-    return addUrlsToStoredList(input.readAll());
-}
-
-int runAddSelectionCommand()
-{
-    std::fputs("vantquill: --add-selection is not available yet\n", stderr);
     return 1;
 }
