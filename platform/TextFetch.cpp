@@ -1,14 +1,388 @@
 #include "platform/TextFetch.h"
 
-// Placeholder until the libcurl fetcher lands.
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
 namespace platform {
 
 namespace {
+
 thread_local CancelFlag t_cancelFlag;
+
+// Process-wide fetch settings. Lock discipline: g_settingsMutex guards g_limits and
+// g_connectTo; every fetch copies them once at its start and never holds the lock while
+// transferring.
+std::mutex g_settingsMutex;
+FetchLimits g_limits;
+QStringList g_connectTo;
+
+// How long the transfer loop sleeps at most before it looks at the cancel flag again.
+constexpr int kCancelPollMs = 50;
+
+// Where a meta charset or XML declaration is looked for.
+constexpr qsizetype kSniffBytes = 4096;
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool isCancelled(const CancelFlag& flag)
+{
+    return flag && flag->load(std::memory_order_relaxed);
+}
+
+struct EasyDeleter
+{
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct MultiDeleter
+{
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+struct SlistDeleter
+{
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
+
+// State shared with libcurl's callbacks for one transfer.
+struct Transfer
+{
+    QByteArray body;
+    qint64 cap = 0;
+    bool overCap = false;
+    CancelFlag cancel;
+};
+
+size_t writeCallback(char* data, size_t size, size_t count, void* userdata)
+{
+    auto* transfer = static_cast<Transfer*>(userdata);
+    const size_t bytes = size * count;
+    // libcurl hands us decoded bytes here, so a compressed body that inflates beyond the cap
+    // stops at the cap, not at its compressed size.
+    if (qint64(bytes) > transfer->cap - transfer->body.size()) {
+        transfer->overCap = true;
+        return 0; // anything other than 'bytes' aborts the transfer
+    }
+    transfer->body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+int progressCallback(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* transfer = static_cast<const Transfer*>(userdata);
+    return isCancelled(transfer->cancel) ? 1 : 0;
+}
+
+// --- text decoding -----------------------------------------------------------------------
+
+QByteArray normalisedLabel(QByteArray label)
+{
+    label = label.trimmed();
+    if (label.size() >= 2 && (label.front() == '"' || label.front() == '\'') &&
+        label.back() == label.front())
+        label = label.mid(1, label.size() - 2).trimmed();
+    label = label.toLower();
+    // Browsers read these labels as windows-1252; pages labelled so rely on its printable
+    // 0x80-0x9F range (curly quotes, dashes, the euro sign).
+    static const char* const latin1Labels[] = {"iso-8859-1", "iso8859-1",  "iso_8859-1", "latin1",
+                                               "l1",         "us-ascii",   "ascii",      "cp819",
+                                               "ibm819",     "iso-ir-100", "x-cp1252",   "cp1252"};
+    for (const char* alias : latin1Labels)
+        if (label == alias)
+            return QByteArrayLiteral("windows-1252");
+    return label;
+}
+
+// A decoder for a charset label, or an invalid one when the label is unknown.
+QStringDecoder decoderForLabel(const QByteArray& label)
+{
+    if (label.isEmpty())
+        return QStringDecoder();
+    return QStringDecoder(label.constData());
+}
+
+QByteArray charsetFromContentType(const QByteArray& contentType)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray part = parts[i].trimmed();
+        const qsizetype eq = part.indexOf('=');
+        if (eq > 0 && part.left(eq).trimmed().toLower() == "charset")
+            return normalisedLabel(part.mid(eq + 1));
+    }
+    return {};
+}
+
+bool isLabelEnd(char c)
+{
+    return c == '"' || c == '\'' || c == ';' || c == '>' || c == '/' || c == ' ' || c == '\t' ||
+           c == '\n' || c == '\r' || c == '\f';
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The value after "name" "=" at pos in text (already lower-cased), or empty.
+QByteArray valueAfter(const QByteArray& text, qsizetype pos, qsizetype end)
+{
+    while (pos < end && isSpace(text[pos]))
+        ++pos;
+    if (pos >= end || text[pos] != '=')
+        return {};
+    ++pos;
+    while (pos < end && isSpace(text[pos]))
+        ++pos;
+    char quote = 0;
+    if (pos < end && (text[pos] == '"' || text[pos] == '\''))
+        quote = text[pos++];
+    const qsizetype start = pos;
+    while (pos < end && (quote ? text[pos] != quote : !isLabelEnd(text[pos])))
+        ++pos;
+    return text.mid(start, pos - start);
+}
+
+// The charset named by an XML declaration or an HTML meta element near the start.
+QByteArray charsetFromMarkup(const QByteArray& body)
+{
+    const QByteArray head = body.left(kSniffBytes).toLower();
+
+    qsizetype start = 0;
+    while (start < head.size() && isSpace(head[start]))
+        ++start;
+    if (head.mid(start, 5) == "<?xml") {
+        const qsizetype close = head.indexOf("?>", start);
+        const qsizetype end = close < 0 ? head.size() : close;
+        const qsizetype at = head.indexOf("encoding", start);
+        if (at >= 0 && at < end) {
+            const QByteArray label = valueAfter(head, at + 8, end);
+            if (!label.isEmpty())
+                return label;
+        }
+    }
+
+    qsizetype pos = 0;
+    while ((pos = head.indexOf("<meta", pos)) >= 0) {
+        qsizetype end = head.indexOf('>', pos);
+        if (end < 0)
+            end = head.size();
+        qsizetype at = pos;
+        while ((at = head.indexOf("charset", at)) >= 0 && at < end) {
+            const QByteArray label = valueAfter(head, at + 7, end);
+            if (!label.isEmpty())
+                return label;
+            at += 7;
+        }
+        pos = end;
+    }
+    return {};
+}
+
+QString decodeWith(QStringDecoder& decoder, const QByteArray& body)
+{
+    // Invalid bytes for the encoding become U+FFFD, as browsers show them: the page is still
+    // the page, and a watcher still sees it change.
+    return decoder.decode(body);
+}
+
+// Fetched text must never be null: an empty body is an empty page, not a failure.
+QString nonNull(QString text)
+{
+    if (text.isNull())
+        return QStringLiteral("");
+    return text;
+}
+
 } // namespace
 
-std::optional<QString> fetchText(const QString&, const FetchOptions&)
+QString decodeFetchedText(const QByteArray& body, const QByteArray& contentType)
 {
+    if (body.isEmpty())
+        return QStringLiteral("");
+
+    QStringDecoder declared = decoderForLabel(charsetFromContentType(contentType));
+    if (declared.isValid())
+        return nonNull(decodeWith(declared, body));
+
+    if (const auto bom = QStringConverter::encodingForData(body)) {
+        QStringDecoder decoder(*bom);
+        return nonNull(decodeWith(decoder, body));
+    }
+
+    QByteArray markup = normalisedLabel(charsetFromMarkup(body));
+    // A declaration readable as ASCII cannot be telling the truth about UTF-16 or UTF-32.
+    if (markup.startsWith("utf-16") || markup.startsWith("utf-32") || markup == "unicode")
+        markup = "utf-8";
+    QStringDecoder fromMarkup = decoderForLabel(markup);
+    if (fromMarkup.isValid())
+        return nonNull(decodeWith(fromMarkup, body));
+
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (!utf8.hasError())
+        return nonNull(text);
+
+    QStringDecoder windows1252("windows-1252");
+    if (windows1252.isValid())
+        return nonNull(decodeWith(windows1252, body));
+    return nonNull(QString::fromLatin1(body));
+}
+
+namespace {
+
+std::optional<QString> fetchLocalFile(const QUrl& url, const FetchLimits& limits)
+{
+    if (!url.host().isEmpty() && url.host().compare(u"localhost", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QString path = url.toLocalFile();
+    // Regular files only: a FIFO or device could block or never end.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray body = file.read(limits.maxDecodedBytes + 1);
+    if (body.size() > limits.maxDecodedBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return decodeFetchedText(body);
+}
+
+std::optional<QString> fetchHttp(const QUrl& url, const FetchLimits& limits,
+                                 const QStringList& connectTo, const CancelFlag& cancel)
+{
+    initCurlOnce();
+    EasyHandle easy(curl_easy_init());
+    MultiHandle multi(curl_multi_init());
+    if (!easy || !multi)
+        return std::nullopt;
+
+    Transfer transfer;
+    transfer.cap = limits.maxDecodedBytes;
+    transfer.cancel = cancel;
+
+    const QByteArray encoded = url.toEncoded(QUrl::RemoveFragment);
+    const QByteArray userAgent = fetchUserAgent();
+    curl_slist* entries = nullptr;
+    for (const QString& entry : connectTo) {
+        curl_slist* grown = curl_slist_append(entries, entry.toUtf8().constData());
+        if (!grown) {
+            curl_slist_free_all(entries);
+            return std::nullopt;
+        }
+        entries = grown;
+    }
+    const Slist connectList(entries);
+
+    CURL* h = easy.get();
+    curl_easy_setopt(h, CURLOPT_URL, encoded.constData());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(limits.transferTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(limits.lowSpeedTime.count()));
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent.constData());
+    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    // An in-memory cookie jar for this transfer only: some sites set a cookie on a redirect
+    // and loop without it.
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeCallback);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &progressCallback);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    if (connectList)
+        curl_easy_setopt(h, CURLOPT_CONNECT_TO, connectList.get());
+
+    if (curl_multi_add_handle(multi.get(), h) != CURLM_OK)
+        return std::nullopt;
+
+    // The multi interface lets us wake up every few milliseconds whatever the transfer is
+    // doing (resolving, connecting, waiting for a silent server), so cancelling is prompt.
+    bool failed = false;
+    int running = 1;
+    while (running) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            failed = true;
+            break;
+        }
+        if (!running)
+            break;
+        if (isCancelled(cancel)) {
+            failed = true;
+            break;
+        }
+        if (curl_multi_poll(multi.get(), nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) {
+            failed = true;
+            break;
+        }
+    }
+
+    CURLcode result = CURLE_FAILED_INIT;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == h)
+            result = message->data.result;
+
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    const char* contentTypeValue = nullptr;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentTypeValue);
+    const QByteArray contentType(contentTypeValue ? contentTypeValue : "");
+
+    curl_multi_remove_handle(multi.get(), h);
+
+    if (failed || result != CURLE_OK || transfer.overCap || isCancelled(cancel))
+        return std::nullopt;
+    // An error page is not the page's content; a 3xx left here is a redirect that could not
+    // be followed (no usable Location), not the page either.
+    if (status >= 300)
+        return std::nullopt;
+    return decodeFetchedText(transfer.body, contentType);
+}
+
+} // namespace
+
+std::optional<QString> fetchText(const QString& address, const FetchOptions& options)
+{
+    const CancelFlag cancel = currentFetchCancelFlag();
+    if (isCancelled(cancel))
+        return std::nullopt;
+
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return std::nullopt;
+
+    FetchLimits limits;
+    QStringList connectTo;
+    {
+        std::lock_guard lock(g_settingsMutex);
+        limits = g_limits;
+        connectTo = g_connectTo;
+    }
+
+    const QString scheme = url.scheme(); // QUrl keeps schemes in lower case
+    if (scheme == u"http" || scheme == u"https")
+        return fetchHttp(url, limits, connectTo, cancel);
+    if (scheme == u"file" && options.allowFileScheme)
+        return fetchLocalFile(url, limits);
     return std::nullopt;
 }
 
@@ -27,6 +401,27 @@ CancelFlag currentFetchCancelFlag()
     return t_cancelFlag;
 }
 
-void setFetchConnectTo(const QStringList&) {}
+void setFetchConnectTo(const QStringList& entries)
+{
+    std::lock_guard lock(g_settingsMutex);
+    g_connectTo = entries;
+}
+
+void setFetchLimitsForTesting(const FetchLimits& limits)
+{
+    std::lock_guard lock(g_settingsMutex);
+    g_limits = limits;
+}
+
+FetchLimits currentFetchLimits()
+{
+    std::lock_guard lock(g_settingsMutex);
+    return g_limits;
+}
+
+QByteArray fetchUserAgent()
+{
+    return QByteArrayLiteral("Vantquill/" VQ_VERSION_STRING);
+}
 
 } // namespace platform
