@@ -1,0 +1,1319 @@
+#include "platform/PropertyList.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QIODevice>
+#include <QStringList>
+#include <QTimeZone>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+const char binaryMagic[] = "bplist00";
+constexpr int binaryMagicSize = 8;
+constexpr int binaryTrailerSize = 32;
+
+// Seconds from the reference date that a QDateTime can stand for without overflowing its
+// millisecond count; far beyond any real date.
+constexpr double maxDateSeconds = 1e14;
+
+int uidTypeId()
+{
+    static const int id = qMetaTypeId<PropertyListUid>();
+    return id;
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+std::optional<QDateTime> dateFromReferenceSeconds(double seconds)
+{
+    if (!std::isfinite(seconds) || std::fabs(seconds) > maxDateSeconds)
+        return std::nullopt;
+    const double msecs = (seconds + double(propertyListReferenceDateOffset)) * 1000.0;
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecs)), QTimeZone::utc());
+}
+
+double referenceSecondsFromDate(const QDateTime& date)
+{
+    return double(date.toMSecsSinceEpoch()) / 1000.0 - double(propertyListReferenceDateOffset);
+}
+
+// ---------------------------------------------------------------------------------------
+// XML reading: an explicit stack of open containers, so nesting costs heap, not stack.
+
+struct XmlFrame
+{
+    bool isDict = false;
+    QVariantList list;
+    QVariantMap map;
+    QString pendingKey;
+    bool hasKey = false;
+};
+
+// A dictionary of the single key "CF$UID" with an integer is how XML spells a UID.
+QVariant finishDictionary(QVariantMap&& map)
+{
+    if (map.size() == 1) {
+        const auto it = map.constBegin();
+        if (it.key() == QLatin1String("CF$UID")) {
+            const QVariant& v = it.value();
+            if (v.typeId() == QMetaType::LongLong && v.toLongLong() >= 0)
+                return QVariant::fromValue(PropertyListUid{quint64(v.toLongLong())});
+            if (v.typeId() == QMetaType::ULongLong)
+                return QVariant::fromValue(PropertyListUid{v.toULongLong()});
+        }
+    }
+    return QVariant(std::move(map));
+}
+
+std::optional<QVariant> parseXmlInteger(const QString& raw)
+{
+    QString text = raw.trimmed();
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        text.remove(0, 1);
+    } else if (text.startsWith(QLatin1Char('+'))) {
+        text.remove(0, 1);
+    }
+    int base = 10;
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        text.remove(0, 2);
+    }
+    if (text.isEmpty() || text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong magnitude = text.toULongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    if (negative) {
+        if (magnitude > qulonglong(std::numeric_limits<qlonglong>::max()) + 1)
+            return std::nullopt;
+        return QVariant(qlonglong(0 - magnitude));
+    }
+    if (magnitude > qulonglong(std::numeric_limits<qlonglong>::max()))
+        return QVariant(magnitude);
+    return QVariant(qlonglong(magnitude));
+}
+
+std::optional<double> parseXmlReal(const QString& raw)
+{
+    const QString text = raw.trimmed().toLower();
+    if (text == QLatin1String("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text == QLatin1String("inf") || text == QLatin1String("+inf") ||
+        text == QLatin1String("infinity") || text == QLatin1String("+infinity"))
+        return std::numeric_limits<double>::infinity();
+    if (text == QLatin1String("-inf") || text == QLatin1String("-infinity"))
+        return -std::numeric_limits<double>::infinity();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QDateTime> parseXmlDate(const QString& raw)
+{
+    QDateTime date = QDateTime::fromString(raw.trimmed(), Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    if (date.timeSpec() == Qt::LocalTime) // no zone given: the format means UTC
+        date.setTimeZone(QTimeZone::utc());
+    return date.toUTC();
+}
+
+std::optional<QByteArray> parseXmlData(const QString& raw)
+{
+    QByteArray base64;
+    base64.reserve(raw.size());
+    for (QChar c : raw) {
+        if (c.isSpace())
+            continue;
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+        base64.append(char(c.unicode()));
+    }
+    auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+QVariant parseXml(QXmlStreamReader& xml, QString* error, const PropertyListLimits& limits)
+{
+    std::vector<XmlFrame> stack;
+    QVariant root;
+    bool haveRoot = false;
+    bool inPlist = false;
+    bool plistClosed = false;
+    qint64 nodes = 0;
+    QString failure;
+
+    auto fail = [&](const QString& what) {
+        if (failure.isEmpty())
+            failure =
+                QStringLiteral("XML property list: %1 (line %2)").arg(what).arg(xml.lineNumber());
+    };
+
+    // Puts a finished value into the open container, or makes it the root.
+    auto place = [&](QVariant&& value) {
+        if (++nodes > limits.maxExpandedNodes) {
+            fail(QStringLiteral("too many values"));
+            return;
+        }
+        if (stack.empty()) {
+            if (haveRoot || plistClosed) {
+                fail(QStringLiteral("more than one top-level value"));
+                return;
+            }
+            root = std::move(value);
+            haveRoot = true;
+            return;
+        }
+        XmlFrame& top = stack.back();
+        if (!top.isDict) {
+            top.list.append(std::move(value));
+            return;
+        }
+        if (!top.hasKey) {
+            fail(QStringLiteral("dictionary value without a key"));
+            return;
+        }
+        top.map.insert(top.pendingKey, std::move(value));
+        top.pendingKey.clear();
+        top.hasKey = false;
+    };
+
+    auto leafText = [&]() -> std::optional<QString> {
+        QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (xml.hasError())
+            return std::nullopt;
+        return text;
+    };
+
+    while (failure.isEmpty() && !xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        switch (token) {
+        case QXmlStreamReader::StartDocument:
+        case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+        case QXmlStreamReader::NoToken:
+        case QXmlStreamReader::Invalid:
+            break;
+        case QXmlStreamReader::EntityReference:
+            fail(QStringLiteral("unknown entity"));
+            break;
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace())
+                fail(QStringLiteral("text outside a value"));
+            break;
+        case QXmlStreamReader::StartElement: {
+            const QStringView name = xml.name();
+            if (name == QLatin1String("plist")) {
+                if (inPlist || haveRoot || !stack.empty())
+                    fail(QStringLiteral("misplaced <plist>"));
+                inPlist = true;
+            } else if (name == QLatin1String("dict") || name == QLatin1String("array")) {
+                if (int(stack.size()) >= limits.maxDepth) {
+                    fail(QStringLiteral("nested deeper than %1").arg(limits.maxDepth));
+                    break;
+                }
+                if (!stack.empty() && stack.back().isDict && !stack.back().hasKey) {
+                    fail(QStringLiteral("dictionary value without a key"));
+                    break;
+                }
+                XmlFrame frame;
+                frame.isDict = name == QLatin1String("dict");
+                stack.push_back(std::move(frame));
+            } else if (name == QLatin1String("key")) {
+                if (stack.empty() || !stack.back().isDict || stack.back().hasKey) {
+                    fail(QStringLiteral("misplaced <key>"));
+                    break;
+                }
+                auto text = leafText();
+                if (!text)
+                    break;
+                stack.back().pendingKey = std::move(*text);
+                stack.back().hasKey = true;
+            } else if (name == QLatin1String("string")) {
+                if (auto text = leafText())
+                    place(QVariant(std::move(*text)));
+            } else if (name == QLatin1String("integer")) {
+                if (auto text = leafText()) {
+                    if (auto value = parseXmlInteger(*text))
+                        place(std::move(*value));
+                    else
+                        fail(QStringLiteral("bad <integer>"));
+                }
+            } else if (name == QLatin1String("real")) {
+                if (auto text = leafText()) {
+                    if (auto value = parseXmlReal(*text))
+                        place(QVariant(*value));
+                    else
+                        fail(QStringLiteral("bad <real>"));
+                }
+            } else if (name == QLatin1String("date")) {
+                if (auto text = leafText()) {
+                    if (auto value = parseXmlDate(*text))
+                        place(QVariant(*value));
+                    else
+                        fail(QStringLiteral("bad <date>"));
+                }
+            } else if (name == QLatin1String("data")) {
+                if (auto text = leafText()) {
+                    if (auto value = parseXmlData(*text))
+                        place(QVariant(*value));
+                    else
+                        fail(QStringLiteral("bad <data>"));
+                }
+            } else if (name == QLatin1String("true") || name == QLatin1String("false")) {
+                const bool value = name == QLatin1String("true");
+                if (leafText())
+                    place(QVariant(value));
+            } else {
+                fail(QStringLiteral("unknown element <%1>").arg(name.toString()));
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            const QStringView name = xml.name();
+            if (name == QLatin1String("plist")) {
+                if (!stack.empty())
+                    fail(QStringLiteral("unclosed container"));
+                inPlist = false;
+                plistClosed = true;
+            } else if (name == QLatin1String("dict") || name == QLatin1String("array")) {
+                if (stack.empty()) {
+                    fail(QStringLiteral("unbalanced </%1>").arg(name.toString()));
+                    break;
+                }
+                XmlFrame frame = std::move(stack.back());
+                stack.pop_back();
+                if (frame.isDict && frame.hasKey) {
+                    fail(QStringLiteral("key without a value"));
+                    break;
+                }
+                place(frame.isDict ? finishDictionary(std::move(frame.map))
+                                   : QVariant(std::move(frame.list)));
+            }
+            break;
+        }
+        }
+    }
+
+    if (failure.isEmpty() && xml.hasError())
+        failure = QStringLiteral("XML property list: %1 (line %2)")
+                      .arg(xml.errorString())
+                      .arg(xml.lineNumber());
+    if (failure.isEmpty() && (!stack.empty() || inPlist))
+        failure = QStringLiteral("XML property list: unexpected end of data");
+    if (failure.isEmpty() && !haveRoot)
+        failure = QStringLiteral("XML property list: no value");
+    if (!failure.isEmpty()) {
+        setError(error, failure);
+        return {};
+    }
+    return root;
+}
+
+// ---------------------------------------------------------------------------------------
+// Binary reading. Every offset, count and reference is checked against the file before it
+// is used; objects are visited with an explicit stack and each is converted once, so shared
+// objects stay shared and cycles are found.
+
+class BinaryReader
+{
+public:
+    BinaryReader(const QByteArray& data, const PropertyListLimits& limits)
+        : m_data(reinterpret_cast<const uchar*>(data.constData())), m_size(quint64(data.size())),
+          m_limits(limits)
+    {}
+
+    QVariant read(QString* error);
+
+private:
+    enum class State : quint8
+    {
+        Unseen,
+        Open,
+        Done
+    };
+
+    struct Frame
+    {
+        quint64 object = 0;
+        bool isDict = false;
+        quint64 count = 0;   // entries (dictionary: pairs)
+        quint64 refsAt = 0;  // file position of the first reference
+        quint64 next = 0;    // next reference to visit (dictionary: keys, then values)
+        qint64 expanded = 1; // nodes of the tree below, this one included
+        QVariantList list;
+        QStringList keys;
+        QVariantMap map;
+    };
+
+    bool fail(const QString& what)
+    {
+        if (m_failure.isEmpty())
+            m_failure = QStringLiteral("binary property list: %1").arg(what);
+        return false;
+    }
+
+    quint64 readUInt(quint64 at, unsigned bytes) const
+    {
+        quint64 value = 0;
+        for (unsigned i = 0; i < bytes; ++i)
+            value = (value << 8) | m_data[at + i];
+        return value;
+    }
+
+    bool fits(quint64 at, quint64 bytes) const
+    {
+        return at <= m_objectsEnd && bytes <= m_objectsEnd - at;
+    }
+
+    bool objectOffset(quint64 object, quint64* offset);
+    bool readLength(quint64 at, unsigned info, quint64* length, quint64* bodyAt);
+    bool readRef(quint64 at, quint64* object);
+    bool readLeaf(quint64 object, quint64 offset, uchar marker, QVariant* value);
+    bool isContainerMarker(uchar marker) const
+    {
+        const unsigned type = marker >> 4;
+        return type == 0xA || type == 0xB || type == 0xC || type == 0xD;
+    }
+    bool openContainer(quint64 object, quint64 offset, uchar marker, Frame* frame);
+    // Takes the finished value of a child into the frame.
+    bool takeChild(Frame& frame, quint64 child);
+
+    const uchar* m_data;
+    quint64 m_size;
+    const PropertyListLimits& m_limits;
+    unsigned m_offsetSize = 0;
+    unsigned m_refSize = 0;
+    quint64 m_objectCount = 0;
+    quint64 m_offsetTable = 0;
+    quint64 m_objectsEnd = 0;
+    std::vector<QVariant> m_values;
+    std::vector<State> m_states;
+    std::vector<qint64> m_expanded;
+    QString m_failure;
+};
+
+bool BinaryReader::objectOffset(quint64 object, quint64* offset)
+{
+    if (object >= m_objectCount)
+        return fail(QStringLiteral("object reference out of range"));
+    const quint64 at = m_offsetTable + object * m_offsetSize;
+    const quint64 value = readUInt(at, m_offsetSize);
+    if (value < binaryMagicSize || value >= m_objectsEnd)
+        return fail(QStringLiteral("object offset outside the object area"));
+    *offset = value;
+    return true;
+}
+
+bool BinaryReader::readLength(quint64 at, unsigned info, quint64* length, quint64* bodyAt)
+{
+    if (info != 0xF) {
+        *length = info;
+        *bodyAt = at + 1;
+        return true;
+    }
+    if (!fits(at + 1, 1))
+        return fail(QStringLiteral("truncated length"));
+    const uchar marker = m_data[at + 1];
+    if ((marker >> 4) != 0x1 || (marker & 0xF) > 3)
+        return fail(QStringLiteral("bad length marker"));
+    const unsigned bytes = 1u << (marker & 0xF);
+    if (!fits(at + 2, bytes))
+        return fail(QStringLiteral("truncated length"));
+    *length = readUInt(at + 2, bytes);
+    *bodyAt = at + 2 + bytes;
+    return true;
+}
+
+bool BinaryReader::readRef(quint64 at, quint64* object)
+{
+    *object = readUInt(at, m_refSize);
+    if (*object >= m_objectCount)
+        return fail(QStringLiteral("object reference out of range"));
+    return true;
+}
+
+bool BinaryReader::readLeaf(quint64 object, quint64 offset, uchar marker, QVariant* value)
+{
+    Q_UNUSED(object);
+    const unsigned type = marker >> 4;
+    const unsigned info = marker & 0xF;
+    switch (type) {
+    case 0x0:
+        if (marker == 0x08 || marker == 0x09) {
+            *value = QVariant(marker == 0x09);
+            return true;
+        }
+        return fail(QStringLiteral("unsupported object 0x%1").arg(marker, 2, 16, QLatin1Char('0')));
+    case 0x1: {
+        if (info > 4)
+            return fail(QStringLiteral("bad integer size"));
+        const unsigned bytes = 1u << info;
+        if (!fits(offset + 1, bytes))
+            return fail(QStringLiteral("truncated integer"));
+        if (bytes == 16) {
+            // 128-bit integers hold unsigned 64-bit values in their low half.
+            const quint64 high = readUInt(offset + 1, 8);
+            const quint64 low = readUInt(offset + 9, 8);
+            if (high != 0)
+                return fail(QStringLiteral("integer out of range"));
+            *value = low > quint64(std::numeric_limits<qlonglong>::max())
+                         ? QVariant(qulonglong(low))
+                         : QVariant(qlonglong(low));
+            return true;
+        }
+        const quint64 raw = readUInt(offset + 1, bytes);
+        // Eight-byte integers are signed; shorter ones are unsigned.
+        *value = QVariant(qlonglong(raw));
+        return true;
+    }
+    case 0x2: {
+        if (info != 2 && info != 3)
+            return fail(QStringLiteral("bad real size"));
+        const unsigned bytes = 1u << info;
+        if (!fits(offset + 1, bytes))
+            return fail(QStringLiteral("truncated real"));
+        if (bytes == 4) {
+            const quint32 bits = quint32(readUInt(offset + 1, 4));
+            float f;
+            std::memcpy(&f, &bits, 4);
+            *value = QVariant(double(f));
+        } else {
+            const quint64 bits = readUInt(offset + 1, 8);
+            double d;
+            std::memcpy(&d, &bits, 8);
+            *value = QVariant(d);
+        }
+        return true;
+    }
+    case 0x3: {
+        if (marker != 0x33 || !fits(offset + 1, 8))
+            return fail(QStringLiteral("bad date"));
+        const quint64 bits = readUInt(offset + 1, 8);
+        double seconds;
+        std::memcpy(&seconds, &bits, 8);
+        const auto date = dateFromReferenceSeconds(seconds);
+        if (!date)
+            return fail(QStringLiteral("date out of range"));
+        *value = QVariant(*date);
+        return true;
+    }
+    case 0x4:
+    case 0x5:
+    case 0x6: {
+        quint64 length = 0;
+        quint64 bodyAt = 0;
+        if (!readLength(offset, info, &length, &bodyAt))
+            return false;
+        const quint64 unit = type == 0x6 ? 2 : 1;
+        if (length > (m_objectsEnd / unit) || !fits(bodyAt, length * unit))
+            return fail(QStringLiteral("truncated data or string"));
+        const char* body = reinterpret_cast<const char*>(m_data + bodyAt);
+        if (type == 0x4) {
+            *value = QVariant(QByteArray(body, qsizetype(length)));
+        } else if (type == 0x5) {
+            *value = QVariant(QString::fromLatin1(body, qsizetype(length)));
+        } else {
+            QString text(qsizetype(length), Qt::Uninitialized);
+            qFromBigEndian<char16_t>(body, qsizetype(length), text.data());
+            *value = QVariant(std::move(text));
+        }
+        return true;
+    }
+    case 0x8: {
+        if (info > 7)
+            return fail(QStringLiteral("bad UID size"));
+        if (!fits(offset + 1, info + 1))
+            return fail(QStringLiteral("truncated UID"));
+        *value = QVariant::fromValue(PropertyListUid{readUInt(offset + 1, info + 1)});
+        return true;
+    }
+    default:
+        return fail(
+            QStringLiteral("unknown object type 0x%1").arg(marker, 2, 16, QLatin1Char('0')));
+    }
+}
+
+bool BinaryReader::openContainer(quint64 object, quint64 offset, uchar marker, Frame* frame)
+{
+    quint64 length = 0;
+    quint64 bodyAt = 0;
+    if (!readLength(offset, marker & 0xF, &length, &bodyAt))
+        return false;
+    frame->object = object;
+    frame->isDict = (marker >> 4) == 0xD;
+    const quint64 refs = frame->isDict ? 2 : 1;
+    if (length > m_objectsEnd / (refs * m_refSize) || !fits(bodyAt, length * refs * m_refSize))
+        return fail(QStringLiteral("truncated container"));
+    if (qint64(length) > m_limits.maxExpandedNodes)
+        return fail(QStringLiteral("container too large"));
+    frame->count = length;
+    frame->refsAt = bodyAt;
+    if (frame->isDict)
+        frame->keys.reserve(qsizetype(length));
+    else
+        frame->list.reserve(qsizetype(length));
+    return true;
+}
+
+bool BinaryReader::takeChild(Frame& frame, quint64 child)
+{
+    frame.expanded += m_expanded[child];
+    if (frame.expanded > m_limits.maxExpandedNodes)
+        return fail(QStringLiteral("the tree would be too large"));
+    const QVariant& value = m_values[child];
+    if (!frame.isDict) {
+        frame.list.append(value);
+    } else if (frame.next < frame.count) {
+        if (value.typeId() != QMetaType::QString)
+            return fail(QStringLiteral("dictionary key is not a string"));
+        frame.keys.append(value.toString());
+    } else {
+        frame.map.insert(frame.keys.at(qsizetype(frame.next - frame.count)), value);
+    }
+    ++frame.next;
+    return true;
+}
+
+QVariant BinaryReader::read(QString* error)
+{
+    auto finish = [&]() -> QVariant {
+        setError(error, m_failure);
+        return {};
+    };
+    if (m_size < quint64(binaryMagicSize + 1 + 1 + binaryTrailerSize)) {
+        fail(QStringLiteral("too short"));
+        return finish();
+    }
+    const quint64 trailer = m_size - binaryTrailerSize;
+    m_offsetSize = m_data[trailer + 6];
+    m_refSize = m_data[trailer + 7];
+    m_objectCount = readUInt(trailer + 8, 8);
+    const quint64 top = readUInt(trailer + 16, 8);
+    m_offsetTable = readUInt(trailer + 24, 8);
+    auto validSize = [](unsigned s) { return s == 1 || s == 2 || s == 4 || s == 8; };
+    if (!validSize(m_offsetSize) || !validSize(m_refSize)) {
+        fail(QStringLiteral("bad trailer"));
+        return finish();
+    }
+    if (m_objectCount == 0 || top >= m_objectCount || m_offsetTable < binaryMagicSize + 1 ||
+        m_offsetTable > trailer || m_objectCount > (trailer - m_offsetTable) / m_offsetSize) {
+        fail(QStringLiteral("bad trailer"));
+        return finish();
+    }
+    if (qint64(m_objectCount) > m_limits.maxExpandedNodes) {
+        fail(QStringLiteral("too many objects"));
+        return finish();
+    }
+    m_objectsEnd = m_offsetTable;
+    m_values.resize(m_objectCount);
+    m_states.assign(m_objectCount, State::Unseen);
+    m_expanded.assign(m_objectCount, 0);
+
+    // Converts a leaf at once, or pushes a frame for a container. Answers false on failure.
+    std::vector<Frame> stack;
+    auto visit = [&](quint64 object, bool mustBeString) -> bool {
+        if (m_states[object] == State::Done)
+            return true;
+        if (m_states[object] == State::Open)
+            return fail(QStringLiteral("reference cycle"));
+        quint64 offset = 0;
+        if (!objectOffset(object, &offset))
+            return false;
+        const uchar marker = m_data[offset];
+        if (mustBeString && (marker >> 4) != 0x5 && (marker >> 4) != 0x6)
+            return fail(QStringLiteral("dictionary key is not a string"));
+        if (!isContainerMarker(marker)) {
+            if (!readLeaf(object, offset, marker, &m_values[object]))
+                return false;
+            m_states[object] = State::Done;
+            m_expanded[object] = 1;
+            return true;
+        }
+        if (int(stack.size()) >= m_limits.maxDepth)
+            return fail(QStringLiteral("nested deeper than %1").arg(m_limits.maxDepth));
+        Frame frame;
+        if (!openContainer(object, offset, marker, &frame))
+            return false;
+        m_states[object] = State::Open;
+        stack.push_back(std::move(frame));
+        return true;
+    };
+
+    if (!visit(top, false))
+        return finish();
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const quint64 total = frame.isDict ? frame.count * 2 : frame.count;
+        if (frame.next == total) {
+            Frame done = std::move(stack.back());
+            stack.pop_back();
+            m_values[done.object] =
+                done.isDict ? QVariant(std::move(done.map)) : QVariant(std::move(done.list));
+            m_states[done.object] = State::Done;
+            m_expanded[done.object] = done.expanded;
+            if (!stack.empty() && !takeChild(stack.back(), done.object))
+                return finish();
+            continue;
+        }
+        quint64 child = 0;
+        if (!readRef(frame.refsAt + frame.next * m_refSize, &child))
+            return finish();
+        const bool isKey = frame.isDict && frame.next < frame.count;
+        const size_t depthBefore = stack.size();
+        if (!visit(child, isKey))
+            return finish();
+        if (stack.size() == depthBefore && !takeChild(stack.back(), child))
+            return finish();
+    }
+    QVariant result = m_values[top];
+    m_values.clear();
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing.
+
+bool isUid(const QVariant& v)
+{
+    return v.typeId() == uidTypeId();
+}
+
+QString unsupportedType(const QVariant& v)
+{
+    return QStringLiteral("Property list invalid for format (unsupported type %1)")
+        .arg(QString::fromLatin1(v.metaType().name() ? v.metaType().name() : "invalid"));
+}
+
+// Whether XML 1.0 can carry every character of the string.
+bool xmlCanHold(const QString& text)
+{
+    const qsizetype n = text.size();
+    const QChar* s = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x20 && c < 0xD800)
+            continue;
+        if (c == 0x9 || c == 0xA || c == 0xD)
+            continue;
+        if (c >= 0xE000 && c <= 0xFFFD)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Containers in a uniform form the writers can walk: maps stay maps, hashes become maps,
+// string lists become lists.
+bool asMap(const QVariant& v, QVariantMap* out)
+{
+    if (v.typeId() == QMetaType::QVariantMap) {
+        *out = *static_cast<const QVariantMap*>(v.constData());
+        return true;
+    }
+    if (v.typeId() == QMetaType::QVariantHash) {
+        const QVariantHash& hash = *static_cast<const QVariantHash*>(v.constData());
+        out->clear();
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+            out->insert(it.key(), it.value());
+        return true;
+    }
+    return false;
+}
+
+bool asList(const QVariant& v, QVariantList* out)
+{
+    if (v.typeId() == QMetaType::QVariantList) {
+        *out = *static_cast<const QVariantList*>(v.constData());
+        return true;
+    }
+    if (v.typeId() == QMetaType::QStringList) {
+        const QStringList& strings = *static_cast<const QStringList*>(v.constData());
+        out->clear();
+        out->reserve(strings.size());
+        for (const QString& s : strings)
+            out->append(s);
+        return true;
+    }
+    return false;
+}
+
+enum class Scalar
+{
+    None,
+    Bool,
+    Signed,
+    Unsigned,
+    Real,
+    String,
+    Date,
+    Data,
+    Uid
+};
+
+Scalar scalarKind(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return Scalar::Bool;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+        return Scalar::Signed;
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UChar:
+        return Scalar::Unsigned;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Scalar::Real;
+    case QMetaType::QString:
+        return Scalar::String;
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? Scalar::Date : Scalar::None;
+    case QMetaType::QByteArray:
+        return Scalar::Data;
+    default:
+        return isUid(v) ? Scalar::Uid : Scalar::None;
+    }
+}
+
+class XmlWriter
+{
+public:
+    XmlWriter(QIODevice* device, const PropertyListLimits& limits) : m_xml(device), m_limits(limits)
+    {
+        m_xml.setAutoFormatting(true);
+        m_xml.setAutoFormattingIndent(-1);
+    }
+
+    bool write(const QVariant& value, QString* error)
+    {
+        m_xml.writeStartDocument();
+        m_xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+        m_xml.writeStartElement(QStringLiteral("plist"));
+        m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+        if (!writeValue(value, 0)) {
+            setError(error, m_failure);
+            return false;
+        }
+        m_xml.writeEndElement();
+        m_xml.writeEndDocument();
+        if (m_xml.hasError()) {
+            setError(error, QStringLiteral("could not write the property list"));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool fail(const QString& what)
+    {
+        if (m_failure.isEmpty())
+            m_failure = what;
+        return false;
+    }
+
+    // Carriage returns go out as character references, since XML readers turn a literal
+    // one into a line feed.
+    void writeText(const QString& element, const QString& text)
+    {
+        m_xml.writeStartElement(element);
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype cr = text.indexOf(QLatin1Char('\r'), from);
+            if (cr < 0)
+                break;
+            if (cr > from)
+                m_xml.writeCharacters(text.mid(from, cr - from));
+            m_xml.writeEntityReference(QStringLiteral("#13"));
+            from = cr + 1;
+        }
+        if (from == 0)
+            m_xml.writeCharacters(text);
+        else if (from < text.size())
+            m_xml.writeCharacters(text.mid(from));
+        m_xml.writeEndElement();
+    }
+
+    bool writeString(const QString& element, const QString& text)
+    {
+        if (!xmlCanHold(text))
+            return fail(QStringLiteral("Property list invalid for format (a string holds a "
+                                       "character that XML cannot carry)"));
+        writeText(element, text);
+        return true;
+    }
+
+    // Recursion is bounded by limits.maxDepth, checked before each level.
+    bool writeValue(const QVariant& value, int depth)
+    {
+        QVariantMap map;
+        QVariantList list;
+        if (asMap(value, &map)) {
+            if (depth >= m_limits.maxDepth)
+                return fail(
+                    QStringLiteral("Property list nested deeper than %1").arg(m_limits.maxDepth));
+            if (map.isEmpty()) {
+                m_xml.writeEmptyElement(QStringLiteral("dict"));
+                return true;
+            }
+            m_xml.writeStartElement(QStringLiteral("dict"));
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                if (!writeString(QStringLiteral("key"), it.key()) ||
+                    !writeValue(it.value(), depth + 1))
+                    return false;
+            }
+            m_xml.writeEndElement();
+            return true;
+        }
+        if (asList(value, &list)) {
+            if (depth >= m_limits.maxDepth)
+                return fail(
+                    QStringLiteral("Property list nested deeper than %1").arg(m_limits.maxDepth));
+            if (list.isEmpty()) {
+                m_xml.writeEmptyElement(QStringLiteral("array"));
+                return true;
+            }
+            m_xml.writeStartElement(QStringLiteral("array"));
+            for (const QVariant& item : std::as_const(list))
+                if (!writeValue(item, depth + 1))
+                    return false;
+            m_xml.writeEndElement();
+            return true;
+        }
+        switch (scalarKind(value)) {
+        case Scalar::Bool:
+            m_xml.writeEmptyElement(value.toBool() ? QStringLiteral("true")
+                                                   : QStringLiteral("false"));
+            return true;
+        case Scalar::Signed:
+            m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toLongLong()));
+            return true;
+        case Scalar::Unsigned:
+            m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toULongLong()));
+            return true;
+        case Scalar::Real: {
+            const double d = value.toDouble();
+            QString text;
+            if (std::isnan(d))
+                text = QStringLiteral("nan");
+            else if (std::isinf(d))
+                text = d > 0 ? QStringLiteral("+infinity") : QStringLiteral("-infinity");
+            else
+                text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+            m_xml.writeTextElement(QStringLiteral("real"), text);
+            return true;
+        }
+        case Scalar::String:
+            return writeString(QStringLiteral("string"),
+                               *static_cast<const QString*>(value.constData()));
+        case Scalar::Date:
+            m_xml.writeTextElement(
+                QStringLiteral("date"),
+                value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
+            return true;
+        case Scalar::Data:
+            m_xml.writeTextElement(QStringLiteral("data"),
+                                   QString::fromLatin1(value.toByteArray().toBase64()));
+            return true;
+        case Scalar::Uid:
+            m_xml.writeStartElement(QStringLiteral("dict"));
+            m_xml.writeTextElement(QStringLiteral("key"), QStringLiteral("CF$UID"));
+            m_xml.writeTextElement(QStringLiteral("integer"),
+                                   QString::number(value.value<PropertyListUid>().value));
+            m_xml.writeEndElement();
+            return true;
+        case Scalar::None:
+            break;
+        }
+        return fail(unsupportedType(value));
+    }
+
+    QXmlStreamWriter m_xml;
+    const PropertyListLimits& m_limits;
+    QString m_failure;
+};
+
+class BinaryWriter
+{
+public:
+    explicit BinaryWriter(const PropertyListLimits& limits) : m_limits(limits) {}
+
+    bool write(const QVariant& value, QByteArray* out, QString* error)
+    {
+        if (!collect(value, 0)) {
+            setError(error, m_failure);
+            return false;
+        }
+        const quint64 count = m_entries.size();
+        m_refSize = bytesFor(count - 1);
+        out->clear();
+        out->append(binaryMagic, binaryMagicSize);
+        std::vector<quint64> offsets;
+        offsets.reserve(count);
+        for (const Entry& entry : m_entries) {
+            offsets.push_back(quint64(out->size()));
+            writeObject(entry, out);
+        }
+        const quint64 tableAt = quint64(out->size());
+        const unsigned offsetSize = bytesFor(tableAt);
+        for (quint64 offset : offsets)
+            appendUInt(out, offset, offsetSize);
+        char trailer[binaryTrailerSize] = {};
+        trailer[6] = char(offsetSize);
+        trailer[7] = char(m_refSize);
+        qToBigEndian<quint64>(count, trailer + 8);
+        qToBigEndian<quint64>(0, trailer + 16);
+        qToBigEndian<quint64>(tableAt, trailer + 24);
+        out->append(trailer, binaryTrailerSize);
+        return true;
+    }
+
+private:
+    struct Entry
+    {
+        const QVariant* value = nullptr;
+        bool isDict = false;
+        bool isArray = false;
+        std::vector<quint64> refs; // dictionary: keys, then values
+    };
+
+    bool fail(const QString& what)
+    {
+        if (m_failure.isEmpty())
+            m_failure = what;
+        return false;
+    }
+
+    static unsigned bytesFor(quint64 value)
+    {
+        if (value <= 0xFF)
+            return 1;
+        if (value <= 0xFFFF)
+            return 2;
+        if (value <= 0xFFFFFFFFull)
+            return 4;
+        return 8;
+    }
+
+    static void appendUInt(QByteArray* out, quint64 value, unsigned bytes)
+    {
+        for (int shift = int(bytes - 1) * 8; shift >= 0; shift -= 8)
+            out->append(char((value >> shift) & 0xFF));
+    }
+
+    static void appendMarker(QByteArray* out, unsigned type, quint64 length)
+    {
+        if (length < 15) {
+            out->append(char((type << 4) | unsigned(length)));
+            return;
+        }
+        out->append(char((type << 4) | 0xF));
+        const unsigned bytes = bytesFor(length);
+        const unsigned power = bytes == 1 ? 0 : bytes == 2 ? 1 : bytes == 4 ? 2 : 3;
+        out->append(char(0x10 | power));
+        appendUInt(out, length, bytes);
+    }
+
+    // Keeps a value alive for the whole write and answers a stable pointer to it.
+    const QVariant* keep(QVariant value)
+    {
+        m_kept.push_back(std::move(value));
+        return &m_kept.back();
+    }
+
+    // Numbers the objects depth first; a container's children follow it. Recursion is
+    // bounded by limits.maxDepth.
+    bool collect(const QVariant& value, int depth)
+    {
+        const quint64 index = m_entries.size();
+        m_entries.push_back(Entry{&value, false, false, {}});
+        QVariantMap map;
+        QVariantList list;
+        if (asMap(value, &map) || asList(value, &list)) {
+            if (depth >= m_limits.maxDepth)
+                return fail(
+                    QStringLiteral("Property list nested deeper than %1").arg(m_limits.maxDepth));
+            const bool isDict = value.typeId() == QMetaType::QVariantMap ||
+                                value.typeId() == QMetaType::QVariantHash;
+            // Walk a kept copy so that references into it stay valid.
+            const QVariant* kept = keep(isDict ? QVariant(map) : QVariant(list));
+            m_entries[index].isDict = isDict;
+            m_entries[index].isArray = !isDict;
+            std::vector<quint64> refs;
+            if (isDict) {
+                const QVariantMap& m = *static_cast<const QVariantMap*>(kept->constData());
+                std::vector<const QVariant*> values;
+                for (auto it = m.cbegin(); it != m.cend(); ++it) {
+                    refs.push_back(m_entries.size());
+                    m_entries.push_back(Entry{keep(QVariant(it.key())), false, false, {}});
+                    values.push_back(&it.value());
+                }
+                for (const QVariant* v : values) {
+                    refs.push_back(m_entries.size());
+                    if (!collect(*v, depth + 1))
+                        return false;
+                }
+            } else {
+                const QVariantList& l = *static_cast<const QVariantList*>(kept->constData());
+                for (const QVariant& v : l) {
+                    refs.push_back(m_entries.size());
+                    if (!collect(v, depth + 1))
+                        return false;
+                }
+            }
+            m_entries[index].refs = std::move(refs);
+            return true;
+        }
+        if (scalarKind(value) == Scalar::None)
+            return fail(unsupportedType(value));
+        return true;
+    }
+
+    void writeRefs(const Entry& entry, QByteArray* out) const
+    {
+        for (quint64 ref : entry.refs)
+            appendUInt(out, ref, m_refSize);
+    }
+
+    void writeObject(const Entry& entry, QByteArray* out) const
+    {
+        if (entry.isDict) {
+            appendMarker(out, 0xD, entry.refs.size() / 2);
+            writeRefs(entry, out);
+            return;
+        }
+        if (entry.isArray) {
+            appendMarker(out, 0xA, entry.refs.size());
+            writeRefs(entry, out);
+            return;
+        }
+        const QVariant& v = *entry.value;
+        switch (scalarKind(v)) {
+        case Scalar::Bool:
+            out->append(char(v.toBool() ? 0x09 : 0x08));
+            break;
+        case Scalar::Signed: {
+            const qlonglong n = v.toLongLong();
+            if (n < 0) {
+                out->append(char(0x13));
+                appendUInt(out, quint64(n), 8);
+            } else {
+                writeUnsigned(out, quint64(n));
+            }
+            break;
+        }
+        case Scalar::Unsigned:
+            writeUnsigned(out, v.toULongLong());
+            break;
+        case Scalar::Real: {
+            const double d = v.toDouble();
+            quint64 bits;
+            std::memcpy(&bits, &d, 8);
+            out->append(char(0x23));
+            appendUInt(out, bits, 8);
+            break;
+        }
+        case Scalar::Date: {
+            const double d = referenceSecondsFromDate(v.toDateTime());
+            quint64 bits;
+            std::memcpy(&bits, &d, 8);
+            out->append(char(0x33));
+            appendUInt(out, bits, 8);
+            break;
+        }
+        case Scalar::Data: {
+            const QByteArray data = v.toByteArray();
+            appendMarker(out, 0x4, quint64(data.size()));
+            out->append(data);
+            break;
+        }
+        case Scalar::String: {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            bool ascii = true;
+            for (QChar c : s)
+                if (c.unicode() > 0x7F) {
+                    ascii = false;
+                    break;
+                }
+            if (ascii) {
+                appendMarker(out, 0x5, quint64(s.size()));
+                out->append(s.toLatin1());
+            } else {
+                appendMarker(out, 0x6, quint64(s.size()));
+                const qsizetype at = out->size();
+                out->resize(at + s.size() * 2);
+                qToBigEndian<char16_t>(s.utf16(), s.size(), out->data() + at);
+            }
+            break;
+        }
+        case Scalar::Uid: {
+            const quint64 uid = v.value<PropertyListUid>().value;
+            const unsigned bytes = bytesFor(uid);
+            out->append(char(0x80 | (bytes - 1)));
+            appendUInt(out, uid, bytes);
+            break;
+        }
+        case Scalar::None:
+            break;
+        }
+    }
+
+    static void writeUnsigned(QByteArray* out, quint64 n)
+    {
+        if (n > quint64(std::numeric_limits<qlonglong>::max())) {
+            out->append(char(0x14));
+            appendUInt(out, 0, 8);
+            appendUInt(out, n, 8);
+            return;
+        }
+        const unsigned bytes = bytesFor(n);
+        const unsigned power = bytes == 1 ? 0 : bytes == 2 ? 1 : bytes == 4 ? 2 : 3;
+        out->append(char(0x10 | power));
+        appendUInt(out, n, bytes);
+    }
+
+    const PropertyListLimits& m_limits;
+    std::vector<Entry> m_entries;
+    std::deque<QVariant> m_kept;
+    unsigned m_refSize = 1;
+    QString m_failure;
+};
+
+bool looksBinary(const QByteArray& head)
+{
+    return head.startsWith(QByteArray(binaryMagic, binaryMagicSize));
+}
+
+QVariant parseBinary(const QByteArray& data, QString* error, const PropertyListLimits& limits)
+{
+    BinaryReader reader(data, limits);
+    return reader.read(error);
+}
+
+} // namespace
+
+QVariant parsePropertyList(const QByteArray& data, QString* errorDescription,
+                           PropertyListFormat* format, const PropertyListLimits& limits)
+{
+    if (qint64(data.size()) > limits.maxInputBytes) {
+        setError(errorDescription,
+                 QStringLiteral("property list larger than %1 bytes").arg(limits.maxInputBytes));
+        return {};
+    }
+    if (data.isEmpty()) {
+        setError(errorDescription, QStringLiteral("property list: no data"));
+        return {};
+    }
+    if (looksBinary(data)) {
+        if (format)
+            *format = PropertyListFormat::Binary;
+        return parseBinary(data, errorDescription, limits);
+    }
+    if (format)
+        *format = PropertyListFormat::Xml;
+    QXmlStreamReader xml(data);
+    return parseXml(xml, errorDescription, limits);
+}
+
+QVariant parsePropertyList(QIODevice* device, QString* errorDescription, PropertyListFormat* format,
+                           const PropertyListLimits& limits)
+{
+    if (!device || !device->isReadable()) {
+        setError(errorDescription, QStringLiteral("property list: cannot read"));
+        return {};
+    }
+    if (!device->isSequential() && device->size() - device->pos() > limits.maxInputBytes) {
+        setError(errorDescription,
+                 QStringLiteral("property list larger than %1 bytes").arg(limits.maxInputBytes));
+        return {};
+    }
+    const QByteArray head = device->peek(binaryMagicSize);
+    if (device->isSequential() || looksBinary(head) || head.isEmpty()) {
+        const QByteArray data = device->read(limits.maxInputBytes + 1);
+        return parsePropertyList(data, errorDescription, format, limits);
+    }
+    if (format)
+        *format = PropertyListFormat::Xml;
+    QXmlStreamReader xml(device);
+    return parseXml(xml, errorDescription, limits);
+}
+
+QByteArray serializePropertyList(const QVariant& value, PropertyListFormat format,
+                                 QString* errorDescription, const PropertyListLimits& limits)
+{
+    if (format == PropertyListFormat::Binary) {
+        QByteArray out;
+        BinaryWriter writer(limits);
+        if (!writer.write(value, &out, errorDescription))
+            return {};
+        return out;
+    }
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writePropertyList(value, &buffer, format, errorDescription, limits))
+        return {};
+    buffer.close();
+    return out;
+}
+
+bool writePropertyList(const QVariant& value, QIODevice* device, PropertyListFormat format,
+                       QString* errorDescription, const PropertyListLimits& limits)
+{
+    if (!device || !device->isWritable()) {
+        setError(errorDescription, QStringLiteral("property list: cannot write"));
+        return false;
+    }
+    if (format == PropertyListFormat::Binary) {
+        QByteArray out;
+        BinaryWriter writer(limits);
+        if (!writer.write(value, &out, errorDescription))
+            return false;
+        if (device->write(out) != out.size()) {
+            setError(errorDescription, QStringLiteral("could not write the property list"));
+            return false;
+        }
+        return true;
+    }
+    XmlWriter writer(device, limits);
+    return writer.write(value, errorDescription);
+}
+
+} // namespace platform
