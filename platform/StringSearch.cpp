@@ -1,29 +1,292 @@
 #include "platform/StringSearch.h"
 
-namespace platform {
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 
-// Provisional: literal and Qt case-insensitive matching only.
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// How both texts are brought to their comparison form.
+struct Mode
+{
+    bool normalize = false; // canonical decomposition (NFD)
+    bool fold = false;      // full case folding
+};
+
+// A run of combining marks longer than this is cut into pieces: real text never has one,
+// and canonical reordering of an endless run would cost quadratic time.
+constexpr qsizetype MaxChunk = 256;
+
+const UNormalizer2* nfd()
+{
+    static const UNormalizer2* const instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const UNormalizer2* n = unorm2_getNFDInstance(&status);
+        return U_SUCCESS(status) ? n : nullptr;
+    }();
+    return instance;
+}
+
+// Code point at i of s[0, n); a lone surrogate stands for itself.
+char32_t codePointAt(const char16_t* s, qsizetype n, qsizetype i, qsizetype* units)
+{
+    const char16_t c = s[i];
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+        *units = 2;
+        return QChar::surrogateToUcs4(c, s[i + 1]);
+    }
+    *units = 1;
+    return c;
+}
+
+// Runs an ICU function of the (dest, capacity, status) form into out; false on failure.
+template <typename F> bool runIcu(std::u16string& out, qsizetype hint, F&& f)
+{
+    out.resize(static_cast<size_t>(hint));
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t n = f(out.data(), static_cast<int32_t>(out.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR && n > 0) {
+        out.resize(static_cast<size_t>(n));
+        status = U_ZERO_ERROR;
+        n = f(out.data(), n, &status);
+    }
+    if (U_FAILURE(status) || n < 0) {
+        out.clear();
+        return false;
+    }
+    out.resize(static_cast<size_t>(n));
+    return true;
+}
+
+bool allInert(const char16_t* s, qsizetype n, const UNormalizer2* norm)
+{
+    for (qsizetype i = 0, units = 0; i < n; i += units) {
+        if (!unorm2_isInert(norm, static_cast<UChar32>(codePointAt(s, n, i, &units))))
+            return false;
+    }
+    return true;
+}
+
+bool changesWhenFolded(const char16_t* s, qsizetype n)
+{
+    for (qsizetype i = 0, units = 0; i < n; i += units) {
+        if (u_hasBinaryProperty(static_cast<UChar32>(codePointAt(s, n, i, &units)),
+                                UCHAR_CHANGES_WHEN_CASEFOLDED))
+            return true;
+    }
+    return false;
+}
+
+struct Scratch
+{
+    std::u16string a, b;
+};
+
+// Appends the comparison form of one chunk (a starter and its combining marks, or one code
+// point when not normalising) to out.
+void appendChunk(const char16_t* s, qsizetype n, Mode mode, std::u16string& out, Scratch& sc)
+{
+    if (n == 1 && s[0] < 0xC0) {
+        // No decomposition below U+00C0, and simple folding is full folding there.
+        char16_t c = s[0];
+        if (mode.fold) {
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c + 32);
+            else if (c == 0xB5)
+                c = 0x3BC; // micro sign folds to Greek mu
+        }
+        out.push_back(c);
+        return;
+    }
+    const UNormalizer2* norm = mode.normalize ? nfd() : nullptr;
+    const char16_t* cur = s;
+    qsizetype len = n;
+    auto normalizeInto = [&](std::u16string& dest) {
+        if (allInert(cur, len, norm))
+            return;
+        if (runIcu(dest, len * 3 + 4, [&](UChar* d, int32_t cap, UErrorCode* st) {
+                return unorm2_normalize(norm, cur, static_cast<int32_t>(len), d, cap, st);
+            })) {
+            cur = dest.data();
+            len = static_cast<qsizetype>(dest.size());
+        }
+    };
+    if (norm)
+        normalizeInto(sc.a);
+    if (mode.fold && (!norm || changesWhenFolded(cur, len))) {
+        if (runIcu(sc.b, len * 3 + 4, [&](UChar* d, int32_t cap, UErrorCode* st) {
+                return u_strFoldCase(d, cap, cur, static_cast<int32_t>(len), U_FOLD_CASE_DEFAULT,
+                                     st);
+            })) {
+            cur = sc.b.data();
+            len = static_cast<qsizetype>(sc.b.size());
+            if (norm)
+                normalizeInto(sc.a);
+        }
+    }
+    out.append(cur, static_cast<size_t>(len));
+}
+
+// A text in comparison form, with the way back to the source's code units. Only positions
+// where a chunk begins (and the end) map back; a match must begin and end at such positions.
+struct Folded
+{
+    std::u16string text;
+    std::vector<qsizetype> origin; // source offset of each position, -1 inside a chunk
+    bool identity = true;          // every chunk was one unit in and one unit out
+
+    bool isBoundary(qsizetype p) const { return identity || origin[size_t(p)] >= 0; }
+    qsizetype sourceOffset(qsizetype p) const { return identity ? p : origin[size_t(p)]; }
+};
+
+void fold(QStringView src, Mode mode, Folded& f)
+{
+    const char16_t* s = src.utf16();
+    const qsizetype n = src.size();
+    const UNormalizer2* norm = mode.normalize ? nfd() : nullptr;
+    f.text.reserve(size_t(n) + 16);
+    Scratch scratch;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype start = i;
+        qsizetype units = 0;
+        codePointAt(s, n, i, &units);
+        i += units;
+        while (norm && i < n && i - start < MaxChunk) {
+            const char32_t c = codePointAt(s, n, i, &units);
+            if (c < 0x300 || unorm2_hasBoundaryBefore(norm, static_cast<UChar32>(c)))
+                break;
+            i += units;
+        }
+        const qsizetype before = qsizetype(f.text.size());
+        appendChunk(s + start, i - start, mode, f.text, scratch);
+        const qsizetype produced = qsizetype(f.text.size()) - before;
+        if (f.identity && (i - start != 1 || produced != 1)) {
+            f.identity = false;
+            f.origin.reserve(f.text.capacity() + 1);
+            for (qsizetype p = 0; p < before; ++p)
+                f.origin.push_back(p);
+        }
+        if (!f.identity) {
+            f.origin.push_back(start);
+            f.origin.insert(f.origin.end(), size_t(produced - 1), -1);
+        }
+    }
+    if (!f.identity)
+        f.origin.push_back(n);
+}
+
+// Latin-1 units are their own chunks and map one to one under folding, except "ß".
+bool isTrivial(char16_t c, bool caseInsensitive)
+{
+    return c < 0x100 && !(caseInsensitive && c == 0xDF);
+}
+
+bool allTrivial(QStringView s, bool caseInsensitive)
+{
+    bool trivial = true;
+    for (const QChar c : s)
+        trivial &= isTrivial(c.unicode(), caseInsensitive);
+    return trivial;
+}
+
+// Code-unit search with Qt's (simple) folding; -1 when not found.
+qsizetype directSearch(QStringView window, QStringView needle, Qt::CaseSensitivity cs,
+                       bool backwards, bool anchored)
+{
+    const qsizetype last = window.size() - needle.size();
+    if (last < 0)
+        return -1;
+    if (anchored) {
+        const qsizetype at = backwards ? last : 0;
+        return window.mid(at, needle.size()).compare(needle, cs) == 0 ? at : -1;
+    }
+    return backwards ? window.lastIndexOf(needle, last, cs) : window.indexOf(needle, 0, cs);
+}
+
+// The stretch of the window that the direct search's answer depends on: before a forward
+// match, behind a backwards one, one unit more for the end of the match.
+bool directAnswerHolds(QStringView window, qsizetype at, qsizetype needleSize, bool backwards,
+                       bool anchored, bool caseInsensitive)
+{
+    qsizetype from = 0;
+    qsizetype to = window.size();
+    if (backwards) {
+        if (at >= 0)
+            from = at;
+        else if (anchored)
+            from = qMax<qsizetype>(0, window.size() - needleSize);
+    } else {
+        if (at >= 0)
+            to = qMin(window.size(), at + needleSize + 1);
+        else if (anchored)
+            to = qMin(window.size(), needleSize + 1);
+    }
+    return allTrivial(window.sliced(from, to - from), caseInsensitive);
+}
+
+Range foldedSearch(QStringView window, qsizetype base, QStringView needle, Mode mode,
+                   bool backwards, bool anchored)
+{
+    Folded n;
+    fold(needle, mode, n);
+    Folded h;
+    fold(window, mode, h);
+    const QStringView text(h.text);
+    const QStringView key(n.text);
+    const qsizetype last = text.size() - key.size();
+    if (key.isEmpty() || last < 0)
+        return {};
+    auto holds = [&](qsizetype p) { return h.isBoundary(p) && h.isBoundary(p + key.size()); };
+    qsizetype at = -1;
+    if (anchored) {
+        const qsizetype p = backwards ? last : 0;
+        if (text.sliced(p, key.size()) == key && holds(p))
+            at = p;
+    } else if (backwards) {
+        qsizetype p = text.lastIndexOf(key, last);
+        while (p >= 0 && !holds(p))
+            p = p == 0 ? -1 : text.lastIndexOf(key, p - 1);
+        at = p;
+    } else {
+        qsizetype p = text.indexOf(key);
+        while (p >= 0 && !holds(p))
+            p = text.indexOf(key, p + 1);
+        at = p;
+    }
+    if (at < 0)
+        return {};
+    const qsizetype from = h.sourceOffset(at);
+    return {base + from, h.sourceOffset(at + key.size()) - from};
+}
+
+} // namespace
+
 Range rangeOfString(const QString& haystack, const QString& needle, unsigned options, Range range)
 {
     if (needle.isEmpty() || range.location < 0 || range.location > haystack.size() ||
         range.length < 0 || range.length > haystack.size() - range.location)
         return {};
-    const QStringView window = QStringView(haystack).mid(range.location, range.length);
-    const Qt::CaseSensitivity cs =
-        (options & CaseInsensitiveSearch) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    qsizetype at = -1;
-    if (options & BackwardsSearch) {
-        at = window.lastIndexOf(needle, -1, cs);
-        if ((options & AnchoredSearch) && at != window.size() - needle.size())
-            at = -1;
-    } else if (options & AnchoredSearch) {
-        at = window.startsWith(needle, cs) ? 0 : -1;
-    } else {
-        at = window.indexOf(needle, 0, cs);
+    const QStringView window = QStringView(haystack).sliced(range.location, range.length);
+    const bool caseInsensitive = options & CaseInsensitiveSearch;
+    const bool literal = options & LiteralSearch;
+    const bool backwards = options & BackwardsSearch;
+    const bool anchored = options & AnchoredSearch;
+
+    if ((literal && !caseInsensitive) || allTrivial(needle, caseInsensitive)) {
+        const qsizetype at =
+            directSearch(window, needle, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive,
+                         backwards, anchored);
+        if ((literal && !caseInsensitive) ||
+            directAnswerHolds(window, at, needle.size(), backwards, anchored, caseInsensitive))
+            return at < 0 ? Range{} : Range{range.location + at, needle.size()};
     }
-    if (at < 0)
-        return {};
-    return {range.location + at, needle.size()};
+    const Mode mode{!literal && nfd() != nullptr, caseInsensitive};
+    return foldedSearch(window, range.location, needle, mode, backwards, anchored);
 }
 
 Range rangeOfString(const QString& haystack, const QString& needle, unsigned options)

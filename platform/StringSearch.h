@@ -9,9 +9,10 @@
 namespace platform {
 
 // String-search option bits, passed through unchanged by every caller.
-enum SearchOption : unsigned {
+enum SearchOption : unsigned
+{
     DefaultSearch = 0,         // canonically equivalent sequences compare equal
-    CaseInsensitiveSearch = 1, // Unicode case folding
+    CaseInsensitiveSearch = 1, // Unicode full case folding ("ß" matches "ss")
     LiteralSearch = 2,         // code units compared one for one
     BackwardsSearch = 4,       // the last occurrence in the range
     AnchoredSearch = 8,        // only at the start of the range (the end, when backwards)
@@ -30,9 +31,18 @@ struct Range
 };
 
 // The range of the first (or, backwards, last) occurrence of needle inside range of
-// haystack; {NotFound, 0} when there is none or the needle is empty. The range answered
-// covers the matched code units of haystack, which may differ in length from the needle
-// under the default comparison (composed against decomposed forms).
+// haystack; {NotFound, 0} when there is none, the needle is empty or the range does not lie
+// inside haystack. The range answered covers the matched code units of haystack, which may
+// differ in length from the needle (composed against decomposed forms, "ß" against "ss").
+//
+// Without LiteralSearch the texts are compared in their canonical decomposition (NFD), so a
+// precomposed "é" equals "e" + U+0301, and a match never begins or ends inside a character
+// with its combining marks: "e" is not found in "é", in either form. The text inside range
+// is searched as if it stood alone. CaseInsensitiveSearch applies Unicode full case folding
+// (with LiteralSearch, folding only, code point by code point). LiteralSearch alone compares
+// code units, so it can match half of a surrogate pair.
+//
+// Latin-1 text is searched without normalising or copying; the cost is linear in the text.
 VQ_PLATFORM_EXPORT Range rangeOfString(const QString& haystack, const QString& needle,
                                        unsigned options, Range range);
 VQ_PLATFORM_EXPORT Range rangeOfString(const QString& haystack, const QString& needle,

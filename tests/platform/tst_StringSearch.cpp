@@ -1,0 +1,157 @@
+#include "platform/StringSearch.h"
+
+#include "VQTestMain.h"
+
+using platform::Range;
+
+namespace {
+
+constexpr qsizetype None = -1;
+
+QString u(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+void row(const char* name, QStringView haystack, QStringView needle, unsigned options,
+         qsizetype from, qsizetype length, qsizetype location, qsizetype found)
+{
+    QTest::newRow(name) << haystack.toString() << needle.toString() << options << from << length
+                        << location << found;
+}
+
+} // namespace
+
+class TestStringSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void search_data()
+    {
+        QTest::addColumn<QString>("haystack");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<unsigned>("options");
+        QTest::addColumn<qsizetype>("from"); // range location, None for the whole text
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<qsizetype>("location"); // None when not found
+        QTest::addColumn<qsizetype>("found");
+
+        // clang-format off
+        row("plain first occurrence", u"abcabc", u"bc", 0, None, None, 1, 2);
+        row("plain not found", u"abcabc", u"bd", 0, None, None, None, 0);
+        row("empty needle finds nothing", u"abc", u"", 0, None, None, None, 0);
+        row("needle longer than text", u"ab", u"abc", 0, None, None, None, 0);
+        row("case-sensitive by default", u"PAGE TITLE", u"page title", 0, None, None, None, 0);
+        row("case-insensitive", u"the PAGE TITLE here", u"page title", 1, None, None, 4, 10);
+        row("case-insensitive Latin-1", u"CAF\u00c9", u"caf\u00e9", 1, None, None, 0, 4);
+        row("case-insensitive Greek", u"\u039a\u0391\u039b\u0397", u"\u03ba\u03b1\u03bb\u03b7", 1, None, None, 0, 4);
+        row("sharp s matches ss", u"Stra\u00dfe", u"STRASSE", 1, None, None, 0, 6);
+        row("ss matches sharp s", u"Strasse", u"STRA\u00dfE", 1, None, None, 0, 7);
+        row("half of a sharp s is no match", u"Stra\u00dfe", u"rase", 1, None, None, None, 0);
+        row("sharp s needs the case option", u"Stra\u00dfe", u"Strasse", 0, None, None, None, 0);
+        row("Kelvin sign folds to k", u"\u212a", u"k", 1, None, None, 0, 1);
+        row("dotted capital I keeps its dot", u"\u0130", u"i", 1, None, None, None, 0);
+        row("composed text, decomposed needle", u"caf\u00e9!", u"e\u0301", 0, None, None, 3, 1);
+        row("decomposed text, composed needle", u"cafe\u0301!", u"\u00e9", 0, None, None, 3, 2);
+        row("equivalent and case-insensitive", u"CAFE\u0301", u"caf\u00e9", 1, None, None, 0, 5);
+        row("mark order does not matter", u"a\u0301\u0323", u"a\u0323\u0301", 0, None, None, 0, 3);
+        row("base letter alone is no match, decomposed", u"e\u0301", u"e", 0, None, None, None, 0);
+        row("base letter alone is no match, composed", u"\u00e9", u"e", 0, None, None, None, 0);
+        row("base letter found after the marked one", u"e\u0301e", u"e", 0, None, None, 2, 1);
+        row("literal does not decompose", u"caf\u00e9", u"e\u0301", 2, None, None, None, 0);
+        row("literal finds the base letter", u"e\u0301", u"e", 2, None, None, 0, 1);
+        row("literal is case-sensitive", u"ABC", u"abc", 2, None, None, None, 0);
+        row("literal case-insensitive", u"ABC\u00df", u"bcss", 3, None, None, 1, 3);
+        row("surrogate pair found whole", u"x\U0001F600y", u"\U0001F600", 0, None, None, 1, 2);
+        row("half a pair is no match", u"x\U0001F600y", u"\xD83D", 0, None, None, None, 0);
+        row("half a pair, literal", u"x\U0001F600y", u"\xD83D", 2, None, None, 1, 1);
+        row("case-insensitive Deseret pair", u"\U00010400", u"\U00010428", 1, None, None, 0, 2);
+        row("backwards finds the last", u"abcabc", u"bc", 4, None, None, 4, 2);
+        row("backwards, decomposed", u"e\u0301xe\u0301", u"\u00e9", 4, None, None, 3, 2);
+        row("anchored at the start", u"abcabc", u"ab", 8, None, None, 0, 2);
+        row("anchored misses later ones", u"xabc", u"ab", 8, None, None, None, 0);
+        row("anchored backwards at the end", u"abcabc", u"bc", 12, None, None, 4, 2);
+        row("anchored backwards misses earlier", u"abcab", u"bc", 12, None, None, None, 0);
+        row("anchored backwards, non-Latin-1", u"\u4e2d\u6587\u4e2d", u"\u4e2d", 12, None, None, 2, 1);
+        row("anchored, mark behind the match", u"e\u0301", u"e", 8, None, None, None, 0);
+        row("anchored case-insensitive ss", u"\u00dfx", u"SS", 9, None, None, 0, 1);
+        row("in a range", u"abcabcabc", u"abc", 0, 1, 7, 3, 3);
+        row("range cuts the match", u"abcabc", u"abc", 0, 1, 4, None, 0);
+        row("backwards in a range", u"abcabcabc", u"abc", 4, 0, 8, 3, 3);
+        row("anchored in a range", u"abcabc", u"abc", 8, 3, 3, 3, 3);
+        row("anchored backwards in a range", u"abcabcx", u"abc", 12, 0, 6, 3, 3);
+        row("decomposed in a range", u"xxe\u0301xx", u"\u00e9", 0, 1, 4, 2, 2);
+        row("range starting on a mark", u"e\u0301", u"\u0301", 0, 1, 1, 1, 1);
+        row("range past the end", u"abc", u"c", 0, 1, 5, None, 0);
+        row("negative range", u"abc", u"a", 0, -2, 2, None, 0);
+        row("Latin-1 match before other text", u"ab\u2019", u"ab", 1, None, None, 0, 2);
+        row("decomposed text after a Latin-1 prefix", u"cafe cafe\u0301", u"caf\u00e9", 0, None, None, 5, 5);
+        row("ss later in the text", u"xx s s \u00df", u"ss", 1, None, None, 7, 1);
+        // clang-format on
+    }
+
+    void search()
+    {
+        QFETCH(QString, haystack);
+        QFETCH(QString, needle);
+        QFETCH(unsigned, options);
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, length);
+        QFETCH(qsizetype, location);
+        QFETCH(qsizetype, found);
+        const Range range = from == None ? Range{0, haystack.size()} : Range{from, length};
+        const Range expected = location == None ? Range{} : Range{location, found};
+        QCOMPARE(platform::rangeOfString(haystack, needle, options, range), expected);
+        if (from == None)
+            QCOMPARE(platform::rangeOfString(haystack, needle, options), expected);
+    }
+
+    // The same search in composed and decomposed text gives equivalent answers.
+    void equivalentTextsAgree_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<unsigned>("options");
+        QTest::newRow("accented word") << u(u"r\u00e9sum\u00e9") << 0u;
+        QTest::newRow("accented word, any case") << u(u"R\u00c9SUM\u00c9") << 1u;
+        QTest::newRow("base letter") << QStringLiteral("e") << 0u;
+        QTest::newRow("backwards") << u(u"\u00e9") << 4u;
+    }
+
+    void equivalentTextsAgree()
+    {
+        QFETCH(QString, needle);
+        QFETCH(unsigned, options);
+        const QString composed = u(u"Le r\u00e9sum\u00e9 est pr\u00eat");
+        const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+        const Range a = platform::rangeOfString(composed, needle, options);
+        const Range b = platform::rangeOfString(decomposed, needle, options);
+        QCOMPARE(a.found(), b.found());
+        if (a.found())
+            QCOMPARE(composed.mid(a.location, a.length).normalized(QString::NormalizationForm_D),
+                     decomposed.mid(b.location, b.length));
+    }
+
+    void longTextWithManyCandidates()
+    {
+        // Candidates that fail on a combining mark must not stop the search.
+        QString text;
+        for (int i = 0; i < 2000; ++i)
+            text += u(u"ae\u0301");
+        text += QStringLiteral("ae!");
+        const Range r = platform::rangeOfString(text, QStringLiteral("ae"));
+        QCOMPARE(r, (Range{6000, 2}));
+        QCOMPARE(platform::rangeOfString(text, QStringLiteral("AE"), 1), (Range{6000, 2}));
+        QCOMPARE(platform::rangeOfString(text, QStringLiteral("ae"), 4), (Range{6000, 2}));
+    }
+
+    void longRunOfMarks()
+    {
+        QString text = QStringLiteral("a") + QString(5000, QChar(0x0301)) + QStringLiteral("b");
+        QCOMPARE(platform::rangeOfString(text, QStringLiteral("b")), (Range{5001, 1}));
+        QVERIFY(!platform::rangeOfString(text, QStringLiteral("a")).found());
+    }
+};
+
+VQ_TEST_MAIN_CORE(TestStringSearch)
+#include "tst_StringSearch.moc"
