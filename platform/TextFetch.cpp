@@ -6,6 +6,8 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 #include <algorithm>
 #include <mutex>
@@ -105,12 +107,67 @@ QByteArray normalisedLabel(QByteArray label)
     return label;
 }
 
-// A decoder for a charset label, or an invalid one when the label is unknown.
-QStringDecoder decoderForLabel(const QByteArray& label)
+// Bytes that are invalid in the chosen encoding become U+FFFD, as browsers show them: the
+// page is still the page, and a watcher still sees it change. (Qt's ICU-backed decoders put
+// U+001A there instead, so legacy charsets go through ICU directly.)
+void replaceInvalid(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                    UConverterCallbackReason reason, UErrorCode* error)
+{
+    if (reason > UCNV_IRREGULAR)
+        return; // reset, close, clone: nothing to write
+    static const UChar replacement = 0xFFFD;
+    *error = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, error);
+}
+
+std::optional<QString> decodeWithIcu(const QByteArray& label, const QByteArray& body)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(
+        ucnv_open(label.constData(), &error), &ucnv_close);
+    if (U_FAILURE(error) || !converter)
+        return std::nullopt;
+    ucnv_setToUCallBack(converter.get(), &replaceInvalid, nullptr, nullptr, nullptr, &error);
+    if (U_FAILURE(error))
+        return std::nullopt;
+
+    QString text;
+    text.resize(body.size() + 16);
+    const char* source = body.constData();
+    const char* const sourceEnd = source + body.size();
+    qsizetype written = 0;
+    for (;;) {
+        UChar* target = reinterpret_cast<UChar*>(text.data()) + written;
+        UChar* const targetEnd = reinterpret_cast<UChar*>(text.data()) + text.size();
+        error = U_ZERO_ERROR;
+        ucnv_toUnicode(converter.get(), &target, targetEnd, &source, sourceEnd, nullptr, true,
+                       &error);
+        written = target - reinterpret_cast<UChar*>(text.data());
+        if (error != U_BUFFER_OVERFLOW_ERROR)
+            break;
+        text.resize(text.size() * 2);
+    }
+    if (U_FAILURE(error))
+        return std::nullopt;
+    text.truncate(written);
+    return text;
+}
+
+// The text of the body in the encoding a charset label names, or absent when the label is
+// unknown.
+std::optional<QString> decodeAs(const QByteArray& label, const QByteArray& body)
 {
     if (label.isEmpty())
-        return QStringDecoder();
-    return QStringDecoder(label.constData());
+        return std::nullopt;
+    if (const auto encoding = QStringConverter::encodingForName(label.constData())) {
+        if (*encoding != QStringConverter::System && *encoding != QStringConverter::Latin1) {
+            // Stateless: the body is all there is, so a sequence cut off at its end is
+            // invalid too, not left pending.
+            QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
+            return decoder.decode(body);
+        }
+    }
+    return decodeWithIcu(label, body);
 }
 
 QByteArray charsetFromContentType(const QByteArray& contentType)
@@ -191,13 +248,6 @@ QByteArray charsetFromMarkup(const QByteArray& body)
     return {};
 }
 
-QString decodeWith(QStringDecoder& decoder, const QByteArray& body)
-{
-    // Invalid bytes for the encoding become U+FFFD, as browsers show them: the page is still
-    // the page, and a watcher still sees it change.
-    return decoder.decode(body);
-}
-
 // Fetched text must never be null: an empty body is an empty page, not a failure.
 QString nonNull(QString text)
 {
@@ -213,31 +263,28 @@ QString decodeFetchedText(const QByteArray& body, const QByteArray& contentType)
     if (body.isEmpty())
         return QStringLiteral("");
 
-    QStringDecoder declared = decoderForLabel(charsetFromContentType(contentType));
-    if (declared.isValid())
-        return nonNull(decodeWith(declared, body));
+    if (auto text = decodeAs(charsetFromContentType(contentType), body))
+        return nonNull(std::move(*text));
 
     if (const auto bom = QStringConverter::encodingForData(body)) {
-        QStringDecoder decoder(*bom);
-        return nonNull(decodeWith(decoder, body));
+        QStringDecoder decoder(*bom, QStringConverter::Flag::Stateless);
+        return nonNull(decoder.decode(body));
     }
 
     QByteArray markup = normalisedLabel(charsetFromMarkup(body));
     // A declaration readable as ASCII cannot be telling the truth about UTF-16 or UTF-32.
     if (markup.startsWith("utf-16") || markup.startsWith("utf-32") || markup == "unicode")
         markup = "utf-8";
-    QStringDecoder fromMarkup = decoderForLabel(markup);
-    if (fromMarkup.isValid())
-        return nonNull(decodeWith(fromMarkup, body));
+    if (auto text = decodeAs(markup, body))
+        return nonNull(std::move(*text));
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(body);
     if (!utf8.hasError())
-        return nonNull(text);
+        return nonNull(std::move(text));
 
-    QStringDecoder windows1252("windows-1252");
-    if (windows1252.isValid())
-        return nonNull(decodeWith(windows1252, body));
+    if (auto legacy = decodeWithIcu("windows-1252", body))
+        return nonNull(std::move(*legacy));
     return nonNull(QString::fromLatin1(body));
 }
 

@@ -6,14 +6,43 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QUrl>
 
+#include <atomic>
+#include <limits>
+#include <mutex>
 #include <thread>
 
+using namespace std::chrono_literals;
 using platform::FetchLimits;
+using platform::FetchOptions;
 using platform::fetchText;
 using vqtest::HttpResponse;
 using vqtest::TestHttpServer;
+
+Q_DECLARE_METATYPE(vqtest::HttpResponse)
+
+namespace {
+
+// Small enough that a stalled or oversized transfer costs about a second.
+FetchLimits quickLimits()
+{
+    FetchLimits limits;
+    limits.connectTimeout = 2s;
+    limits.transferTimeout = 3s;
+    limits.lowSpeedTime = 1s;
+    limits.maxDecodedBytes = 256 * 1024;
+    return limits;
+}
+
+HttpResponse withHeader(HttpResponse response, const QByteArray& name, const QByteArray& value)
+{
+    response.headers.append(qMakePair(name, value));
+    return response;
+}
+
+} // namespace
 
 class TestTextFetch : public QObject
 {
@@ -22,10 +51,23 @@ class TestTextFetch : public QObject
 private:
     TestHttpServer m_server;
 
+    QString url(const char* path) const { return m_server.url(QString::fromLatin1(path)); }
+
+    // A real file in the temporary home.
+    QString writeHomeFile(const QString& name, const QByteArray& data)
+    {
+        const QString path = QDir::home().filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+            return {};
+        return path;
+    }
+
 private slots:
     void cleanup()
     {
         platform::setFetchLimitsForTesting(FetchLimits{});
+        platform::setFetchConnectTo({});
         m_server.clearRoutes();
         m_server.clearRequests();
     }
@@ -42,11 +84,64 @@ private slots:
         QTest::newRow("charset from header")
             << QByteArray("text/html; charset=ISO-8859-2") << QByteArray("<p>\xb1</p>")
             << QStringLiteral(u"<p>ą</p>");
+        QTest::newRow("quoted charset among other parameters")
+            << QByteArray("text/html; format=flowed; Charset=\"KOI8-R\"")
+            << QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4") << QStringLiteral(u"Привет");
+        QTest::newRow("header charset wins over meta")
+            << QByteArray("text/html; charset=utf-8")
+            << QByteArray("<meta charset=\"iso-8859-2\">\xc4\x85")
+            << QStringLiteral(u"<meta charset=\"iso-8859-2\">ą");
+        QTest::newRow("iso-8859-1 read as windows-1252")
+            << QByteArray("text/html; charset=iso-8859-1") << QByteArray("\x93hi\x94 caf\xe9")
+            << QStringLiteral(u"“hi” café");
+        QTest::newRow("utf-8 byte-order mark")
+            << QByteArray("text/html") << QByteArray("\xef\xbb\xbf<p>\xc3\xa9</p>")
+            << QStringLiteral(u"<p>é</p>");
+        QTest::newRow("utf-16le byte-order mark")
+            << QByteArray("text/plain") << QByteArray("\xff\xfeh\0i\0", 6) << QStringLiteral(u"hi");
+        QTest::newRow("utf-16be byte-order mark")
+            << QByteArray("text/plain") << QByteArray("\xfe\xff\0h\0i", 6) << QStringLiteral(u"hi");
+        QTest::newRow("meta charset")
+            << QByteArray("text/html")
+            << QByteArray("<html><head><META CHARSET='windows-1251'></head>\xcf\xf0\xe8")
+            << QStringLiteral(u"<html><head><META CHARSET='windows-1251'></head>При");
+        QTest::newRow("meta http-equiv content type")
+            << QByteArray()
+            << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                          "charset=Shift_JIS\">\x93\xfa\x96\x7b")
+            << QStringLiteral(u"<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                              u"charset=Shift_JIS\">日本");
+        QTest::newRow("meta claiming utf-16 is read as utf-8")
+            << QByteArray("text/html") << QByteArray("<meta charset=utf-16>\xc3\xa9")
+            << QStringLiteral(u"<meta charset=utf-16>é");
+        QTest::newRow("xml declaration")
+            << QByteArray("application/rss+xml")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><rss>\xa4</rss>")
+            << QStringLiteral(u"<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><rss>€</rss>");
+        QTest::newRow("unknown header charset falls back to sniffing")
+            << QByteArray("text/html; charset=no-such-charset") << QByteArray("\xc3\xa9")
+            << QStringLiteral(u"é");
         QTest::newRow("no charset, valid utf-8")
             << QByteArray("text/html") << QByteArray("\xe2\x82\xac 5") << QStringLiteral(u"€ 5");
         QTest::newRow("no charset, not utf-8: windows-1252")
             << QByteArray("text/html") << QByteArray("\x93quoted\x94 \x80")
             << QStringLiteral(u"“quoted” €");
+        QTest::newRow("truncated utf-8 sequence: windows-1252")
+            << QByteArray("text/html") << QByteArray("ab\xe2\x82") << QStringLiteral(u"abâ‚");
+        QTest::newRow("invalid bytes for declared utf-8 become replacement characters")
+            << QByteArray("text/html; charset=utf-8")
+            << QByteArray("a\xff"
+                          "b\xc3")
+            << QStringLiteral(u"a\uFFFDb\uFFFD");
+        QTest::newRow("invalid bytes for declared shift_jis become replacement characters")
+            << QByteArray("text/html; charset=shift_jis")
+            << QByteArray("a\x81\x20"
+                          "b")
+            << QStringLiteral(u"a\uFFFD b");
+        QTest::newRow("empty body")
+            << QByteArray("text/html") << QByteArray() << QStringLiteral("");
+        QTest::newRow("only whitespace")
+            << QByteArray("text/html") << QByteArray(" \t\r\n \n") << QStringLiteral(" \t\r\n \n");
     }
 
     void decodesPages()
@@ -54,16 +149,344 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
-        m_server.setRoute("/page", HttpResponse::html(body, contentType));
-        const std::optional<QString> text = fetchText(m_server.url(QStringLiteral("/page")));
+        HttpResponse response;
+        response.body = body;
+        if (!contentType.isEmpty())
+            response = withHeader(response, "Content-Type", contentType);
+        m_server.setRoute("/page", response);
+        const std::optional<QString> text = fetchText(url("/page"));
         QVERIFY(text.has_value());
+        QVERIFY(!text->isNull());
         QCOMPARE(*text, expected);
     }
 
-    void errorStatusAnswersAbsent()
+    void gzipBodyIsDecoded()
     {
-        m_server.setRoute("/gone", HttpResponse::error(404));
-        QVERIFY(!fetchText(m_server.url(QStringLiteral("/gone"))).has_value());
+        QByteArray page = "<html><body>";
+        for (int i = 0; i < 2000; ++i)
+            page += "<p>line " + QByteArray::number(i) + " \xc3\xa9</p>\n";
+        page += "</body></html>";
+        QByteArray acceptEncoding;
+        m_server.setHandler("/zipped", [&](const vqtest::HttpRequest& request) {
+            acceptEncoding = request.header("Accept-Encoding");
+            return HttpResponse::gzipped(page);
+        });
+        const std::optional<QString> text = fetchText(url("/zipped"));
+        QVERIFY(text.has_value());
+        QCOMPARE(*text, QString::fromUtf8(page));
+        QVERIFY(acceptEncoding.contains("gzip"));
+    }
+
+    void sendsUserAgent()
+    {
+        QByteArray userAgent;
+        m_server.setHandler("/ua", [&](const vqtest::HttpRequest& request) {
+            userAgent = request.header("User-Agent");
+            return HttpResponse::html("ok");
+        });
+        QVERIFY(fetchText(url("/ua")).has_value());
+        QVERIFY2(QRegularExpression(QStringLiteral("^Vantquill/\\d+(\\.\\d+)*$"))
+                     .match(QString::fromLatin1(userAgent))
+                     .hasMatch(),
+                 userAgent.constData());
+        QCOMPARE(platform::fetchUserAgent(), userAgent);
+    }
+
+    void followsRedirects_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<bool>("reachesPage");
+        QTest::newRow("one") << 1 << true;
+        QTest::newRow("ten, the most allowed") << 10 << true;
+        QTest::newRow("eleven") << 11 << false;
+    }
+
+    void followsRedirects()
+    {
+        QFETCH(int, hops);
+        QFETCH(bool, reachesPage);
+        for (int i = 0; i < hops; ++i) {
+            // Alternate relative and absolute Location values and the redirect statuses.
+            const QByteArray next =
+                i + 1 == hops ? QByteArray("/final") : "/hop" + QByteArray::number(i + 1);
+            const QByteArray location =
+                i % 2 ? next : m_server.url(QString::fromLatin1(next)).toLatin1();
+            static const int statuses[] = {301, 302, 303, 307, 308};
+            m_server.setRoute("/hop" + QByteArray::number(i),
+                              HttpResponse::redirect(location, statuses[i % 5]));
+        }
+        m_server.setRoute("/final", HttpResponse::html("the page"));
+        const std::optional<QString> text = fetchText(url("/hop0"));
+        QCOMPARE(text.has_value(), reachesPage);
+        if (reachesPage)
+            QCOMPARE(*text, QStringLiteral("the page"));
+    }
+
+    void badResponsesAnswerAbsent_data()
+    {
+        QTest::addColumn<HttpResponse>("response");
+
+        HttpResponse never;
+        never.neverAnswer = true;
+        QTest::newRow("server never answers") << never;
+
+        HttpResponse late = HttpResponse::html("late");
+        late.delayMs = 10'000;
+        QTest::newRow("answer comes after the time-out") << late;
+
+        HttpResponse drip = HttpResponse::html(QByteArray(200, 'd'));
+        drip.dripIntervalMs = 1000;
+        QTest::newRow("drips one byte a second") << drip;
+
+        HttpResponse endless = HttpResponse::html({});
+        endless.endlessBytes = std::numeric_limits<qint64>::max();
+        QTest::newRow("endless body") << endless;
+
+        const qint64 twoGiB = qint64(2) * 1024 * 1024 * 1024;
+        HttpResponse huge =
+            withHeader(HttpResponse::html({}), "Content-Length", QByteArray::number(twoGiB));
+        huge.endlessBytes = twoGiB;
+        QTest::newRow("2 GiB body") << huge;
+
+        QTest::newRow("gzip bomb") << HttpResponse::gzipped(QByteArray(32 * 1024 * 1024, '\0'));
+
+        HttpResponse shortBody =
+            withHeader(HttpResponse::html("only this"), "Content-Length", "1000");
+        shortBody.sendContentLength = false;
+        QTest::newRow("body shorter than its length") << shortBody;
+
+        HttpResponse hangUp;
+        hangUp.closeWithoutAnswer = true;
+        QTest::newRow("connection closed without answer") << hangUp;
+
+        QTest::newRow("corrupt gzip body")
+            << withHeader(HttpResponse::html("this is not gzip data"), "Content-Encoding", "gzip");
+
+        QTest::newRow("redirect loop") << HttpResponse::redirect("/bad");
+        QTest::newRow("redirect to file") << HttpResponse::redirect("file:///etc/hostname");
+        QTest::newRow("redirect to ftp") << HttpResponse::redirect("ftp://127.0.0.1/x");
+        HttpResponse noLocation = HttpResponse::html("choose");
+        noLocation.status = 300;
+        QTest::newRow("3xx without location") << noLocation;
+        QTest::newRow("403") << HttpResponse::error(403);
+        QTest::newRow("404") << HttpResponse::error(404);
+        QTest::newRow("410") << HttpResponse::error(410);
+        QTest::newRow("500") << HttpResponse::error(500);
+        QTest::newRow("503") << HttpResponse::error(503);
+    }
+
+    void badResponsesAnswerAbsent()
+    {
+        QFETCH(HttpResponse, response);
+        platform::setFetchLimitsForTesting(quickLimits());
+        m_server.setRoute("/bad", response);
+        // Even the file scheme allowed for the address itself does not let a redirect in.
+        FetchOptions options;
+        options.allowFileScheme = true;
+        QVERIFY(!fetchText(url("/bad"), options).has_value());
+    }
+
+    void bodyAtTheCapIsKept()
+    {
+        FetchLimits limits = quickLimits();
+        platform::setFetchLimitsForTesting(limits);
+        const QByteArray full(qsizetype(limits.maxDecodedBytes), 'a');
+        m_server.setRoute("/full", HttpResponse::html(full));
+        m_server.setRoute("/over", HttpResponse::html(full + 'a'));
+        m_server.setRoute("/zipped", HttpResponse::gzipped(full));
+        const std::optional<QString> text = fetchText(url("/full"));
+        QVERIFY(text.has_value());
+        QCOMPARE(text->size(), full.size());
+        QVERIFY(fetchText(url("/zipped")).has_value());
+        QVERIFY(!fetchText(url("/over")).has_value());
+    }
+
+    void slowDripStopsBeforeTheTransferTimeout()
+    {
+        FetchLimits limits = quickLimits();
+        limits.transferTimeout = 120s;
+        platform::setFetchLimitsForTesting(limits);
+        HttpResponse drip = HttpResponse::html(QByteArray(500, 'd'));
+        drip.dripIntervalMs = 1000;
+        m_server.setRoute("/drip", drip);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!fetchText(url("/drip")).has_value());
+        QVERIFY2(timer.elapsed() < 60'000, "the low-speed limit did not stop the transfer");
+    }
+
+    void rejectsAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("words") << QStringLiteral("not an address");
+        QTest::newRow("relative path") << QStringLiteral("/page");
+        QTest::newRow("blank in host") << QStringLiteral("http://exa mple.com/");
+        QTest::newRow("bad port") << QStringLiteral("http://127.0.0.1:99999/");
+        QTest::newRow("bad percent escape") << QStringLiteral("http://127.0.0.1/%zz");
+        QTest::newRow("no host") << QStringLiteral("http:///page");
+        QTest::newRow("unknown scheme") << QStringLiteral("vqx://127.0.0.1/page");
+        QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/page");
+        QTest::newRow("gopher") << QStringLiteral("gopher://127.0.0.1/page");
+        QTest::newRow("data") << QStringLiteral("data:text/plain,hello");
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)");
+        QTest::newRow("file not allowed") << QStringLiteral("file:///etc/hostname");
+    }
+
+    void rejectsAddresses()
+    {
+        QFETCH(QString, address);
+        m_server.setRoute("/page", HttpResponse::html("page"));
+        QVERIFY(!fetchText(address).has_value());
+    }
+
+    void unknownSchemeOnTheServerPortIsRefused()
+    {
+        m_server.setRoute("/page", HttpResponse::html("page"));
+        QVERIFY(!fetchText(QStringLiteral("vqx://127.0.0.1:%1/page").arg(m_server.port())));
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    void fileSchemeOnlyWhenAllowed()
+    {
+        const QString path = writeHomeFile(QStringLiteral("page.html"),
+                                           "<meta charset=\"windows-1252\">\x93local\x94");
+        QVERIFY(!path.isEmpty());
+        const QString address = QUrl::fromLocalFile(path).toString();
+        QVERIFY(!fetchText(address).has_value());
+
+        FetchOptions options;
+        options.allowFileScheme = true;
+        const std::optional<QString> text = fetchText(address, options);
+        QVERIFY(text.has_value());
+        QCOMPARE(*text, QStringLiteral(u"<meta charset=\"windows-1252\">“local”"));
+
+        const QString empty = writeHomeFile(QStringLiteral("empty.txt"), {});
+        const std::optional<QString> emptyText =
+            fetchText(QUrl::fromLocalFile(empty).toString(), options);
+        QVERIFY(emptyText.has_value());
+        QVERIFY(!emptyText->isNull());
+        QVERIFY(emptyText->isEmpty());
+    }
+
+    void fileSchemeFailures_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("missing file")
+            << QUrl::fromLocalFile(QDir::home().filePath(QStringLiteral("missing.html")))
+                   .toString();
+        QTest::newRow("folder") << QUrl::fromLocalFile(QDir::homePath()).toString();
+        QTest::newRow("device") << QStringLiteral("file:///dev/zero");
+        QTest::newRow("other host") << QStringLiteral("file://server.example/etc/hostname");
+    }
+
+    void fileSchemeFailures()
+    {
+        QFETCH(QString, address);
+        FetchOptions options;
+        options.allowFileScheme = true;
+        QVERIFY(!fetchText(address, options).has_value());
+    }
+
+    void fileOverTheCapAnswersAbsent()
+    {
+        platform::setFetchLimitsForTesting(quickLimits());
+        const QString path = writeHomeFile(QStringLiteral("big.txt"),
+                                           QByteArray(quickLimits().maxDecodedBytes + 1, 'b'));
+        FetchOptions options;
+        options.allowFileScheme = true;
+        QVERIFY(!fetchText(QUrl::fromLocalFile(path).toString(), options).has_value());
+    }
+
+    void connectToServesHostNames()
+    {
+        m_server.setRoute("/news", HttpResponse::html("news"));
+        platform::setFetchConnectTo(
+            {QStringLiteral("news.example.com:80:127.0.0.1:%1").arg(m_server.port())});
+        const std::optional<QString> text =
+            fetchText(QStringLiteral("http://news.example.com/news"));
+        QVERIFY(text.has_value());
+        QCOMPARE(*text, QStringLiteral("news"));
+    }
+
+    void cancelFromAnotherThread_data()
+    {
+        QTest::addColumn<HttpResponse>("response");
+        HttpResponse never;
+        never.neverAnswer = true;
+        QTest::newRow("waiting for an answer") << never;
+        HttpResponse drip = HttpResponse::html(QByteArray(1000, 'd'));
+        drip.dripIntervalMs = 100;
+        QTest::newRow("while the body trickles in") << drip;
+        HttpResponse endless = HttpResponse::html({});
+        endless.endlessBytes = std::numeric_limits<qint64>::max();
+        QTest::newRow("during a fast transfer") << endless;
+    }
+
+    void cancelFromAnotherThread()
+    {
+        QFETCH(HttpResponse, response);
+        FetchLimits limits; // the real time-outs: only the flag can end this soon
+        limits.maxDecodedBytes = std::numeric_limits<qint64>::max() / 2;
+        platform::setFetchLimitsForTesting(limits);
+        m_server.setRoute("/slow", response);
+
+        auto flag = std::make_shared<std::atomic_bool>(false);
+        std::thread canceller([flag] {
+            std::this_thread::sleep_for(300ms);
+            flag->store(true);
+        });
+        QElapsedTimer timer;
+        timer.start();
+        std::optional<QString> text;
+        {
+            platform::FetchCancelScope scope(flag);
+            QCOMPARE(platform::currentFetchCancelFlag(), flag);
+            text = fetchText(url("/slow"));
+        }
+        const qint64 elapsed = timer.elapsed();
+        canceller.join();
+        QVERIFY(!text.has_value());
+        QVERIFY2(elapsed < 10'000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
+        QVERIFY(!platform::currentFetchCancelFlag());
+    }
+
+    void alreadyCancelledFetchSendsNothing()
+    {
+        m_server.setRoute("/page", HttpResponse::html("page"));
+        auto flag = std::make_shared<std::atomic_bool>(true);
+        platform::FetchCancelScope scope(flag);
+        QVERIFY(!fetchText(url("/page")).has_value());
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    void cancelScopesNest()
+    {
+        auto outer = std::make_shared<std::atomic_bool>(false);
+        auto inner = std::make_shared<std::atomic_bool>(false);
+        platform::FetchCancelScope outerScope(outer);
+        {
+            platform::FetchCancelScope innerScope(inner);
+            QCOMPARE(platform::currentFetchCancelFlag(), inner);
+            std::thread([] { QVERIFY(!platform::currentFetchCancelFlag()); }).join();
+        }
+        QCOMPARE(platform::currentFetchCancelFlag(), outer);
+    }
+
+    void fetchesFromManyThreadsAtOnce()
+    {
+        m_server.setRoute("/page", HttpResponse::html("\xc3\xa9t\xc3\xa9"));
+        std::atomic_int good = 0;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([&] {
+                for (int j = 0; j < 5; ++j)
+                    if (fetchText(url("/page")) == QStringLiteral(u"été"))
+                        ++good;
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        QCOMPARE(good.load(), 40);
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <zlib.h>
+
 #include <mutex>
 #include <semaphore>
 
@@ -35,6 +37,31 @@ HttpResponse HttpResponse::error(int status)
     response.body = "<html><body>error " + QByteArray::number(status) + "</body></html>";
     response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
     return response;
+}
+
+HttpResponse HttpResponse::gzipped(const QByteArray& body, const QByteArray& contentType)
+{
+    HttpResponse response = html(gzipCompress(body), contentType);
+    response.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    return response;
+}
+
+QByteArray gzipCompress(const QByteArray& data)
+{
+    z_stream stream{};
+    // 15 + 16: a gzip header and trailer around the deflate stream.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
 }
 
 QByteArray HttpRequest::header(const QByteArray& name) const

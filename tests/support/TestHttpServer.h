@@ -27,7 +27,13 @@ struct HttpResponse
                                                          "text/html; charset=utf-8");
     static HttpResponse redirect(const QByteArray& location, int status = 302);
     static HttpResponse error(int status);
+    // The body compressed with gzip, sent with "Content-Encoding: gzip".
+    static HttpResponse gzipped(const QByteArray& body,
+                                const QByteArray& contentType = "text/html; charset=utf-8");
 };
+
+// The bytes compressed as one gzip member.
+QByteArray gzipCompress(const QByteArray& data);
 
 struct HttpRequest
 {
