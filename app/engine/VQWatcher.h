@@ -7,6 +7,10 @@
 #include <mutex>
 #include <optional>
 
+namespace platform {
+class Coder;
+}
+
 // One watched page: its address, a title for display, the reduced text seen when the page
 // last changed, the time of that change and whether the change is still unseen.
 //
@@ -37,6 +41,15 @@ public:
     qint32 status() const { return m_status; }
     void setStatus(qint32 value) { m_status = value; }
 
+    // Reads a watcher from a keyed archive record ("VQ_lastContent", "VQ_lastUpdate",
+    // "VQ_title", "VQ_url", "VQ_status"). Starts from blank(): a missing key or nil leaves
+    // the field absent (status 0). A decoder that is not keyed logs "Error" and leaves the
+    // watcher blank.
+    static VQWatcher initWithCoder(platform::Coder& decoder);
+    // Writes the five keyed entries; an encoder that is not keyed gets nothing and "Error"
+    // goes to the log.
+    void encodeWithCoder(platform::Coder& encoder) const;
+
     // The change check. Fetches the page (or its feed), reduces it as the checking mechanism
     // says and, on a difference from lastContent, stores the new text, the time and status -1.
     // When fieldsLock is given it is held for every read and write of this watcher's fields
@@ -54,8 +67,7 @@ public:
 
 private:
     struct BlankTag
-    {
-    };
+    {};
     explicit VQWatcher(BlankTag);
 
     QString m_lastContent;
