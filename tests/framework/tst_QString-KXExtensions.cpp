@@ -207,6 +207,160 @@ private slots:
         const QString text(32769, QChar(0xFFFF));
         QCOMPARE(KXExtensions::checksum(text), qint32(2147516415LL - 4294967296LL));
     }
+
+    void componentsSeparatedByLineSeparators_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("one line") << "abc" << QStringList{"abc"};
+        QTest::newRow("CR LF, CR") << "a\r\nb\rc" << QStringList{"a", "b", "c"};
+        QTest::newRow("line separator") << u(u"a\u2028b") << QStringList{"a", "b"};
+        QTest::newRow("next line and paragraph separator")
+            << u(u"a\u0085b\u2029c") << QStringList{"a", "b", "c"};
+        QTest::newRow("trailing LF gives an empty line") << "a\n" << QStringList{"a", ""};
+        QTest::newRow("two lines") << "a\nb\n" << QStringList{"a", "b", ""};
+        QTest::newRow("lone LF") << "\n" << QStringList{"", ""};
+        QTest::newRow("empty lines in the middle") << "a\n\n\r\nb" << QStringList{"a", "", "", "b"};
+        QTest::newRow("LF CR is two breaks") << "a\n\rb" << QStringList{"a", "", "b"};
+    }
+
+    void componentsSeparatedByLineSeparators()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(KXExtensions::componentsSeparatedByLineSeparators(text), lines);
+    }
+
+    void arrayFromTSV_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<QVariantMap>>("rows");
+        QTest::newRow("header, empty line, rows")
+            << "name\turl\n\nx\ty\tz\n\tv"
+            << QList<QVariantMap>{{{"name", "x"}, {"url", "y"}}, {{"url", "v"}}};
+        QTest::newRow("row of empty fields") << "a\tb\tc\n\t\t" << QList<QVariantMap>{};
+        QTest::newRow("header only") << "a\tb" << QList<QVariantMap>{};
+        QTest::newRow("nothing") << "\n\n" << QList<QVariantMap>{};
+        QTest::newRow("leading empty lines, CR LF")
+            << "\r\n\r\nk\r\n1\r\n2" << QList<QVariantMap>{{{"k", "1"}}, {{"k", "2"}}};
+        QTest::newRow("nothing trimmed") << " a \n x " << QList<QVariantMap>{{{" a ", " x "}}};
+        QTest::newRow("line of spaces is a row") << "a\tb\n  " << QList<QVariantMap>{{{"a", "  "}}};
+        QTest::newRow("later duplicate column wins")
+            << "a\ta\n1\t2" << QList<QVariantMap>{{{"a", "2"}}};
+        QTest::newRow("quotes are text")
+            << "\"q\"\n\"1\t2\"" << QList<QVariantMap>{{{"\"q\"", "\"1"}}};
+    }
+
+    void arrayFromTSV()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<QVariantMap>, rows);
+        QCOMPARE(KXExtensions::arrayFromTSV(text), rows);
+    }
+
+    void removeDashCommentedLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("comments dropped") << "#c\na\n#d\nb"
+                                          << "a\nb";
+        QTest::newRow("CR LF becomes LF") << "a\r\nb"
+                                          << "a\nb";
+        QTest::newRow("trailing empty line kept") << "a\n"
+                                                  << "a\n";
+        QTest::newRow("only a comment and its break") << "#c\n"
+                                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("indented mark stays") << " #x\n-y"
+                                             << " #x\n-y";
+        QTest::newRow("separators become LF") << u(u"a\u2028#b\u2029c") << "a\nc";
+    }
+
+    void removeDashCommentedLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(KXExtensions::removeDashCommentedLines(text), expected);
+    }
+
+    void replaceAllTextFromDictionary_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariantMap>("substitutions");
+        QTest::addColumn<unsigned>("options");
+        QTest::addColumn<qsizetype>("location"); // -1: the whole text
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<QString>("expected");
+        const QVariantMap ab{{"ab", "c"}};
+        QTest::newRow("every occurrence") << "Hi $N, $N!" << QVariantMap{{"$N", "Ann"}} << 0u
+                                          << qsizetype(-1) << qsizetype(0) << "Hi Ann, Ann!";
+        QTest::newRow("value holding its key")
+            << "x" << QVariantMap{{"x", "xx"}} << 0u << qsizetype(-1) << qsizetype(0) << "xx";
+        QTest::newRow("empty dictionary")
+            << "abc" << QVariantMap{} << 0u << qsizetype(-1) << qsizetype(0) << "abc";
+        QTest::newRow("empty key matches nothing")
+            << "abc" << QVariantMap{{"", "z"}} << 0u << qsizetype(-1) << qsizetype(0) << "abc";
+        QTest::newRow("numbers as decimal text")
+            << "n=N f=F" << QVariantMap{{"N", 42}, {"F", 0.5}} << 0u << qsizetype(-1)
+            << qsizetype(0) << "n=42 f=0.5";
+        QTest::newRow("only the second word")
+            << "ab ab ab" << ab << 0u << qsizetype(3) << qsizetype(2) << "ab c ab";
+        QTest::newRow("empty range")
+            << "ab ab" << ab << 0u << qsizetype(2) << qsizetype(0) << "ab ab";
+        QTest::newRow("range outside the text")
+            << "ab ab" << ab << 0u << qsizetype(3) << qsizetype(9) << "ab ab";
+        QTest::newRow("case-insensitive") << "NAME Name name" << QVariantMap{{"name", "x"}} << 1u
+                                          << qsizetype(-1) << qsizetype(0) << "x x x";
+        QTest::newRow("case-sensitive by default")
+            << "NAME name" << QVariantMap{{"name", "x"}} << 0u << qsizetype(-1) << qsizetype(0)
+            << "NAME x";
+        QTest::newRow("backwards replaces the last")
+            << "ab ab ab" << ab << 4u << qsizetype(-1) << qsizetype(0) << "ab ab c";
+        QTest::newRow("backwards in a range")
+            << "ab ab ab" << ab << 4u << qsizetype(0) << qsizetype(5) << "ab c ab";
+        QTest::newRow("anchored: only a leading run")
+            << "ababxab" << ab << 8u << qsizetype(-1) << qsizetype(0) << "ccxab";
+        QTest::newRow("anchored: not at the start")
+            << "xabab" << ab << 8u << qsizetype(-1) << qsizetype(0) << "xabab";
+        QTest::newRow("anchored in a range")
+            << "ab abab" << ab << 8u << qsizetype(3) << qsizetype(4) << "ab cc";
+        QTest::newRow("anchored backwards at the end")
+            << "abxabab" << ab << 12u << qsizetype(-1) << qsizetype(0) << "abxabc";
+        QTest::newRow("later key sees earlier values")
+            << "A" << QVariantMap{{"A", "bb"}, {"b", "c"}} << 0u << qsizetype(-1) << qsizetype(0)
+            << "cc";
+        QTest::newRow("later key searches the grown range")
+            << "A.A" << QVariantMap{{"A", "bbb"}, {"b", "c"}} << 0u << qsizetype(0) << qsizetype(1)
+            << "ccc.A";
+        QTest::newRow("equivalent forms")
+            << u(u"caf\u00e9 cafe\u0301") << QVariantMap{{u(u"caf\u00e9"), "bar"}} << 0u
+            << qsizetype(-1) << qsizetype(0) << "bar bar";
+        QTest::newRow("literal keeps the decomposed one")
+            << u(u"caf\u00e9 cafe\u0301") << QVariantMap{{u(u"caf\u00e9"), "bar"}} << 2u
+            << qsizetype(-1) << qsizetype(0) << u(u"bar cafe\u0301");
+    }
+
+    void replaceAllTextFromDictionary()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariantMap, substitutions);
+        QFETCH(unsigned, options);
+        QFETCH(qsizetype, location);
+        QFETCH(qsizetype, length);
+        QFETCH(QString, expected);
+        if (location < 0) {
+            QCOMPARE(KXExtensions::replaceAllTextFromDictionary(text, substitutions, options),
+                     expected);
+            if (options == 0)
+                QCOMPARE(KXExtensions::replaceAllTextFromDictionary(text, substitutions), expected);
+        } else {
+            QCOMPARE(KXExtensions::replaceAllTextFromDictionary(text, substitutions, options,
+                                                                {location, length}),
+                     expected);
+        }
+    }
 };
 
 VQ_TEST_MAIN_CORE(TestQStringKXExtensions)

@@ -1,5 +1,8 @@
 #include "QString-KXExtensions.h"
 
+#include "QVariant-KXExtensions.h"
+
+#include "platform/LineQuery.h"
 #include "platform/StringSearch.h"
 
 namespace KXExtensions {
@@ -60,6 +63,96 @@ qint32 checksum(const QString& text)
     for (const QChar c : text)
         sum += c.unicode();
     return static_cast<qint32>(sum);
+}
+
+QStringList componentsSeparatedByLineSeparators(const QString& text)
+{
+    QStringList lines;
+    qsizetype position = 0;
+    qsizetype contentsEnd = 0;
+    while (contentsEnd < text.size()) {
+        const platform::LineBounds line = platform::lineBounds(text, {position, 0});
+        lines.append(text.sliced(line.start, line.contentsEnd - line.start));
+        contentsEnd = line.contentsEnd;
+        position = line.end;
+    }
+    return lines;
+}
+
+QList<QVariantMap> arrayFromTSV(const QString& text)
+{
+    QList<QVariantMap> rows;
+    QStringList columns;
+    bool haveHeader = false;
+    for (const QString& line : componentsSeparatedByLineSeparators(text)) {
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(u'\t');
+        if (!haveHeader) {
+            columns = fields;
+            haveHeader = true;
+            continue;
+        }
+        QVariantMap row;
+        const qsizetype count = qMin(columns.size(), fields.size());
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!fields[i].isEmpty())
+                row.insert(columns[i], fields[i]);
+        }
+        if (!row.isEmpty())
+            rows.append(row);
+    }
+    return rows;
+}
+
+QString removeDashCommentedLines(const QString& text)
+{
+    QStringList kept;
+    for (const QString& line : componentsSeparatedByLineSeparators(text)) {
+        if (!line.startsWith(u'#'))
+            kept.append(line);
+    }
+    return kept.join(u'\n');
+}
+
+QString replaceAllTextFromDictionary(const QString& text, const QVariantMap& substitutions,
+                                     unsigned options, platform::Range range)
+{
+    if (range.location < 0 || range.length < 0 || range.location > text.size() ||
+        range.length > text.size() - range.location)
+        return text;
+    // range is the working range: after each key's pass it covers the replaced text.
+    QString current = text;
+    for (auto it = substitutions.cbegin(); it != substitutions.cend(); ++it) {
+        const QString& key = it.key();
+        const QString value = description(it.value());
+        const QStringView source(current);
+        QString output;
+        output.reserve(current.size() + value.size());
+        output.append(source.first(range.location));
+        platform::Range rest = range;
+        while (rest.length > 0) {
+            const platform::Range match = platform::rangeOfString(current, key, options, rest);
+            if (match.length == 0) {
+                output.append(source.sliced(rest.location, rest.length));
+                break;
+            }
+            output.append(source.sliced(rest.location, match.location - rest.location));
+            output.append(value);
+            rest = {match.end(), rest.end() - match.end()};
+        }
+        const qsizetype replacedEnd = output.size();
+        output.append(source.sliced(range.end()));
+        range.length = replacedEnd - range.location;
+        current = std::move(output);
+    }
+    return current;
+}
+
+QString replaceAllTextFromDictionary(const QString& text, const QVariantMap& substitutions,
+                                     unsigned options)
+{
+    return replaceAllTextFromDictionary(text, substitutions, options, {0, text.size()});
 }
 
 } // namespace KXExtensions

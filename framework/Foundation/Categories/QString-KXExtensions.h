@@ -2,7 +2,12 @@
 
 #include "KXExport.h"
 
+#include "platform/StringSearch.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 // String search, edit and text helpers for QString (UTF-16; every length, index and range
 // counts code units). Option bits are platform::SearchOption values, passed through unchanged
@@ -34,5 +39,34 @@ KX_EXPORT QString digitsOnly(const QString& text);
 
 // The sum of text's UTF-16 code units, wrapping modulo 2^32 (two's complement).
 KX_EXPORT qint32 checksum(const QString& text);
+
+// ---- Lines, tables and templates
+
+// The lines of text without their terminators (LF, CR, CR LF, U+0085, U+2028, U+2029). The
+// empty string gives no line; N terminators give N + 1 lines, so "a\n" gives "a" and "".
+KX_EXPORT QStringList componentsSeparatedByLineSeparators(const QString& text);
+
+// text read as a tab-separated table: the first non-empty line names the columns, every
+// later non-empty line is a row mapping column names to its non-empty fields (as QString).
+// Nothing is trimmed or unquoted; extra fields are ignored; rows without a field are left out.
+KX_EXPORT QList<QVariantMap> arrayFromTSV(const QString& text);
+
+// text without the lines that begin with "#", the remaining lines joined with "\n".
+KX_EXPORT QString removeDashCommentedLines(const QString& text);
+
+// text with every occurrence of each key of substitutions replaced by description(value)
+// (see QVariant-KXExtensions.h), key after key in the map's order, searching only inside
+// range (which then covers the replaced text for the next key). Within one key's pass the
+// search goes on behind each inserted value, so a value holding its key is not replaced
+// again. options pass to platform::rangeOfString unchanged: backwards replaces only the last
+// occurrence, anchored only those that follow one another from the start of the range. An
+// empty key matches nothing. A range that does not lie inside text leaves text unchanged.
+KX_EXPORT QString replaceAllTextFromDictionary(const QString& text,
+                                               const QVariantMap& substitutions, unsigned options,
+                                               platform::Range range);
+// The same over the whole of text.
+KX_EXPORT QString replaceAllTextFromDictionary(const QString& text,
+                                               const QVariantMap& substitutions,
+                                               unsigned options = 0);
 
 } // namespace KXExtensions
