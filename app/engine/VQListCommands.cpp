@@ -1,16 +1,66 @@
 #include "engine/VQHeadlessCommands.h"
 
+#include "engine/VQWatchersWorker.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
 #include <cstdio>
 
-// Placeholders until the watcher list lands.
-int runListCommand()
+namespace {
+
+// One line per watcher: tabs and line breaks inside a field would split it.
+QByteArray field(const QString& text)
 {
-    std::fputs("vantquill: --list is not available yet\n", stderr);
-    return 1;
+    QString flat = text;
+    for (QChar& c : flat)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    return flat.toUtf8();
 }
 
-int addUrlsToStoredList(const QString&)
+} // namespace
+
+int runListCommand()
 {
-    std::fputs("vantquill: --add-urls is not available yet\n", stderr);
-    return 1;
+    VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
+    if (worker.loadResult() == VQWatchersWorker::LoadResult::Unreadable) {
+        std::fputs("vantquill: the watcher list cannot be read\n", stderr);
+        return 1;
+    }
+    QByteArray out;
+    {
+        std::lock_guard guard(worker.lock());
+        for (qint32 i = 0; i < worker.watchersCount(); ++i) {
+            const VQWatcherPtr watcher = worker.watcherAtIndex(i);
+            QString updated;
+            if (watcher->lastUpdate() && watcher->lastUpdate()->isValid())
+                updated = watcher->lastUpdate()->toUTC().toString(Qt::ISODate);
+            out += QByteArray::number(i) + '\t' + QByteArray::number(watcher->status()) + '\t' +
+                   updated.toUtf8() + '\t' + field(watcher->title()) + '\t' +
+                   field(watcher->url()) + '\n';
+        }
+    }
+    if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) ||
+        std::fflush(stdout) != 0) {
+        std::fputs("vantquill: could not write the list\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+int addUrlsToStoredList(const QString& text)
+{
+    VQWatchersWorker worker;
+    int added = 0;
+    {
+        std::lock_guard guard(worker.lock());
+        added = worker.addWatchersFromServiceText(text);
+    }
+    if (!worker.save()) {
+        std::fputs("vantquill: the watcher list could not be saved\n", stderr);
+        return 1;
+    }
+    std::printf("Added %d watcher%s\n", added, added == 1 ? "" : "s");
+    return 0;
 }

@@ -1,5 +1,15 @@
 #include "engine/VQWatchersWorker.h"
 
+#include "engine/VQFileManagement.h"
+
+#include "platform/KeyedArchive.h"
+#include "platform/SystemLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <memory>
@@ -8,6 +18,61 @@ namespace {
 
 // The worker made last; cleared when it goes so nobody reaches a destroyed list.
 VQWatchersWorker* sharedWorker = nullptr;
+
+const QString watchersArrayKey = QStringLiteral("MR_watchersArray");
+const QString versionKey = QStringLiteral("VQ_version");
+constexpr qint32 fileVersion = 100;
+
+// Serialises save(): the file always ends with the latest snapshot.
+std::mutex& saveMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QVariant archiveTree(const QList<VQWatcher>& watchers)
+{
+    platform::KeyedArchiver archiver;
+    archiver.encodeObjectArray(watchersArrayKey, watchers.size(),
+                               {QStringLiteral("VQWatcher"), QStringLiteral("NSObject")},
+                               [&](qsizetype i) { watchers.at(i).encodeWithCoder(archiver); });
+    archiver.encodeInt32(fileVersion, versionKey);
+    return archiver.finishEncoding();
+}
+
+// Reads the list from an opened archive. False when the archive holds no list.
+bool readList(platform::KeyedUnarchiver& unarchiver, QList<VQWatcherPtr>* watchers, QString* error,
+              int* skipped)
+{
+    if (!unarchiver.containsValueForKey(watchersArrayKey)) {
+        *error = QStringLiteral("the archive holds no watcher list (%1)").arg(watchersArrayKey);
+        return false;
+    }
+    const bool isArray =
+        unarchiver.decodeObjectArray(watchersArrayKey, QStringLiteral("VQWatcher"), [&] {
+            watchers->append(std::make_shared<VQWatcher>(VQWatcher::initWithCoder(unarchiver)));
+        });
+    if (!isArray) {
+        *error = QStringLiteral("the watcher list (%1) is not an array").arg(watchersArrayKey);
+        return false;
+    }
+    *skipped = unarchiver.problemCount();
+    if (*skipped > 0)
+        *error = unarchiver.firstProblem();
+    return true;
+}
+
+// A name in the same folder, marked and dated, that nothing uses yet.
+QString asideName(const QString& path, const QString& mark)
+{
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = QStringLiteral("%1.%2-%3").arg(path, mark, stamp);
+    QString candidate = base;
+    for (int n = 2; QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = QStringLiteral("%1-%2").arg(base).arg(n);
+    return candidate;
+}
 
 } // namespace
 
@@ -94,26 +159,147 @@ int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index)
     return added;
 }
 
+void VQWatchersWorker::load()
+{
+    m_watchersArray.clear();
+    m_watchersArray.reserve(10);
+    if (!VQFileManagement::isFileExisting(fileName())) {
+        m_loadResult = LoadResult::NoFile;
+        return;
+    }
+    const QString path = VQFileManagement::pathInApplicationFolderForFile(fileName());
+
+    QString problem;
+    int skipped = 0;
+    bool readable = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString();
+    } else {
+        platform::KeyedUnarchiver unarchiver;
+        if (unarchiver.open(&file, &problem))
+            readable = readList(unarchiver, &m_watchersArray, &problem, &skipped);
+        file.close();
+    }
+
+    if (!readable) {
+        m_watchersArray.clear();
+        m_loadResult = LoadResult::Unreadable;
+        if (m_mode == Mode::ReadOnly) {
+            platform::systemLog(
+                QStringLiteral("The watcher list %1 could not be read (%2)").arg(path, problem));
+            return;
+        }
+        // Never overwrite what we could not read: it may be the user's only copy.
+        const QString aside = asideName(path, QStringLiteral("unreadable"));
+        if (QDir().rename(path, aside)) {
+            platform::systemLog(QStringLiteral("The watcher list %1 could not be read (%2); it "
+                                               "was moved to %3 and an empty list started")
+                                    .arg(path, problem, aside));
+        } else {
+            m_saveBlocked = true;
+            platform::systemLog(QStringLiteral("The watcher list %1 could not be read (%2) nor "
+                                               "moved aside; it will not be overwritten")
+                                    .arg(path, problem));
+        }
+        return;
+    }
+
+    if (skipped == 0) {
+        m_loadResult = LoadResult::Loaded;
+        return;
+    }
+    m_loadResult = LoadResult::PartlyRead;
+    QString kept;
+    if (m_mode == Mode::ReadWrite) {
+        // The next save drops what was skipped; keep the file as it was.
+        const QString copy = asideName(path, QStringLiteral("partly-read"));
+        if (QFile::copy(path, copy))
+            kept = QStringLiteral("; the file as it was is kept as %1").arg(copy);
+    }
+    platform::systemLog(QStringLiteral("The watcher list %1: %2 records or fields could not be "
+                                       "read and were skipped (first: %3)%4")
+                            .arg(path)
+                            .arg(skipped)
+                            .arg(problem, kept));
+}
+
 bool VQWatchersWorker::save()
 {
+    if (m_mode == Mode::ReadOnly)
+        return false;
+    std::lock_guard saving(saveMutex());
+    const QString path = VQFileManagement::pathInApplicationFolderForFile(fileName());
+    if (m_saveBlocked) {
+        platform::systemLog(QStringLiteral("The watcher list was not saved: %1 could not be "
+                                           "read and stays untouched")
+                                .arg(path));
+        return false;
+    }
+
+    QList<VQWatcher> snapshot;
+    {
+        std::lock_guard guard(m_lock);
+        snapshot.reserve(m_watchersArray.size());
+        for (const VQWatcherPtr& watcher : std::as_const(m_watchersArray))
+            snapshot.append(*watcher);
+    }
+    const QVariant tree = archiveTree(snapshot);
+    snapshot.clear();
+
+    QString error;
+    {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            if (platform::writePropertyList(tree, &file, platform::PropertyListFormat::Xml,
+                                            &error) &&
+                file.commit())
+                return true;
+            if (error.isEmpty())
+                error = file.errorString();
+            file.cancelWriting();
+        } else {
+            error = file.errorString();
+        }
+    }
+    // Text that XML cannot carry (control characters in a page) still has to be saved; the
+    // binary form holds any string and is read back the same way.
+    QSaveFile binary(path);
+    if (binary.open(QIODevice::WriteOnly) &&
+        platform::writePropertyList(tree, &binary, platform::PropertyListFormat::Binary, nullptr) &&
+        binary.commit())
+        return true;
+    platform::systemLog(QStringLiteral("The watcher list could not be saved to %1 (%2); the "
+                                       "previous file is unchanged")
+                            .arg(path, error));
     return false;
 }
 
-void VQWatchersWorker::load() {}
-
-QByteArray VQWatchersWorker::archiveWatchers(const QList<VQWatcher>&)
+QByteArray VQWatchersWorker::archiveWatchers(const QList<VQWatcher>& watchers)
 {
-    return {};
+    const QVariant tree = archiveTree(watchers);
+    QByteArray bytes = platform::serializePropertyList(tree, platform::PropertyListFormat::Xml);
+    if (bytes.isEmpty())
+        bytes = platform::serializePropertyList(tree, platform::PropertyListFormat::Binary);
+    return bytes;
 }
 
-bool VQWatchersWorker::unarchiveWatchers(const QByteArray&, QList<VQWatcherPtr>* watchers,
+bool VQWatchersWorker::unarchiveWatchers(const QByteArray& data, QList<VQWatcherPtr>* watchers,
                                          QString* error, int* skipped)
 {
+    QList<VQWatcherPtr> list;
+    QString problem;
+    int problems = 0;
+    platform::KeyedUnarchiver unarchiver;
+    const bool ok =
+        unarchiver.open(data, &problem) && readList(unarchiver, &list, &problem, &problems);
+    if (!ok)
+        list.clear();
     if (watchers)
-        watchers->clear();
+        *watchers = std::move(list);
     if (error)
-        *error = QStringLiteral("not implemented yet");
+        *error = problem;
     if (skipped)
-        *skipped = 0;
-    return false;
+        *skipped = problems;
+    return ok;
 }

@@ -105,5 +105,7 @@ private:
     mutable std::mutex m_lock;
     QList<VQWatcherPtr> m_watchersArray;
     Mode m_mode;
+    // Set when an unreadable file could not be moved aside: save() must not replace it.
+    bool m_saveBlocked = false;
     LoadResult m_loadResult = LoadResult::NoFile;
 };
