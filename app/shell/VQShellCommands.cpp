@@ -1,16 +1,99 @@
 #include "shell/VQShellCommands.h"
 
+#include "engine/VQCheckCycle.h"
+#include "engine/VQPreferences.h"
+#include "engine/VQWatchersWorker.h"
+#include "shell/VQAppController.h"
+#include "shell/VQApplicationService.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMainWindow>
+
 #include <cstdio>
 
-// Placeholders until the application shell lands.
-int runApplication(int&, char**)
+namespace {
+
+int fail(const QString& message)
 {
-    std::fputs("vantquill: the desktop application is not available yet\n", stderr);
+    std::fprintf(stderr, "vantquill: %s\n", qPrintable(message));
     return 1;
+}
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/vantquill/icons/hicolor/%1x%1/apps/vantquill.png").arg(size),
+                     QSize(size, size));
+    return icon;
+}
+
+// One line per changed watcher: title, a tab, address; neither may break the line.
+QString oneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+} // namespace
+
+int runApplication(int& argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillmark"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vantquill"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VQ_VERSION_STRING));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantquill"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantquill"));
+    QApplication::setWindowIcon(applicationIcon());
+
+    VQApplicationService service;
+    if (service.registerOnSessionBus() == VQApplicationService::Registration::AlreadyRunning) {
+        QString error;
+        if (!VQApplicationService::callRunningApplication(QStringLiteral("Activate"), {}, &error))
+            return fail(
+                QStringLiteral("Vantquill is already running but does not answer: %1").arg(error));
+        std::puts("Vantquill is already running; its window is shown.");
+        return 0;
+    }
+
+    VQAppController controller;
+    controller.setService(&service);
+    if (!controller.loadMainInterface())
+        return fail(QStringLiteral("the main window cannot be loaded"));
+    controller.window()->show();
+    return app.exec();
 }
 
 int runCheckCommand()
 {
-    std::fputs("vantquill: --check is not available yet\n", stderr);
-    return 1;
+    if (VQApplicationService::isApplicationRunning()) {
+        QString error;
+        if (!VQApplicationService::callRunningApplication(QStringLiteral("CheckNow"), {}, &error))
+            return fail(
+                QStringLiteral("the running application did not take the check: %1").arg(error));
+        std::puts("Vantquill is running: it checks every watcher now and shows what changed.");
+        return 0;
+    }
+
+    VQPreferences::checkVersionAndPref();
+    VQWatchersWorker worker;
+    VQCheckCycle::Callbacks callbacks;
+    callbacks.didChange = [&worker](const VQWatcherPtr& watcher) {
+        QString line;
+        {
+            const std::lock_guard guard(worker.lock());
+            line = oneLine(watcher->title()) + QLatin1Char('\t') + oneLine(watcher->url()) +
+                   QLatin1Char('\n');
+        }
+        std::fputs(line.toUtf8().constData(), stdout);
+        std::fflush(stdout);
+    };
+    VQCheckCycle::run(worker, callbacks);
+    if (!worker.save())
+        return fail(QStringLiteral("the watcher list could not be saved"));
+    return 0;
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/VQWatcher.h"
+#include "engine/VQWatchersWorker.h"
+#include "platform/TextFetch.h"
+
+#include <QString>
+
+#include <functional>
+
+// One check cycle: every watcher of the list in list order, one after another, through the
+// change check. The desktop application runs it on its checking thread, `vantquill --check`
+// on the main thread; both see the same order, change check and settings.
+//
+// Lock discipline: the list's lock is taken to read the count and the watcher at index i in
+// one step (so a concurrent removal never leads past the end), and for every field read; the
+// change check takes it for its own field accesses; nothing is held during a fetch or while a
+// callback runs.
+class VQCheckCycle
+{
+public:
+    struct Callbacks
+    {
+        // Before each watcher's fetch, with its title (empty when absent). The fetch starts
+        // when this returns.
+        std::function<void(const QString& title)> willCheck;
+        // After a watcher was found changed (its new content, time and status are stored).
+        std::function<void(const VQWatcherPtr& watcher)> didChange;
+    };
+
+    // Runs the cycle and answers how many watchers were found changed. Once the flag (when
+    // given) is set the running fetch aborts and the cycle stops before the next watcher.
+    static int run(VQWatchersWorker& worker, const Callbacks& callbacks,
+                   const platform::CancelFlag& cancel = {});
+};

@@ -1,0 +1,252 @@
+#pragma once
+
+#include "engine/VQWatchersWorker.h"
+#include "platform/TextFetch.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class QAbstractButton;
+class QAbstractItemModel;
+class QAction;
+class QLabel;
+class QMainWindow;
+class QProgressBar;
+class QSystemTrayIcon;
+class QTableView;
+class QTimer;
+class VQApplicationService;
+class VQDockStatusItem;
+
+// The application's central object: owns the watcher list and the dock badge, runs the
+// start-up sequence, keeps the status timer and the checking timer, runs the check cycle on
+// a thread of its own, keeps the status line and the badge current, and ends the application
+// when the main window closes.
+//
+// Threads and locks: everything here runs on the UI thread except the check cycle. The cycle
+// follows the list's lock discipline (VQWatchersWorker::lock(); never held during a fetch)
+// and hands every effect on the interface to the UI thread as queued invocations, in order;
+// the "Checking" text is handed over blocking, so it is on screen before the fetch starts.
+// Termination during a cycle cancels the fetch, joins the thread and then saves.
+class VQAppController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Creates the list owner (which loads the list file; a worker may be handed in instead),
+    // and the hidden dock badge item.
+    explicit VQAppController(std::unique_ptr<VQWatchersWorker> worker = nullptr,
+                             QObject* parent = nullptr);
+    ~VQAppController() override;
+
+    // The controller of the running application (the one constructed last), or null.
+    static VQAppController* appController();
+
+    // Loads the main interface file "MainWindow" from the application's resources with this
+    // controller as owner, connects the fields and runs awakeFromNib(). Answers false (after
+    // a log line) when the file cannot be loaded or lacks a field.
+    bool loadMainInterface();
+    // The start-up sequence; run once, after the fields are connected.
+    void awakeFromNib();
+
+    // The service object on the session bus whose requests the controller answers; set before
+    // awakeFromNib(). May stay null (no session bus); it must outlive the controller.
+    void setService(VQApplicationService* service) { m_service = service; }
+    VQApplicationService* service() const { return m_service; }
+
+    // --- Fields ---
+    QMainWindow* window() const { return m_window.get(); }
+    QTableView* watcherTableView() const { return m_watcherTableView; }
+    QAbstractButton* clearHighlightsButton() const { return m_clearHighlightsButton; }
+    QLabel* statusTextField() const { return m_statusTextField; }
+    QProgressBar* statusProgressIndicator() const { return m_statusProgressIndicator; }
+    // The list; null once termination has destroyed it.
+    VQWatchersWorker* watchersWorker() const { return m_watchersWorker.get(); }
+    bool currentlyChecking() const { return m_currentlyChecking.load(); }
+    QTimer* checkingTimer() const { return m_checkingTimer; }
+    QTimer* statusTimer() const { return m_statusTimer; }
+    VQDockStatusItem* dockStatusItem() const { return m_dockStatusItem.get(); }
+    // A menu command of the main interface file by its object name (e.g. "checkNowAction").
+    QAction* action(const QString& objectName) const;
+
+    // --- Operations ---
+    // Closing the main window ends the application.
+    void windowWillClose();
+    // Stops a running cycle (its fetch aborts), waits for it, then destroys the list owner,
+    // which writes the list file. Later calls do nothing.
+    void applicationWillTerminate();
+    // Starts a check cycle on its own thread unless one runs (one atomic step).
+    void checkNowAction(QObject* sender = nullptr);
+    // (Re)starts the repeating checking timer with the frequency preference's period.
+    void scheduleCheckingTimer();
+    // The status timer's line: how long until the next automatic check (not during a cycle).
+    void updateStatusText();
+    // Shows the count of updated watchers on the badge, or hides it (badging preference 0).
+    void updateDockStatus();
+    // Saves the list soon, at most once every few seconds; call after every change of the
+    // list or of watchers' status, address or title.
+    void scheduleSave();
+    // Saves the list now (a pending scheduled save is dropped). Answers the save's result.
+    bool saveNow();
+    // Reloads the table from the list.
+    void reloadData();
+
+    // The status timer's text for s seconds to the next check.
+    static QString statusTextForRemainingSeconds(qint64 seconds);
+    // Where updateStatusText() learns the seconds to the next check (default: the checking
+    // timer). For tests.
+    void setRemainingTimeSource(std::function<qint64()> source);
+    // What closing the main window does (default: QCoreApplication::quit). For tests.
+    void setTerminationHandler(std::function<void()> handler);
+    // The table's model and how to reload it; the controller starts with a plain model.
+    void setWatcherTableModel(QAbstractItemModel* model, std::function<void()> reload);
+    // How long scheduleSave() waits at most, in milliseconds (default 2000).
+    void setSaveDelay(int milliseconds);
+    // Serves the UI thread's queue until no cycle runs, then collects the thread (tests).
+    void waitForCheckCycleThread();
+
+    // ==== Operations of the table, commands, service, toolbar and panel units ====
+    // Declared here, implemented in their own files (VQAppControllerCommands.cpp, ...).
+    // -- begin: table, commands, service, toolbar --
+
+    // The table (VQAppControllerTable.cpp): data source, delegate and double action. Row i
+    // is watcher i; the table keeps no copy.
+    void setupTable();
+    // The selected row, or -1.
+    qint32 selectedRow() const;
+    int numberOfRowsInTableView() const;
+    // "ID": the row number from 1, between bullets while updated; "Page": the title, or the
+    // address without one; "LastUpdate": the date (an invalid QDateTime when absent).
+    class QVariant tableViewObjectValue(const QString& column, int row) const;
+    // The "ID" cell's background for an updated watcher; invalid for the table's own.
+    class QVariant tableViewWillDisplayCell(const QString& column, int row) const;
+    // Opens or edits the selected watcher, as the double-click preference says.
+    void doubleClickOnTable(QObject* sender = nullptr);
+    // The row list ("MainTableRowPBoardType", e.g. "1-4-7") and the addresses as plain text,
+    // each followed by "\n".
+    class QMimeData* tableViewWriteRows(const QList<int>& rows) const;
+    // Drops between rows (dropOperation 1) only; onto a row (0) is refused.
+    bool tableViewValidateDrop(const class QMimeData* data, int row, int dropOperation) const;
+    // Moves a dragged row before row, or turns the text's "http://" lines into watchers at
+    // row; saves soon.
+    bool tableViewAcceptDrop(const class QMimeData* data, int row, int dropOperation);
+
+    // The commands (VQAppControllerCommands.cpp). Each one that changes the list or a watcher
+    // saves soon (scheduleSave).
+    void setupCommands();
+    void newWatcherAction(QObject* sender = nullptr);
+    void editWatcherAction(QObject* sender = nullptr);
+    void deleteWatcherAction(QObject* sender = nullptr);
+    void launchURLAction(QObject* sender = nullptr);
+    void launchAllNewURLsAction(QObject* sender = nullptr);
+    void clearAllHightlights(QObject* sender = nullptr);
+    void visitWebSiteAction(QObject* sender = nullptr);
+    void displayPreferencesAction(QObject* sender = nullptr);
+    // By the item's "tag": 6002, 6004 need a selection and no check; 6003 a selection;
+    // 6010 no check; anything else is always enabled.
+    bool validateMenuItem(const QAction* item) const;
+    // Enables the tagged menu items and the toolbar items by their rules.
+    void validateUserInterfaceItems();
+    // No dock menu.
+    class QMenu* applicationDockMenu() const;
+    // The system service: every "http://" line of text becomes a watcher at the top.
+    // Answers how many were added.
+    int serviceAddURL(const QString& text);
+    // The address as the browser gets it: http and https only, parsed strictly.
+    static std::optional<class QUrl> browserURLForAddress(const QString& address);
+    // Hands the address to the user's browser; anything else opens nothing.
+    static bool openPage(const QString& address);
+
+    // The toolbar (VQAppControllerToolbar.cpp).
+    static inline const QString VQToolbarIdentifier =
+        QStringLiteral("Vantquill Toolbar Identifier");
+    static inline const QString NewWatcherToolbarItemIdentifier =
+        QStringLiteral("New Watcher Item Identifier");
+    static inline const QString DeleteWatcherToolbarItemIdentifier =
+        QStringLiteral("Delete Watcher Item Identifier");
+    static inline const QString EditWatcherToolbarItemIdentifier =
+        QStringLiteral("Edit Watcher Item Identifier");
+    static inline const QString LaunchURLToolbarItemIdentifier =
+        QStringLiteral("Launch URL Item Identifier");
+    static inline const QString LaunchAllNewURLsToolbarItemIdentifier =
+        QStringLiteral("Launch All new URLs Item Identifier");
+    static inline const QString CheckNowToolbarItemIdentifier =
+        QStringLiteral("Check Now Item Identifier");
+    // Builds the toolbar from its saved arrangement (or the default set) and attaches it to
+    // the main window; adds View > Customize Toolbar….
+    void setupToolbar();
+    // A new item for one of the six identifiers, or nullptr.
+    QAction* toolbarItemForItemIdentifier(const QString& identifier, bool willBeInserted,
+                                          QObject* parent);
+    static QStringList toolbarDefaultItemIdentifiers();
+    static QStringList toolbarAllowedItemIdentifiers();
+    bool validateToolbarItem(const QString& identifier) const;
+    class VQToolbar* toolbar() const;
+
+    // -- end --
+
+Q_SIGNALS:
+    // On the UI thread, in the order of the cycle's effects.
+    void checkCycleStarted();
+    void checkCycleFinished(int changes);
+    void currentlyCheckingChanged(bool checking);
+    // The badge was refreshed with this count of updated watchers (shown or not).
+    void dockStatusUpdated(int count);
+    // An attention request was made: 1 informational, 2 critical.
+    void attentionRequested(int level);
+    // The status line changed.
+    void statusTextChanged(const QString& text);
+    void listSaved(bool ok);
+
+private:
+    void checkThread();
+    // Runs the function on the UI thread after everything posted before it.
+    void postToUi(std::function<void()> effect);
+    // The same, waiting until it ran (or the cycle is cancelled).
+    void postToUiAndWait(std::function<void()> effect);
+    void showStatus(const QString& text);
+    void startProgressIndicator();
+    void stopProgressIndicator();
+    void requestAttention();
+    void presentApplicationIcon(const class QImage& icon, std::optional<int> count);
+    void activateWindow();
+
+    // Declaration order follows ownership: the window goes before the list it shows.
+    std::unique_ptr<VQWatchersWorker> m_watchersWorker;
+    std::unique_ptr<QMainWindow> m_window;
+    QTableView* m_watcherTableView = nullptr;
+    QAbstractButton* m_clearHighlightsButton = nullptr;
+    QLabel* m_statusTextField = nullptr;
+    QProgressBar* m_statusProgressIndicator = nullptr;
+    std::atomic_bool m_currentlyChecking{false};
+    QTimer* m_checkingTimer = nullptr;
+    QTimer* m_statusTimer = nullptr;
+    QTimer* m_saveTimer = nullptr;
+    std::unique_ptr<VQDockStatusItem> m_dockStatusItem;
+    VQApplicationService* m_service = nullptr;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    QAbstractItemModel* m_tableModel = nullptr;
+    std::function<void()> m_reloadTable;
+    std::function<qint64()> m_remainingTimeSource;
+    std::function<void()> m_terminationHandler;
+    bool m_awake = false;
+
+    // The cycle thread and its cancellation; m_handOverMutex guards the blocking hand-over.
+    std::thread m_checkThread;
+    platform::CancelFlag m_cancel;
+    std::mutex m_handOverMutex;
+    std::condition_variable m_handOverDone;
+
+    // ==== Fields of the table, commands, service, toolbar and panel units ====
+    // -- begin --
+
+    // -- end --
+};

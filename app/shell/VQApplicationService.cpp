@@ -1,0 +1,84 @@
+#include "shell/VQApplicationService.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+VQApplicationService::VQApplicationService(QObject* parent) : QObject(parent) {}
+
+VQApplicationService::~VQApplicationService()
+{
+    if (!m_registered)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterObject(objectPath);
+    bus.unregisterService(serviceName);
+}
+
+VQApplicationService::Registration VQApplicationService::registerOnSessionBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return Registration::NoBus;
+    // The object first, so that a second instance that sees the name can call it at once.
+    if (!bus.registerObject(objectPath, this,
+                            QDBusConnection::ExportScriptableSlots |
+                                QDBusConnection::ExportScriptableProperties))
+        return Registration::AlreadyRunning;
+    QDBusConnectionInterface* busInterface = bus.interface();
+    const auto reply =
+        busInterface->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
+                                      QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        bus.unregisterObject(objectPath);
+        // A bus that refuses for another reason than an owner counts as none.
+        return busInterface->isServiceRegistered(serviceName).value() ? Registration::AlreadyRunning
+                                                                      : Registration::NoBus;
+    }
+    m_registered = true;
+    return Registration::Registered;
+}
+
+bool VQApplicationService::isApplicationRunning()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    return bus.interface()->isServiceRegistered(serviceName).value();
+}
+
+bool VQApplicationService::callRunningApplication(const QString& method,
+                                                  const QVariantList& arguments, QString* error)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        if (error)
+            *error = QStringLiteral("no session bus");
+        return false;
+    }
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        if (error)
+            *error = reply.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+void VQApplicationService::Activate()
+{
+    Q_EMIT activateRequested();
+}
+
+void VQApplicationService::CheckNow()
+{
+    Q_EMIT checkNowRequested();
+}
+
+void VQApplicationService::AddURLs(const QString& text)
+{
+    Q_EMIT addURLsRequested(text);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+// The running application on the session bus: it owns the name "org.quillmark.Vantquill",
+// so only one instance runs, and offers at "/org/quillmark/Vantquill" (interface
+// "org.quillmark.Vantquill") the methods Activate(), CheckNow() and AddURLs(s text), which it
+// turns into Qt signals for the controller, plus the read-only property BadgeCount (the count
+// drawn on the application icon, 0 when none).
+class VQApplicationService : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.quillmark.Vantquill")
+    Q_PROPERTY(int BadgeCount READ badgeCount SCRIPTABLE true)
+
+public:
+    static inline const QString serviceName = QStringLiteral("org.quillmark.Vantquill");
+    static inline const QString objectPath = QStringLiteral("/org/quillmark/Vantquill");
+    static inline const QString interfaceName = QStringLiteral("org.quillmark.Vantquill");
+
+    enum class Registration
+    {
+        Registered,     // this process owns the name now
+        AlreadyRunning, // another process owns it
+        NoBus,          // no session bus: the application runs on its own
+    };
+
+    explicit VQApplicationService(QObject* parent = nullptr);
+    ~VQApplicationService() override;
+
+    // Exports the object and takes the name on the session bus.
+    Registration registerOnSessionBus();
+    bool isRegistered() const { return m_registered; }
+
+    // Whether another process owns the name on the session bus.
+    static bool isApplicationRunning();
+    // Calls a method of the running application; answers false (with a reason in *error)
+    // when there is none or the call fails.
+    static bool callRunningApplication(const QString& method, const QVariantList& arguments = {},
+                                       QString* error = nullptr);
+
+    int badgeCount() const { return m_badgeCount; }
+    void setBadgeCount(int count) { m_badgeCount = count; }
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void Activate();
+    Q_SCRIPTABLE void CheckNow();
+    Q_SCRIPTABLE void AddURLs(const QString& text);
+
+Q_SIGNALS:
+    // Show and raise the main window.
+    void activateRequested();
+    void checkNowRequested();
+    // Text whose "http://" lines become watchers (the system service).
+    void addURLsRequested(const QString& text);
+
+private:
+    bool m_registered = false;
+    int m_badgeCount = 0;
+};
