@@ -1,0 +1,17 @@
+#include "KXWhiteBox.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+KXWhiteBox::KXWhiteBox(QWidget* parent) : QGroupBox(parent) {}
+
+KXWhiteBox::KXWhiteBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+void KXWhiteBox::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), Qt::white);
+    }
+    QGroupBox::paintEvent(event);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "KXExport.h"
+
+#include <QGroupBox>
+
+// A group box drawn on a white background: the box's frame and title are painted over a
+// white fill of the area being redrawn.
+class KX_EXPORT KXWhiteBox : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit KXWhiteBox(QWidget* parent = nullptr);
+    explicit KXWhiteBox(const QString& title, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,21 @@
+#include "QTabWidget-KXExtensions.h"
+
+#include <QTabWidget>
+
+namespace KXExtensions {
+
+QWidget* tabViewItemWithIdentifier(const QTabWidget* tabs, const QVariant& identifier)
+{
+    if (!tabs || !identifier.isValid())
+        return nullptr;
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* page = tabs->widget(i);
+        const QVariant own = page->property("identifier");
+        const QVariant id = own.isValid() ? own : QVariant(page->objectName());
+        if (id == identifier)
+            return page;
+    }
+    return nullptr;
+}
+
+} // namespace KXExtensions

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "KXExport.h"
+
+#include <QVariant>
+
+class QTabWidget;
+class QWidget;
+
+// Finding a tab by its identifier. A tab's identifier is its page widget's "identifier"
+// property when set, otherwise the page's objectName.
+namespace KXExtensions {
+
+// The page of the first tab whose identifier equals identifier, or nullptr.
+KX_EXPORT QWidget* tabViewItemWithIdentifier(const QTabWidget* tabs, const QVariant& identifier);
+
+} // namespace KXExtensions
