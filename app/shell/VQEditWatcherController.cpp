@@ -1,0 +1,136 @@
+#include "shell/VQEditWatcherController.h"
+
+#include "shell/VQInterfaceFile.h"
+
+#include "platform/SystemLog.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <optional>
+
+namespace {
+
+QPointer<VQEditWatcherController> sharedEditController;
+
+// Holds the fields lock when there is one.
+std::optional<std::unique_lock<std::mutex>> lockFields(std::mutex* lock)
+{
+    if (!lock)
+        return std::nullopt;
+    return std::unique_lock<std::mutex>(*lock);
+}
+
+} // namespace
+
+VQEditWatcherController::VQEditWatcherController(QObject* parent) : QObject(parent) {}
+
+VQEditWatcherController* VQEditWatcherController::sharedInstance()
+{
+    if (!sharedEditController)
+        sharedEditController = new VQEditWatcherController(QCoreApplication::instance());
+    return sharedEditController;
+}
+
+bool VQEditWatcherController::loadInterface(QWidget* parentWindow)
+{
+    QWidget* loaded = VQInterfaceFile::load(QStringLiteral("EditWatcher"), parentWindow);
+    auto* dialog = qobject_cast<QDialog*>(loaded);
+    auto* url = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("urlTextField")) : nullptr;
+    auto* title =
+        dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("titleTextField")) : nullptr;
+    auto* ok = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("okButton")) : nullptr;
+    auto* cancel =
+        dialog ? dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")) : nullptr;
+    if (!url || !title || !ok || !cancel) {
+        delete loaded;
+        return false;
+    }
+    m_window = dialog;
+    m_urlTextField = url;
+    m_titleTextField = title;
+    m_okButton = ok;
+    m_cancelButton = cancel;
+
+    dialog->setWindowModality(Qt::WindowModal);
+    ok->setDefault(true);
+    connect(url, &QLineEdit::editingFinished, this, &VQEditWatcherController::normalizeURL);
+    connect(ok, &QPushButton::clicked, this, &VQEditWatcherController::okAction);
+    connect(cancel, &QPushButton::clicked, this, &VQEditWatcherController::cancelAction);
+    // Escape and the window's close button cancel.
+    connect(dialog, &QDialog::rejected, this, [this] { m_didEdit = {}; });
+    return true;
+}
+
+void VQEditWatcherController::showEditWatcherPanel(QWidget* parentWindow, VQWatcherPtr watcher,
+                                                   std::mutex* fieldsLock, DidEdit didEdit)
+{
+    m_watcher = std::move(watcher);
+    m_fieldsLock = fieldsLock;
+    m_didEdit = std::move(didEdit);
+    if (!m_window && !loadInterface(parentWindow)) {
+        platform::systemLog(QStringLiteral("Failed to load EditWatcher.nib"));
+        return;
+    }
+    if (parentWindow && m_window->parentWidget() != parentWindow)
+        m_window->setParent(parentWindow, m_window->windowFlags());
+
+    QString url;
+    QString title;
+    if (m_watcher) {
+        auto guard = lockFields(m_fieldsLock);
+        url = m_watcher->url();
+        title = m_watcher->title();
+    }
+    m_urlTextField->setText(url);
+    m_titleTextField->setText(title);
+    m_urlTextField->setFocus();
+
+    m_window->open();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void VQEditWatcherController::normalizeURL()
+{
+    if (!m_urlTextField || !m_titleTextField)
+        return;
+    const QString address = m_urlTextField->text();
+    if (m_titleTextField->text().isEmpty())
+        m_titleTextField->setText(address);
+    if (!address.contains(QStringLiteral("://")))
+        m_urlTextField->setText(QStringLiteral("http://") + address);
+}
+
+void VQEditWatcherController::okAction()
+{
+    if (!m_urlTextField || !m_titleTextField)
+        return;
+    const QString address = m_urlTextField->text();
+    const QString title = m_titleTextField->text();
+    if (m_watcher) {
+        auto guard = lockFields(m_fieldsLock);
+        m_watcher->setUrl(address);
+        m_watcher->setTitle(title.isEmpty() ? address : title);
+    }
+    DidEdit didEdit = std::move(m_didEdit);
+    m_didEdit = {};
+    endSheet();
+    if (didEdit)
+        didEdit();
+}
+
+void VQEditWatcherController::cancelAction()
+{
+    m_didEdit = {};
+    if (m_window && m_window->isVisible())
+        m_window->reject();
+}
+
+void VQEditWatcherController::endSheet()
+{
+    if (m_window && m_window->isVisible())
+        m_window->done(QDialog::Accepted);
+}

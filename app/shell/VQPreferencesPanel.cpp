@@ -1,0 +1,181 @@
+#include "shell/VQPreferencesPanel.h"
+
+#include "shell/VQInterfaceFile.h"
+
+#include "QComboBox-KXExtensions.h"
+#include "engine/VQPreferences.h"
+#include "platform/SystemLog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+
+namespace {
+
+QPointer<VQPreferencesPanel> sharedPanel;
+
+// Gives each button of the group its "tag" property as id, so the id is the setting value.
+bool applyTags(QButtonGroup* group)
+{
+    const QList<QAbstractButton*> buttons = group->buttons();
+    if (buttons.isEmpty())
+        return false;
+    for (QAbstractButton* button : buttons) {
+        bool ok = false;
+        const int tag = button->property("tag").toInt(&ok);
+        if (!ok)
+            return false;
+        group->setId(button, tag);
+    }
+    group->setExclusive(true);
+    return true;
+}
+
+// Gives the pop-up's items, in order, the tags listed in its "itemTags" property.
+bool applyTags(QComboBox* popup)
+{
+    const QStringList tags =
+        popup->property("itemTags").toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (tags.size() != popup->count())
+        return false;
+    for (int i = 0; i < tags.size(); ++i) {
+        bool ok = false;
+        const int tag = tags[i].trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        popup->setItemData(i, tag);
+    }
+    return true;
+}
+
+void selectCellWithTag(QButtonGroup* group, int tag)
+{
+    if (QAbstractButton* button = group->button(tag))
+        button->setChecked(true);
+}
+
+int selectedTag(const QComboBox* popup)
+{
+    return popup->currentData().toInt();
+}
+
+} // namespace
+
+VQPreferencesPanel::VQPreferencesPanel(QObject* parent) : QObject(parent) {}
+
+VQPreferencesPanel* VQPreferencesPanel::sharedInstance()
+{
+    if (!sharedPanel)
+        sharedPanel = new VQPreferencesPanel(QCoreApplication::instance());
+    return sharedPanel;
+}
+
+bool VQPreferencesPanel::loadInterface(QWidget* parentWindow)
+{
+    QWidget* loaded = VQInterfaceFile::load(QStringLiteral("Preferences"), parentWindow);
+    auto* dialog = qobject_cast<QDialog*>(loaded);
+    if (!dialog) {
+        delete loaded;
+        return false;
+    }
+    auto* mechanism = dialog->findChild<QButtonGroup*>(QStringLiteral("checkingMechanismMatrix"));
+    auto* frequency = dialog->findChild<QComboBox*>(QStringLiteral("checkingFrequencyPopup"));
+    auto* doubleClick =
+        dialog->findChild<QButtonGroup*>(QStringLiteral("doubleClickOnTableMatrix"));
+    auto* animation = dialog->findChild<QComboBox*>(QStringLiteral("iconAnimationPopup"));
+    auto* badging = dialog->findChild<QComboBox*>(QStringLiteral("iconBadgingPopup"));
+    if (!mechanism || !frequency || !doubleClick || !animation || !badging ||
+        !applyTags(mechanism) || !applyTags(doubleClick) || !applyTags(frequency) ||
+        !applyTags(animation) || !applyTags(badging)) {
+        delete dialog;
+        return false;
+    }
+    m_window = dialog;
+    m_checkingMechanismMatrix = mechanism;
+    m_checkingFrequencyPopup = frequency;
+    m_doubleClickOnTableMatrix = doubleClick;
+    m_iconAnimationPopup = animation;
+    m_iconBadgingPopup = badging;
+
+    // Closing only hides the panel.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::hide);
+    return true;
+}
+
+void VQPreferencesPanel::fillFromStore()
+{
+    // Set before connecting, so filling writes nothing back.
+    selectCellWithTag(m_checkingMechanismMatrix, VQPreferences::getCheckingMechanismPref());
+    KXExtensions::selectItemWithTag(m_checkingFrequencyPopup,
+                                    VQPreferences::getCheckingFrequencyPref());
+    selectCellWithTag(m_doubleClickOnTableMatrix, VQPreferences::getDoubleClickOnTablePref());
+    KXExtensions::selectItemWithTag(m_iconAnimationPopup, VQPreferences::getIconAnimationPref());
+    KXExtensions::selectItemWithTag(m_iconBadgingPopup, VQPreferences::getIconBadgingPref());
+
+    connect(m_checkingMechanismMatrix, &QButtonGroup::idClicked, this,
+            &VQPreferencesPanel::checkingMechanismAction);
+    connect(m_doubleClickOnTableMatrix, &QButtonGroup::idClicked, this,
+            &VQPreferencesPanel::doubleClickOnTableAction);
+    connect(m_checkingFrequencyPopup, &QComboBox::activated, this,
+            &VQPreferencesPanel::checkingFrequencyAction);
+    connect(m_iconAnimationPopup, &QComboBox::activated, this,
+            &VQPreferencesPanel::iconAnimationAction);
+    connect(m_iconBadgingPopup, &QComboBox::activated, this,
+            &VQPreferencesPanel::iconBadgingAction);
+}
+
+void VQPreferencesPanel::showPreferencesPanel(QWidget* parentWindow,
+                                              ScheduleCheckingTimer scheduleCheckingTimer)
+{
+    m_scheduleCheckingTimer = std::move(scheduleCheckingTimer);
+    if (!m_window) {
+        if (!loadInterface(parentWindow)) {
+            platform::systemLog(QStringLiteral("Failed to load Preferences.nib"));
+            QApplication::beep();
+            return;
+        }
+        fillFromStore();
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void VQPreferencesPanel::checkingMechanismAction()
+{
+    const int row = m_checkingMechanismMatrix->checkedId();
+    if (row >= 0)
+        VQPreferences::setCheckingMechanismPref(row);
+}
+
+void VQPreferencesPanel::checkingFrequencyAction()
+{
+    const int minutes = selectedTag(m_checkingFrequencyPopup);
+    // Only positive periods are offered; a zero period would check without pause.
+    if (minutes <= 0)
+        return;
+    VQPreferences::setCheckingFrequencyPref(minutes);
+    if (m_scheduleCheckingTimer)
+        m_scheduleCheckingTimer();
+}
+
+void VQPreferencesPanel::doubleClickOnTableAction()
+{
+    const int row = m_doubleClickOnTableMatrix->checkedId();
+    if (row >= 0)
+        VQPreferences::setDoubleClickOnTablePref(row);
+}
+
+void VQPreferencesPanel::iconAnimationAction()
+{
+    VQPreferences::setIconAnimationPref(selectedTag(m_iconAnimationPopup));
+}
+
+void VQPreferencesPanel::iconBadgingAction()
+{
+    VQPreferences::setIconBadgingPref(selectedTag(m_iconBadgingPopup));
+}
