@@ -370,8 +370,7 @@ std::optional<QDateTime> KeyedUnarchiver::decodeDate(const QString& key)
             const double seconds = time->toDouble();
             if (std::isfinite(seconds) && std::fabs(seconds) <= maxDateSeconds) {
                 const double msecs = (seconds + double(propertyListReferenceDateOffset)) * 1000.0;
-                return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecs)),
-                                                      QTimeZone::utc());
+                return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecs)), Qt::UTC);
             }
         }
     }

@@ -45,7 +45,7 @@ std::optional<QDateTime> dateFromReferenceSeconds(double seconds)
     if (!std::isfinite(seconds) || std::fabs(seconds) > maxDateSeconds)
         return std::nullopt;
     const double msecs = (seconds + double(propertyListReferenceDateOffset)) * 1000.0;
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecs)), QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecs)), Qt::UTC);
 }
 
 double referenceSecondsFromDate(const QDateTime& date)
