@@ -1,20 +1,58 @@
 #include "shell/VQShellCommands.h"
 
+#include "shell/VQApplicationService.h"
+
 #include "engine/VQHeadlessCommands.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
 
-// Placeholders until the service hand-over to the running application lands.
+namespace {
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "vantquill: %s\n", qPrintable(message));
+    return 1;
+}
+
+// The running application takes the text; without one the stored list does. The file is not
+// touched while the application runs, since it keeps the list in memory and would write its
+// own version over it.
+int addUrls(const QString& text)
+{
+    if (!VQApplicationService::isApplicationRunning())
+        return addUrlsToStoredList(text);
+    QString error;
+    if (!VQApplicationService::callRunningApplication(QStringLiteral("AddURLs"), {text}, &error))
+        return fail(
+            QStringLiteral("the running application did not take the addresses: %1").arg(error));
+    return 0;
+}
+
+} // namespace
+
 int runAddUrlsCommand()
 {
     QTextStream input(stdin);
-    return addUrlsToStoredList(input.readAll());
+    return addUrls(input.readAll());
 }
 
 int runAddSelectionCommand()
 {
-    std::fputs("vantquill: --add-selection is not available yet\n", stderr);
-    return 1;
+    QClipboard* clipboard = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::clipboard()
+                                : nullptr;
+    if (!clipboard)
+        return fail(QStringLiteral("no display to read the selection from"));
+    QString text;
+    if (clipboard->supportsSelection())
+        text = clipboard->text(QClipboard::Selection);
+    if (text.isEmpty())
+        text = clipboard->text(QClipboard::Clipboard);
+    if (text.isEmpty())
+        return fail(QStringLiteral("nothing is selected and the clipboard holds no text"));
+    return addUrls(text);
 }

@@ -1,0 +1,222 @@
+// The watcher table's data source, delegate and double action: operations of VQAppController.
+
+#include "shell/VQAppController.h"
+
+#include "shell/VQWatcherTableModel.h"
+
+#include "engine/VQPreferences.h"
+
+#include <QAbstractItemView>
+#include <QColor>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QPointer>
+#include <QTableView>
+
+namespace {
+
+// The representations handed out by the last drag of rows. The row list is trusted only on
+// these: another process (another instance, say) can offer the same type with rows of its
+// own list.
+QPointer<QMimeData> lastRowDrag;
+
+const QString plainTextType = QStringLiteral("text/plain");
+
+} // namespace
+
+void VQAppController::setupTable()
+{
+    QTableView* table = watcherTableView();
+    if (!table)
+        return;
+    VQWatcherTableModel::DataSource source;
+    source.numberOfRows = [this] { return numberOfRowsInTableView(); };
+    source.objectValue = [this](const QString& column, int row) {
+        return tableViewObjectValue(column, row);
+    };
+    source.cellBackground = [this](const QString& column, int row) -> std::optional<QColor> {
+        const QVariant colour = tableViewWillDisplayCell(column, row);
+        if (!colour.isValid())
+            return std::nullopt;
+        return colour.value<QColor>();
+    };
+    source.writeRows = [this](const QList<int>& rows) { return tableViewWriteRows(rows); };
+    source.validateDrop = [this](const QMimeData* data, int row,
+                                 VQWatcherTableModel::DropOperation operation) {
+        return tableViewValidateDrop(data, row, int(operation));
+    };
+    source.acceptDrop = [this](const QMimeData* data, int row,
+                               VQWatcherTableModel::DropOperation operation) {
+        return tableViewAcceptDrop(data, row, int(operation));
+    };
+    auto* model = new VQWatcherTableModel(std::move(source), this);
+    QPointer<QTableView> view = table;
+    // Reloading keeps the selected row, as the table's own reload does.
+    setWatcherTableModel(model, [model, view] {
+        const int selected =
+            view && view->selectionModel() && view->selectionModel()->hasSelection()
+                ? view->selectionModel()->selectedRows().value(0).row()
+                : -1;
+        model->reloadData();
+        if (view && selected >= 0 && selected < model->rowCount())
+            view->selectRow(selected);
+    });
+
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setDragEnabled(true);
+    table->setAcceptDrops(true);
+    table->viewport()->setAcceptDrops(true);
+    table->setDragDropMode(QAbstractItemView::DragDrop);
+    table->setDefaultDropAction(Qt::CopyAction);
+    table->setDragDropOverwriteMode(false);
+    table->setDropIndicatorShown(true);
+    table->horizontalHeader()->resizeSection(0, 56);
+    table->horizontalHeader()->resizeSection(2, 150);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    connect(table, &QAbstractItemView::doubleClicked, this,
+            [this, table] { doubleClickOnTable(table); });
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &VQAppController::validateUserInterfaceItems);
+    connect(model, &QAbstractItemModel::modelReset, this,
+            &VQAppController::validateUserInterfaceItems);
+}
+
+qint32 VQAppController::selectedRow() const
+{
+    QTableView* table = watcherTableView();
+    if (!table || !table->selectionModel() || !table->selectionModel()->hasSelection())
+        return -1;
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int VQAppController::numberOfRowsInTableView() const
+{
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker)
+        return 0;
+    const std::lock_guard guard(worker->lock());
+    return worker->watchersCount();
+}
+
+QVariant VQAppController::tableViewObjectValue(const QString& column, int row) const
+{
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker)
+        return QString();
+    const std::lock_guard guard(worker->lock());
+    const VQWatcherPtr watcher = worker->watcherAtIndex(row);
+    if (!watcher)
+        return QString();
+    if (column == QLatin1String("ID")) {
+        if (watcher->status() == VQWatcher::StatusUpdated)
+            return QStringLiteral("\u2022%1\u2022").arg(row + 1);
+        return QString::number(row + 1);
+    }
+    if (column == QLatin1String("Page"))
+        return watcher->title().isEmpty() ? watcher->url() : watcher->title();
+    if (column == QLatin1String("LastUpdate"))
+        return watcher->lastUpdate() ? QVariant(*watcher->lastUpdate()) : QVariant(QDateTime());
+    return QString();
+}
+
+QVariant VQAppController::tableViewWillDisplayCell(const QString& column, int row) const
+{
+    if (column != QLatin1String("ID"))
+        return {};
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker)
+        return {};
+    const std::lock_guard guard(worker->lock());
+    const VQWatcherPtr watcher = worker->watcherAtIndex(row);
+    if (watcher && watcher->status() == VQWatcher::StatusUpdated)
+        return QColor::fromRgbF(0.9f, 0.1f, 0.1f, 1.0f);
+    return {};
+}
+
+void VQAppController::doubleClickOnTable(QObject* sender)
+{
+    if (selectedRow() < 0)
+        return;
+    switch (VQPreferences::getDoubleClickOnTablePref()) {
+    case 0:
+        launchURLAction(sender);
+        break;
+    case 1:
+        editWatcherAction(sender);
+        break;
+    default:
+        break;
+    }
+}
+
+QMimeData* VQAppController::tableViewWriteRows(const QList<int>& rows) const
+{
+    auto* data = new QMimeData;
+    QStringList numbers;
+    QString addresses;
+    addresses.reserve(30);
+    {
+        VQWatchersWorker* worker = watchersWorker();
+        std::unique_lock<std::mutex> guard;
+        if (worker)
+            guard = std::unique_lock(worker->lock());
+        for (int row : rows) {
+            numbers.append(QString::number(row));
+            const VQWatcherPtr watcher = worker ? worker->watcherAtIndex(row) : nullptr;
+            addresses += (watcher ? watcher->url() : QString()) + QLatin1Char('\n');
+        }
+    }
+    data->setData(VQWatcherTableModel::RowListType, numbers.join(QLatin1Char('-')).toUtf8());
+    data->setText(addresses);
+    lastRowDrag = data;
+    return data;
+}
+
+bool VQAppController::tableViewValidateDrop(const class QMimeData* data, int row,
+                                            int dropOperation) const
+{
+    // Between rows only; the table takes text (its own rows carry their addresses as text).
+    return data && data->hasFormat(plainTextType) && dropOperation == 1 && row >= 0 &&
+           row <= numberOfRowsInTableView();
+}
+
+bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, int)
+{
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker || !data)
+        return true;
+    if (data == lastRowDrag.data() && data->hasFormat(VQWatcherTableModel::RowListType)) {
+        const QString rows = QString::fromUtf8(data->data(VQWatcherTableModel::RowListType));
+        bool ok = false;
+        const int from = rows.split(QLatin1Char('-')).value(0).toInt(&ok);
+        int landed = -1;
+        if (ok) {
+            const std::lock_guard guard(worker->lock());
+            const int count = worker->watchersCount();
+            if (from >= 0 && from < count && row >= 0 && row <= count && from != row) {
+                worker->moveWatcherFromIndex(from, row);
+                landed = from < row ? row - 1 : row;
+            }
+        }
+        reloadData();
+        if (landed >= 0) {
+            if (QTableView* table = watcherTableView())
+                table->selectRow(landed);
+            scheduleSave();
+        }
+        return true;
+    }
+    int added = 0;
+    {
+        const std::lock_guard guard(worker->lock());
+        added = worker->insertWatchersFromText(data->text(), row);
+    }
+    reloadData();
+    if (added > 0)
+        scheduleSave();
+    return true;
+}
