@@ -205,6 +205,8 @@ QVariant parseXml(QXmlStreamReader& xml, QString* error, const PropertyListLimit
         QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (xml.hasError())
             return std::nullopt;
+        if (text.isNull()) // an empty element is an empty string, not an absent one
+            text = QString(QLatin1String(""));
         return text;
     };
 

@@ -125,6 +125,7 @@ private slots:
         QCOMPARE(actual.value(QStringLiteral("min")).typeId(), int(QMetaType::LongLong));
         QCOMPARE(actual.value(QStringLiteral("uid")).value<PropertyListUid>().value, 42u);
         QVERIFY(actual.value(QStringLiteral("empty")).toString().isEmpty());
+        QVERIFY(!actual.value(QStringLiteral("empty")).toString().isNull());
     }
 
     void writerAcceptsEquivalentTypes()
