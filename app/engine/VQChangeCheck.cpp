@@ -1,22 +1,76 @@
 #include "engine/VQWatcher.h"
 
-// Placeholder until the change check lands.
-bool VQWatcher::retrieveContentAndCompare(std::mutex*)
+#include "engine/VQPageReducer.h"
+#include "engine/VQPreferences.h"
+
+#include <mutex>
+#include <optional>
+
+namespace {
+
+// Holds fieldsLock, when there is one, for as long as it lives.
+class FieldsGuard
 {
-    return false;
+public:
+    explicit FieldsGuard(std::mutex* lock)
+    {
+        if (lock)
+            m_lock.emplace(*lock);
+    }
+
+private:
+    std::optional<std::lock_guard<std::mutex>> m_lock;
+};
+
+} // namespace
+
+bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
+{
+    const int mechanism = VQPreferences::getCheckingMechanismPref();
+
+    QString address;
+    {
+        FieldsGuard guard(fieldsLock);
+        address = m_url;
+    }
+
+    // Fetching and reducing take no lock: the user interface stays free meanwhile.
+    const VQPageReducer::Reduction reduction = VQPageReducer::reduce(address, mechanism);
+
+    FieldsGuard guard(fieldsLock);
+    // An address rule replaces the address for good, even when the fetch failed; an address
+    // the user gave meanwhile wins.
+    if (reduction.address != address && m_url == address)
+        setUrl(reduction.address);
+    if (!reduction.text)
+        return false;
+    if (m_lastContent.isNull())
+        setLastContent(QString(QLatin1String("")));
+    if (*reduction.text == m_lastContent)
+        return false;
+    setLastContent(*reduction.text);
+    setLastUpdate(QDateTime::currentDateTimeUtc());
+    setStatus(StatusUpdated);
+    return true;
 }
 
 QString VQWatcher::getRSSifExists() const
 {
-    return QString();
+    const std::optional<QString> feed = VQPageReducer::knownFeedText(m_url);
+    if (!feed)
+        return QString();
+    if (feed->isNull())
+        return QString(QLatin1String(""));
+    return *feed;
 }
 
-QString VQWatcher::filterFromString(const QString& text, const QString&, const QString&)
+QString VQWatcher::filterFromString(const QString& text, const QString& beginning,
+                                    const QString& ending)
 {
-    return text;
+    return VQPageReducer::filterFromString(text, beginning, ending);
 }
 
 QString VQWatcher::filterNumbersFromString(const QString& text)
 {
-    return text;
+    return VQPageReducer::filterNumbersFromString(text);
 }

@@ -1,0 +1,699 @@
+#include "engine/VQPageReducer.h"
+
+#include "engine/VQKnownFeeds.h"
+
+#include "QString-KXExtensions.h"
+#include "platform/StringSearch.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+
+using platform::Range;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Site rules.
+
+// Address rule A: MacNN's home page is a frame set around its news; a watcher of the home
+// page (a short address) checks the news page instead, for good.
+const QString HostA = QStringLiteral("macnn.com");
+constexpr qsizetype HostAMaxAddressLength = 28;
+const QString AddressA = QStringLiteral("http://www.macnn.com/news/index.html");
+
+// Address rule B: every item of Slashdot's feed carries its comment count and time, which
+// change all day; without digits only new stories count.
+const QString HostB = QStringLiteral("slashdot.org");
+
+// Address rule C: every VersionTracker page repeats the same column of latest updates, and
+// that column lives on its Mac OS X page. Without a feed, that page is checked (and reduced
+// like a whole page, so title rule 2 extracts the column).
+const QString HostC = QStringLiteral("versiontracker.com");
+const QString AddressC = QStringLiteral("http://www.versiontracker.com/macosx/");
+
+// A known feed matches an address no longer than its key plus a scheme, "www." and a "/".
+constexpr qsizetype KnownFeedSlack = 13;
+
+struct TitleRule
+{
+    QString title;
+    unsigned options;  // 0 exact case, 1 ignoring case
+    QString beginning; // empty: the page is compared whole
+    QString ending;
+};
+
+// Pages of known layouts, recognised by their title; each reduces to its news column (or
+// stays whole), and nothing else is cut from it.
+const std::array<TitleRule, 7>& titleRules()
+{
+    static const std::array<TitleRule, 7> rules{{
+        // Think Secret: the top stories, without the rotating side bars.
+        {QStringLiteral("<title>Think Secret - Mac Insider News</title>"), 0,
+         QStringLiteral("<!--Start of Top Stories-->"), QStringLiteral("<!--Top right body-->")},
+        // VersionTracker: the table of latest updates.
+        {QStringLiteral("<TITLE>VersionTracker:"), 1,
+         QStringLiteral("<!-- open center table 1 -->"), QStringLiteral("<!--end table")},
+        // HardWare.fr: the news column, without the articles and adverts below it.
+        {QStringLiteral("<TITLE>HardWare.fr - Le Guide du HardWare"), 0,
+         QStringLiteral("<!-- NEWS -->"), QStringLiteral("<!-- ARTICLES -->")},
+        // Apple's trailers: the exclusive and new trailers.
+        {QStringLiteral("<TITLE>Apple - QuickTime - Movie Trailers"), 0,
+         QStringLiteral("<!-- BEGIN EXCLUSIVE TRAILERS HERE -->"),
+         QStringLiteral("<!-- END NEW TRAILERS -->")},
+        // macosxhints: its counters are news (new comments), so the page is compared whole.
+        {QStringLiteral("<title>macosxhints.com"), 0, QString(), QString()},
+        // Scientific American's long pages: compared whole.
+        {QStringLiteral("<title>Scientific American: longest"), 0, QString(), QString()},
+        // MacFixIt: only its "Updated" line tells of new articles.
+        {QStringLiteral("<title>MacFixIt - Troubleshooting Solution for the Macintosh"), 0,
+         QStringLiteral("<b>Updated "), QStringLiteral("</b></span>")},
+    }};
+    return rules;
+}
+
+const QString LastUpdatedMarker = QStringLiteral("Last updated:");
+const QString FeedLinkMarker = QStringLiteral("<link rel=\"alternate\"");
+
+// ---------------------------------------------------------------------------------------------
+// Character classes.
+
+bool isSkipped(char16_t c)
+{
+    if (c < 0x80)
+        return c == u' ' || (c >= 0x09 && c <= 0x0d);
+    return QChar::isSpace(char32_t(c));
+}
+
+bool isDecimalDigit(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'0' && c <= u'9';
+    return QChar::isDigit(char32_t(c));
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts to scan. A scan reads single units and asks for windows (strings over a stretch that
+// live as long as the text); the joined text lets the comment stripping cut without copying
+// the rest of the page each time.
+
+struct PlainText
+{
+    QStringView text;
+
+    qsizetype size() const { return text.size(); }
+    char16_t at(qsizetype i) const { return text[i].unicode(); }
+    QString window(qsizetype from, qsizetype length) const
+    {
+        return QString::fromRawData(text.constData() + from, length);
+    }
+};
+
+// head followed by tail.
+struct JoinedText
+{
+    const QString* head;
+    QStringView tail;
+
+    qsizetype size() const { return head->size() + tail.size(); }
+    char16_t at(qsizetype i) const
+    {
+        const qsizetype h = head->size();
+        return i < h ? head->at(i).unicode() : tail[i - h].unicode();
+    }
+    QString window(qsizetype from, qsizetype length) const
+    {
+        const qsizetype h = head->size();
+        if (from >= h)
+            return QString::fromRawData(tail.constData() + (from - h), length);
+        if (from + length <= h)
+            return QString::fromRawData(head->constData() + from, length);
+        QString joined;
+        joined.reserve(length);
+        joined.append(QStringView(*head).mid(from));
+        joined.append(tail.first(length - (h - from)));
+        return joined;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Marker search.
+//
+// The answers are those of platform::rangeOfString with the case-insensitive option over the
+// rest of the text, found in time proportional to the distance covered. Stretches of ASCII
+// are compared directly (there, ignoring case under Unicode folding and canonical
+// equivalence is ASCII case folding); elsewhere the platform search runs on windows that grow
+// until the answer cannot depend on what lies beyond them.
+
+struct Marker
+{
+    QString text;
+    QString folded; // ASCII-lowered, when ascii
+    bool ascii = true;
+
+    explicit Marker(const QString& marker) : text(marker)
+    {
+        folded.reserve(marker.size());
+        for (QChar c : marker) {
+            if (c.unicode() >= 0x80)
+                ascii = false;
+            folded.append(QChar(asciiLower(c.unicode())));
+        }
+    }
+    qsizetype size() const { return text.size(); }
+    // No match against this marker spans more units than this.
+    qsizetype maxMatchLength() const { return 4 * text.size() + 8; }
+    qsizetype firstWindow() const { return 4 * text.size() + 64; }
+};
+
+constexpr Range NotFound{};
+
+bool hasAsciiFrom(const QString& window, qsizetype from)
+{
+    for (qsizetype k = from; k < window.size(); ++k)
+        if (window.at(k).unicode() < 0x80)
+            return true;
+    return false;
+}
+
+enum class Outcome
+{
+    Found,
+    Absent,
+    Unsure
+};
+
+struct Step
+{
+    Outcome outcome;
+    qsizetype position = 0; // Found: match start; Unsure: where to go on
+    qsizetype length = 0;
+};
+
+// ASCII comparison from from on, stopping where a non-ASCII unit could change the answer.
+template <class Text> Step fastFind(const Text& text, const Marker& marker, qsizetype from)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = marker.size();
+    const char16_t* folded = reinterpret_cast<const char16_t*>(marker.folded.constData());
+    const char16_t first = folded[0];
+    for (qsizetype j = from; j < n; ++j) {
+        const char16_t c = text.at(j);
+        if (c >= 0x80)
+            return {Outcome::Unsure, j};
+        if (asciiLower(c) != first)
+            continue;
+        qsizetype k = 1;
+        for (; k < m; ++k) {
+            if (j + k >= n)
+                return {Outcome::Absent};
+            const char16_t h = text.at(j + k);
+            if (h >= 0x80)
+                return {Outcome::Unsure, j};
+            if (asciiLower(h) != folded[k])
+                break;
+        }
+        if (k == m) {
+            if (j + m == n || text.at(j + m) < 0x80)
+                return {Outcome::Found, j, m};
+            return {Outcome::Unsure, j};
+        }
+    }
+    return {Outcome::Absent};
+}
+
+// The platform search on growing windows from from on. Unsure means no match starts before
+// the position answered, which begins a stretch of ASCII.
+template <class Text> Step windowFind(const Text& text, const Marker& marker, qsizetype from)
+{
+    const qsizetype n = text.size();
+    const qsizetype longest = marker.maxMatchLength();
+    for (qsizetype w = marker.firstWindow();; w *= 2) {
+        const qsizetype end = std::min(n, from + w);
+        const qsizetype length = end - from;
+        const QString window = text.window(from, length);
+        const Range r = platform::rangeOfString(window, marker.text,
+                                                platform::CaseInsensitiveSearch, {0, length});
+        const bool found = r.found() && r.length > 0;
+        if (end == n)
+            return found ? Step{Outcome::Found, from + r.location, r.length}
+                         : Step{Outcome::Absent};
+        if (found) {
+            if (hasAsciiFrom(window, r.end()))
+                return {Outcome::Found, from + r.location, r.length};
+            continue;
+        }
+        qsizetype tail = 0; // length of the window's closing ASCII stretch
+        while (tail < length && window.at(length - 1 - tail).unicode() < 0x80)
+            ++tail;
+        if (tail > longest)
+            return {Outcome::Unsure, from + length - longest - 1};
+    }
+}
+
+// The first occurrence of marker at or after from, ignoring case.
+template <class Text> Range findMarker(const Text& text, const Marker& marker, qsizetype from)
+{
+    if (marker.size() == 0 || from >= text.size())
+        return NotFound;
+    for (;;) {
+        if (marker.ascii) {
+            const Step fast = fastFind(text, marker, from);
+            if (fast.outcome == Outcome::Found)
+                return {fast.position, fast.length};
+            if (fast.outcome == Outcome::Absent)
+                return NotFound;
+            from = fast.position;
+        }
+        const Step slow = windowFind(text, marker, from);
+        if (slow.outcome == Outcome::Found)
+            return {slow.position, slow.length};
+        if (slow.outcome == Outcome::Absent)
+            return NotFound;
+        from = slow.position;
+    }
+}
+
+// The occurrence of marker that starts at at, ignoring case.
+template <class Text> Range matchMarker(const Text& text, const Marker& marker, qsizetype at)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = marker.size();
+    if (m == 0 || at >= n)
+        return NotFound;
+    if (marker.ascii) {
+        const char16_t* folded = reinterpret_cast<const char16_t*>(marker.folded.constData());
+        bool unsure = false;
+        for (qsizetype k = 0; k < m && !unsure; ++k) {
+            if (at + k >= n)
+                return NotFound;
+            const char16_t h = text.at(at + k);
+            if (h >= 0x80)
+                unsure = true;
+            else if (asciiLower(h) != folded[k])
+                return NotFound;
+        }
+        if (!unsure && (at + m == n || text.at(at + m) < 0x80))
+            return {at, m};
+    }
+    const qsizetype longest = marker.maxMatchLength();
+    for (qsizetype w = marker.firstWindow();; w *= 2) {
+        const qsizetype end = std::min(n, at + w);
+        const qsizetype length = end - at;
+        const QString window = text.window(at, length);
+        const Range r = platform::rangeOfString(
+            window, marker.text, platform::CaseInsensitiveSearch | platform::AnchoredSearch,
+            {0, length});
+        const bool found = r.found() && r.length > 0;
+        if (end == n)
+            return found ? Range{at + r.location, r.length} : NotFound;
+        if (found && hasAsciiFrom(window, r.end()))
+            return {at + r.location, r.length};
+        if (!found && hasAsciiFrom(window, longest))
+            return NotFound;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The scanner.
+
+struct Span
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    qsizetype size() const { return to - from; }
+};
+
+template <class Text> class Scanner
+{
+public:
+    explicit Scanner(const Text& text) : m_text(text) {}
+
+    qsizetype position() const { return m_position; }
+    void setPosition(qsizetype position) { m_position = position; }
+    const Text& text() const { return m_text; }
+
+    qsizetype skipFrom(qsizetype p) const
+    {
+        const qsizetype n = m_text.size();
+        while (p < n && isSkipped(m_text.at(p)))
+            ++p;
+        return p;
+    }
+
+    bool atEnd() const { return skipFrom(m_position) >= m_text.size(); }
+
+    // Takes everything up to the next marker (or the end). Nothing is taken when the marker
+    // comes first. No occurrence of the marker starts between the skipped position and
+    // searchFrom (the caller knows).
+    std::optional<Span> scanUpTo(const Marker& marker, qsizetype searchFrom = 0)
+    {
+        const qsizetype n = m_text.size();
+        const qsizetype s = skipFrom(m_position);
+        if (s >= n)
+            return std::nullopt;
+        const Range r = findMarker(m_text, marker, std::max(s, searchFrom));
+        const qsizetype stop = r.found() ? r.location : n;
+        if (stop <= s)
+            return std::nullopt;
+        m_position = stop;
+        return Span{s, stop};
+    }
+
+    bool scanString(const Marker& marker)
+    {
+        const qsizetype s = skipFrom(m_position);
+        const Range r = matchMarker(m_text, marker, s);
+        if (!r.found())
+            return false;
+        m_position = r.end();
+        return true;
+    }
+
+    std::optional<Span> scanUpToDigit()
+    {
+        const qsizetype n = m_text.size();
+        const qsizetype s = skipFrom(m_position);
+        qsizetype p = s;
+        while (p < n && !isDecimalDigit(m_text.at(p)))
+            ++p;
+        if (p == s)
+            return std::nullopt;
+        m_position = p;
+        return Span{s, p};
+    }
+
+    bool scanDigits()
+    {
+        const qsizetype n = m_text.size();
+        const qsizetype s = skipFrom(m_position);
+        qsizetype p = s;
+        while (p < n && isDecimalDigit(m_text.at(p)))
+            ++p;
+        if (p == s)
+            return false;
+        m_position = p;
+        return true;
+    }
+
+private:
+    const Text& m_text;
+    qsizetype m_position = 0;
+};
+
+QString spanText(const QString& text, Span span)
+{
+    return text.mid(span.from, span.size());
+}
+
+bool containsIgnoringCase(const QString& text, const QString& needle)
+{
+    return KXExtensions::containsString(text, needle, platform::CaseInsensitiveSearch);
+}
+
+// A non-null string: reduced texts are present even when empty.
+QString present(QString text)
+{
+    if (text.isNull())
+        return QString(QLatin1String(""));
+    return text;
+}
+
+// The piece of text from the first beginning on up to the next ending (or the end); absent
+// when beginning does not occur.
+std::optional<QString> extract(const QString& text, const QString& beginning, const QString& ending)
+{
+    const PlainText plain{text};
+    Scanner scanner(plain);
+    scanner.scanUpTo(Marker(beginning));
+    if (scanner.atEnd())
+        return std::nullopt;
+    const std::optional<Span> piece = scanner.scanUpTo(Marker(ending));
+    return piece ? spanText(text, *piece) : QString(QLatin1String(""));
+}
+
+// The address of the feed a page names in its first alternate link, or absent when that
+// link names no feed type. pageAddress is where the page came from.
+std::optional<QString> discoveredFeedAddress(const QString& text, const QString& pageAddress)
+{
+    static const Marker link(FeedLinkMarker);
+    static const Marker typeMarker(QStringLiteral("type=\""));
+    static const Marker hrefMarker(QStringLiteral("href=\""));
+    static const Marker quote(QStringLiteral("\""));
+
+    const PlainText plain{text};
+    Scanner scanner(plain);
+    scanner.scanUpTo(link);
+    scanner.scanUpTo(typeMarker);
+    scanner.scanString(typeMarker);
+    const std::optional<Span> type = scanner.scanUpTo(quote);
+    scanner.scanUpTo(hrefMarker);
+    scanner.scanString(hrefMarker);
+    const std::optional<Span> hrefSpan = scanner.scanUpTo(quote);
+    if (!type)
+        return std::nullopt;
+    const QString typeValue = spanText(text, *type);
+    if (!containsIgnoringCase(typeValue, QStringLiteral("xml")) &&
+        !containsIgnoringCase(typeValue, QStringLiteral("rss")))
+        return std::nullopt;
+
+    const QString href = hrefSpan ? spanText(text, *hrefSpan) : QString();
+    if (href.startsWith(QLatin1String("http")))
+        return href;
+    if (href.startsWith(QLatin1String("//")))
+        return QStringLiteral("http:%1").arg(href);
+    if (href.startsWith(QLatin1Char('/'))) {
+        // A path on the page's own site.
+        const QUrl page(pageAddress);
+        return page.scheme() + QLatin1String("://") + page.authority(QUrl::FullyEncoded) + href;
+    }
+    return QStringLiteral("http://%1").arg(href);
+}
+
+VQPageReducer::Fetch orDefault(const VQPageReducer::Fetch& fetch)
+{
+    if (fetch)
+        return fetch;
+    return [](const QString& address, const platform::FetchOptions& options) {
+        return platform::fetchText(address, options);
+    };
+}
+
+} // namespace
+
+QString VQPageReducer::addressAfterRules(const QString& address, int mechanism)
+{
+    if (mechanism == SiteAware && containsIgnoringCase(address, HostA) &&
+        address.size() <= HostAMaxAddressLength)
+        return AddressA;
+    return address;
+}
+
+std::optional<QString> VQPageReducer::knownFeedText(const QString& address, const Fetch& fetch)
+{
+    for (const VQKnownFeed& row : VQKnownFeeds::rss_array()) {
+        if (containsIgnoringCase(address, row.key) &&
+            address.size() < row.key.size() + KnownFeedSlack)
+            return orDefault(fetch)(row.feed, platform::FetchOptions{});
+    }
+    return std::nullopt;
+}
+
+VQPageReducer::Reduction VQPageReducer::reduce(const QString& givenAddress, int mechanism,
+                                               const Fetch& givenFetch)
+{
+    const Fetch fetch = orDefault(givenFetch);
+    Reduction result;
+    result.address = addressAfterRules(givenAddress, mechanism);
+    const QString& address = result.address;
+
+    std::optional<QString> text;
+    bool wholePage = true;
+    QString pageAddress = address;
+
+    if (mechanism == SiteAware) {
+        text = knownFeedText(address, fetch);
+        if (text && containsIgnoringCase(address, HostB))
+            text = filterNumbersFromString(*text);
+        if (text)
+            wholePage = false;
+        if (wholePage && containsIgnoringCase(address, HostC)) {
+            text = fetch(AddressC, platform::FetchOptions{});
+            pageAddress = AddressC;
+        }
+    }
+
+    if (!text) {
+        platform::FetchOptions own;
+        own.allowFileScheme = true;
+        text = fetch(address, own);
+        pageAddress = address;
+        if (!text) {
+            result.failedAddress = address;
+            return result;
+        }
+    }
+
+    if (mechanism == SiteAware && wholePage && containsIgnoringCase(*text, FeedLinkMarker)) {
+        if (const std::optional<QString> feed = discoveredFeedAddress(*text, pageAddress)) {
+            text = fetch(*feed, platform::FetchOptions{});
+            wholePage = false;
+            // A feed that cannot be fetched tells nothing about the page: the check fails.
+            if (!text) {
+                result.failedAddress = *feed;
+                return result;
+            }
+        }
+    }
+
+    if (mechanism == SiteAware && wholePage) {
+        for (const TitleRule& rule : titleRules()) {
+            if (!KXExtensions::containsString(*text, rule.title, rule.options))
+                continue;
+            wholePage = false;
+            if (!rule.beginning.isEmpty())
+                if (std::optional<QString> piece = extract(*text, rule.beginning, rule.ending))
+                    text = std::move(piece);
+            break;
+        }
+        if (wholePage && containsIgnoringCase(*text, LastUpdatedMarker)) {
+            if (std::optional<QString> piece =
+                    extract(*text, LastUpdatedMarker, QStringLiteral("<")))
+                text = std::move(piece);
+            wholePage = false;
+        }
+    }
+
+    if (mechanism == SiteAware && wholePage)
+        text = filterNumbersFromString(*text);
+
+    if (mechanism <= Filtered && wholePage)
+        text = stripAdComments(applyTagFilters(*text));
+
+    result.text = present(*text);
+    return result;
+}
+
+QString VQPageReducer::filterFromString(const QString& text, const QString& beginning,
+                                        const QString& ending)
+{
+    const Marker b(beginning);
+    const Marker e(ending);
+    const PlainText plain{text};
+    Scanner scanner(plain);
+    QString result;
+    result.reserve(text.size());
+    while (!scanner.atEnd()) {
+        const qsizetype before = scanner.position();
+        if (const std::optional<Span> kept = scanner.scanUpTo(b))
+            result.append(QStringView(text).mid(kept->from, kept->size()));
+        scanner.scanString(b);
+        scanner.scanUpTo(e);
+        scanner.scanString(e);
+        if (scanner.position() == before)
+            break; // cannot happen with a consistent search; never loop forever
+    }
+    return present(result);
+}
+
+QString VQPageReducer::filterNumbersFromString(const QString& text)
+{
+    const PlainText plain{text};
+    Scanner scanner(plain);
+    QString result;
+    result.reserve(text.size());
+    while (!scanner.atEnd()) {
+        if (const std::optional<Span> kept = scanner.scanUpToDigit())
+            result.append(QStringView(text).mid(kept->from, kept->size()));
+        scanner.scanDigits();
+    }
+    return present(result);
+}
+
+QString VQPageReducer::applyTagFilters(const QString& text)
+{
+    static const std::array<std::pair<QString, QString>, 11> filters{{
+        // The stock quote in Apple's pages.
+        {QStringLiteral("Apple Stock"), QStringLiteral("<")},
+        {QStringLiteral("<!-- Begin Banner"), QStringLiteral("<!-- End Banner")},
+        {QStringLiteral("<!-- ad"), QStringLiteral("<!-- end ad")},
+        {QStringLiteral("<!-- Ad -->"), QStringLiteral("<!-- Ad -->")},
+        // dealmac's footer of partner deals, closed by a comment naming dealnews.
+        {QStringLiteral("All material on this site prepared by dealmac"),
+         QStringLiteral("dealnews.com -->")},
+        // Forms carry session tokens; images, links, frames and scripts rotate.
+        {QStringLiteral("<form action="), QStringLiteral(">")},
+        {QStringLiteral("<img"), QStringLiteral(">")},
+        {QStringLiteral("<a href"), QStringLiteral("/a>")},
+        {QStringLiteral("<a  href"), QStringLiteral("/a>")},
+        {QStringLiteral("<iframe"), QStringLiteral("/iframe>")},
+        {QStringLiteral("<script"), QStringLiteral("</script>")},
+    }};
+    QString result = text;
+    for (const auto& [beginning, ending] : filters)
+        result = filterFromString(result, beginning, ending);
+    return result;
+}
+
+QString VQPageReducer::stripAdComments(const QString& text)
+{
+    // The text is head (what is kept so far, possibly cut) followed by the rest of the input
+    // from restAt on. After a cut the scan does not start over: the text before the cut is
+    // unchanged, so scanning it again would arrive where the scan stood when it went looking
+    // for the comment that was cut, with no comment opening before the last three units of
+    // the kept text.
+    static const Marker open(QStringLiteral("<!--"));
+    static const Marker close(QStringLiteral("-->"));
+
+    QString head;
+    head.reserve(text.size());
+    qsizetype restAt = 0;
+    JoinedText joined{&head, QStringView(text)};
+    Scanner scanner(joined);
+    qsizetype searchFrom = 0;
+
+    while (!scanner.atEnd()) {
+        const qsizetype scanStart = scanner.position();
+        scanner.scanUpTo(open, searchFrom);
+        searchFrom = 0;
+        const qsizetype cutStart = scanner.position();
+        const std::optional<Span> comment = scanner.scanUpTo(close);
+        if (!comment) {
+            if (scanner.position() == scanStart)
+                break; // cannot happen with a consistent search; never loop forever
+            continue;
+        }
+        const QString commentText = joined.window(comment->from, comment->size());
+        if (!containsIgnoringCase(commentText, QStringLiteral(" ad")) &&
+            !containsIgnoringCase(commentText, QStringLiteral("banner")))
+            continue;
+
+        scanner.scanString(close);
+        scanner.scanUpTo(open);
+        scanner.scanUpTo(close);
+        const qsizetype cutEnd = scanner.position();
+
+        // Cut [cutStart, cutEnd) out of head + rest.
+        const qsizetype headSize = head.size();
+        if (cutStart >= headSize) {
+            head.append(joined.tail.first(cutStart - headSize));
+            restAt += cutEnd - headSize;
+        } else if (cutEnd >= headSize) {
+            head.truncate(cutStart);
+            restAt += cutEnd - headSize;
+        } else {
+            head.remove(cutStart, cutEnd - cutStart);
+        }
+        joined.tail = QStringView(text).mid(restAt);
+        scanner.setPosition(scanStart);
+        searchFrom = std::max<qsizetype>(0, cutStart - (open.size() - 1));
+    }
+    head.append(joined.tail);
+    return present(head);
+}

@@ -1,0 +1,709 @@
+#include "engine/VQKnownFeeds.h"
+#include "engine/VQPageReducer.h"
+#include "engine/VQPreferences.h"
+#include "engine/VQWatcher.h"
+
+#include "platform/PreferencesStore.h"
+#include "platform/TextFetch.h"
+
+#include "TestHttpServer.h"
+#include "VQTestMain.h"
+
+#include <QDateTime>
+#include <QProcess>
+#include <QUrl>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+using vqtest::HttpRequest;
+using vqtest::HttpResponse;
+using vqtest::TestHttpServer;
+
+namespace {
+
+QString empty()
+{
+    return QString(QLatin1String(""));
+}
+
+} // namespace
+
+class TestVQChangeCheck : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHttpServer> m_server;
+    const VQKnownFeed* m_row = nullptr; // a plain known-feed row served by the test server
+
+    QString url(const char* path) const { return m_server->url(QString::fromLatin1(path)); }
+    QByteArray portText() const { return QByteArray::number(m_server->port()); }
+
+    void serve(const QByteArray& path, const QByteArray& body)
+    {
+        m_server->setRoute(path, HttpResponse::html(body));
+    }
+
+    // A watcher of path checked once with mechanism; answers the change and the watcher.
+    std::pair<bool, VQWatcher> checkOnce(const QString& address, int mechanism)
+    {
+        VQPreferences::setCheckingMechanismPref(mechanism);
+        VQWatcher watcher(address, QStringLiteral("Title"));
+        const bool changed = watcher.retrieveContentAndCompare();
+        return {changed, watcher};
+    }
+
+    // The first row whose key is a bare host, whose feed is plain http on its own path and
+    // which is the first row to match the short address of its key.
+    const VQKnownFeed* pickPlainRow() const
+    {
+        const QList<VQKnownFeed>& rows = VQKnownFeeds::rss_array();
+        for (const VQKnownFeed& row : rows) {
+            const QUrl feed(row.feed);
+            if (row.key.contains(QLatin1Char('/')) || row.key.contains(QLatin1Char('?')) ||
+                row.key.contains(QLatin1String("slashdot.org")) ||
+                row.key.contains(QLatin1String("macnn.com")) ||
+                row.key.contains(QLatin1String("versiontracker.com")) ||
+                feed.scheme() != QLatin1String("http") || feed.port() != -1 ||
+                feed.path().size() < 3)
+                continue;
+            const QString address = QStringLiteral("http://www.%1/").arg(row.key);
+            const VQKnownFeed* first = nullptr;
+            for (const VQKnownFeed& other : rows)
+                if (address.contains(other.key, Qt::CaseInsensitive) &&
+                    address.size() < other.key.size() + 13) {
+                    first = &other;
+                    break;
+                }
+            if (first == &row)
+                return &row;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<TestHttpServer>();
+        const QString target = QStringLiteral(":127.0.0.1:%1").arg(m_server->port());
+        QStringList connectTo{QStringLiteral("www.macnn.com:80") + target,
+                              QStringLiteral("www.versiontracker.com:80") + target,
+                              QStringLiteral("www.slashdot.org:80") + target};
+        for (const VQKnownFeed& row : VQKnownFeeds::rss_array())
+            if (row.key == QLatin1String("slashdot.org"))
+                connectTo << QUrl(row.feed).host() + QStringLiteral(":80") + target;
+        m_row = pickPlainRow();
+        if (m_row) {
+            connectTo << QStringLiteral("www.%1:80").arg(m_row->key) + target;
+            connectTo << QUrl(m_row->feed).host() + QStringLiteral(":80") + target;
+        }
+        platform::setFetchConnectTo(connectTo);
+    }
+
+    void cleanupTestCase() { platform::setFetchConnectTo({}); }
+
+    void init()
+    {
+        m_server->clearRoutes();
+        m_server->clearRequests();
+    }
+
+    // ---- The text steps ------------------------------------------------------------------
+
+    void filterFromString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("beginning");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("expected");
+        const QString img = QStringLiteral("<img");
+        const QString gt = QStringLiteral(">");
+        QTest::newRow("two adjacent tags") << "a<img src=1><img src=2>b" << img << gt << "ab";
+        QTest::newRow("tag in capitals") << "a<IMG SRC=x>b" << img << gt << "ab";
+        QTest::newRow("blank after a removed tag dropped") << "a <img x> b" << img << gt << "a b";
+        QTest::newRow("leading whitespace dropped") << " \t\n text" << img << gt << "text";
+        QTest::newRow("no marker: unchanged") << "plain\ntext " << img << gt << "plain\ntext ";
+        QTest::newRow("unterminated tag runs to the end") << "a<img b c" << img << gt << "a";
+        QTest::newRow("beginning at the very end") << "text<img" << img << gt << "text";
+        QTest::newRow("ending at the very end") << "text<img x>" << img << gt << "text";
+        QTest::newRow("no ending marker") << "x<!-- ad one<p>two"
+                                          << "<!-- ad"
+                                          << "<!-- end ad"
+                                          << "x";
+        QTest::newRow("same marker begins and ends") << "<!-- Ad -->x<!-- Ad -->y"
+                                                     << "<!-- Ad -->"
+                                                     << "<!-- Ad -->"
+                                                     << "y";
+        QTest::newRow("empty text") << empty() << img << gt << empty();
+        QTest::newRow("whitespace only") << " \n\t " << img << gt << empty();
+        QTest::newRow("non-ASCII around the tag")
+            << QString::fromUtf8("café<img é>naïve") << img << gt << QString::fromUtf8("cafénaïve");
+    }
+
+    void filterFromString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, beginning);
+        QFETCH(QString, ending);
+        QFETCH(QString, expected);
+        const QString result = VQWatcher::filterFromString(text, beginning, ending);
+        QCOMPARE(result, expected);
+        QVERIFY(!result.isNull());
+    }
+
+    void filterNumbersFromString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blank after digits dropped") << "abc 123 def"
+                                                    << "abc def";
+        QTest::newRow("two runs and their blank vanish") << "a 12 34 b"
+                                                         << "a b";
+        QTest::newRow("leading whitespace dropped") << "  12ab"
+                                                    << "ab";
+        QTest::newRow("digits only") << "2026" << empty();
+        QTest::newRow("digits at the end") << "page 7"
+                                           << "page ";
+        QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("x\u0661\u0662y") << "xy";
+        QTest::newRow("full-width digits") << QString::fromUtf8("x\uff11y") << "xy";
+        QTest::newRow("digit outside the BMP stays")
+            << QString::fromUtf8("x\U0001D7CEy") << QString::fromUtf8("x\U0001D7CEy");
+        QTest::newRow("empty") << empty() << empty();
+        QTest::newRow("whitespace only") << " \n " << empty();
+    }
+
+    void filterNumbersFromString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(VQWatcher::filterNumbersFromString(text), expected);
+    }
+
+    void stripAdComments_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("banner comment cut up to the next comment's end")
+            << "A<!-- top banner -->B<!-- plain -->C"
+            << "A-->C";
+        QTest::newRow("no comments") << "plain <b>text</b>"
+                                     << "plain <b>text</b>";
+        QTest::newRow("ad without a blank is no advertisement") << "x<!--advert-->y"
+                                                                << "x<!--advert-->y";
+        QTest::newRow("ad comment ignoring case") << "x<!-- AD -->y<!-- z -->w"
+                                                  << "x-->w";
+        QTest::newRow("ad comment last runs to the end") << "x<!-- ad here -->y"
+                                                         << "x";
+        QTest::newRow("unterminated ad comment") << "x<!-- banner y"
+                                                 << "x";
+        QTest::newRow("unterminated plain comment") << "a<!--<!--<!--"
+                                                    << "a<!--<!--<!--";
+        QTest::newRow("cuts one after another") << "a<!-- ad1 -->b<!-- ad2 -->c<!-- x -->d"
+                                                << "a-->c<!-- x -->d";
+        QTest::newRow("plain comment before an ad comment") << "a<!-- x -->b<!-- ad -->c<!-- y -->d"
+                                                            << "a<!-- x -->b-->d";
+        QTest::newRow("comment opened across a cut") << "q<!-<!-- banner -->y<!-- z --> ad -->w"
+                                                     << "q<!---> ad -->w";
+        QTest::newRow("whitespace after the last comment stays") << "x<!-- top banner -->\n"
+                                                                 << "x\n";
+        QTest::newRow("empty") << empty() << empty();
+    }
+
+    void stripAdComments()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(VQPageReducer::stripAdComments(text), expected);
+    }
+
+    // ---- The check -------------------------------------------------------------------------
+
+    void mechanisms_data()
+    {
+        QTest::addColumn<int>("mechanism");
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("expected");
+        const QByteArray page = "<html>12 <img src=a.gif> x<!-- top banner -->y<!-- z -->!</html>";
+        QTest::newRow("site-aware") << 0 << page << "<html>x-->!</html>";
+        QTest::newRow("filtered keeps digits") << 1 << page << "<html>12 x-->!</html>";
+        QTest::newRow("plain keeps everything") << 2 << page << QString::fromLatin1(page);
+        QTest::newRow("negative filters too") << -1 << page << "<html>12 x-->!</html>";
+        QTest::newRow("above two is plain") << 7 << page << QString::fromLatin1(page);
+    }
+
+    void mechanisms()
+    {
+        QFETCH(int, mechanism);
+        QFETCH(QByteArray, page);
+        QFETCH(QString, expected);
+        serve("/page", page);
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        auto [changed, watcher] = checkOnce(url("/page"), mechanism);
+        QVERIFY(changed);
+        QCOMPARE(watcher.lastContent(), expected);
+        QCOMPARE(watcher.status(), VQWatcher::StatusUpdated);
+        QVERIFY(watcher.lastUpdate().has_value());
+        QVERIFY(*watcher.lastUpdate() >= before.addSecs(-1));
+        QVERIFY(*watcher.lastUpdate() <= QDateTime::currentDateTimeUtc().addSecs(1));
+    }
+
+    void counterChange_data()
+    {
+        QTest::addColumn<int>("mechanism");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("site-aware ignores counters") << 0 << false;
+        QTest::newRow("filtered sees counters") << 1 << true;
+        QTest::newRow("plain sees counters") << 2 << true;
+    }
+
+    void counterChange()
+    {
+        QFETCH(int, mechanism);
+        QFETCH(bool, reported);
+        serve("/count", "<p>visitors: 1041</p><p>news</p>");
+        auto [changed, watcher] = checkOnce(url("/count"), mechanism);
+        QVERIFY(changed);
+        watcher.setStatus(VQWatcher::StatusSeen);
+        serve("/count", "<p>visitors: 1042</p><p>news</p>");
+        QCOMPARE(watcher.retrieveContentAndCompare(), reported);
+    }
+
+    void advertChange_data()
+    {
+        QTest::addColumn<int>("mechanism");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("site-aware ignores adverts") << 0 << false;
+        QTest::newRow("filtered ignores adverts") << 1 << false;
+        QTest::newRow("plain sees adverts") << 2 << true;
+    }
+
+    void advertChange()
+    {
+        QFETCH(int, mechanism);
+        QFETCH(bool, reported);
+        serve("/ad", "<p>news</p><img src=\"ad1.gif\"><script>rotate(1)</script>");
+        auto [changed, watcher] = checkOnce(url("/ad"), mechanism);
+        QVERIFY(changed);
+        serve("/ad", "<p>news</p><img src=\"ad2.gif\"><script>rotate(2)</script>");
+        QCOMPARE(watcher.retrieveContentAndCompare(), reported);
+    }
+
+    void unchangedLeavesStatusAndTime_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("seen stays seen") << VQWatcher::StatusSeen;
+        QTest::newRow("updated stays updated") << VQWatcher::StatusUpdated;
+    }
+
+    void unchangedLeavesStatusAndTime()
+    {
+        QFETCH(int, status);
+        serve("/same", "<p>same</p>");
+        auto [changed, watcher] = checkOnce(url("/same"), 0);
+        QVERIFY(changed);
+        const QDateTime stamp = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+        watcher.setLastUpdate(stamp);
+        watcher.setStatus(status);
+        QVERIFY(!watcher.retrieveContentAndCompare());
+        QCOMPARE(watcher.status(), status);
+        QCOMPARE(watcher.lastUpdate(), std::optional<QDateTime>(stamp));
+        QCOMPARE(watcher.lastContent(), QStringLiteral("<p>same</p>"));
+    }
+
+    void fetchFailureLeavesEveryField_data()
+    {
+        QTest::addColumn<bool>("withContent");
+        QTest::newRow("new watcher") << false;
+        QTest::newRow("checked before") << true;
+    }
+
+    void fetchFailureLeavesEveryField()
+    {
+        QFETCH(bool, withContent);
+        VQPreferences::setCheckingMechanismPref(0);
+        m_server->setRoute("/gone", HttpResponse::error(500));
+        VQWatcher watcher(url("/gone"), QStringLiteral("Gone"));
+        const QDateTime stamp = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+        if (withContent) {
+            watcher.setLastContent(QStringLiteral("old"));
+            watcher.setLastUpdate(stamp);
+            watcher.setStatus(VQWatcher::StatusUpdated);
+        }
+        QVERIFY(!watcher.retrieveContentAndCompare());
+        QCOMPARE(watcher.url(), url("/gone"));
+        QCOMPARE(watcher.title(), QStringLiteral("Gone"));
+        QCOMPARE(watcher.lastContent().isNull(), !withContent);
+        if (withContent) {
+            QCOMPARE(watcher.lastContent(), QStringLiteral("old"));
+            QCOMPARE(watcher.lastUpdate(), std::optional<QDateTime>(stamp));
+            QCOMPARE(watcher.status(), VQWatcher::StatusUpdated);
+        } else {
+            QVERIFY(!watcher.lastUpdate());
+            QCOMPARE(watcher.status(), VQWatcher::StatusSeen);
+        }
+    }
+
+    void emptyPagesReduceToEmpty_data()
+    {
+        QTest::addColumn<int>("mechanism");
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("empty body, site-aware") << 0 << QByteArray();
+        QTest::newRow("empty body, plain") << 2 << QByteArray();
+        QTest::newRow("whitespace only, site-aware") << 0 << QByteArray(" \r\n\t ");
+        QTest::newRow("whitespace only, filtered") << 1 << QByteArray("\n\n");
+    }
+
+    void emptyPagesReduceToEmpty()
+    {
+        QFETCH(int, mechanism);
+        QFETCH(QByteArray, page);
+        serve("/empty", page);
+        auto [changed, watcher] = checkOnce(url("/empty"), mechanism);
+        // An empty result equals the empty content a new watcher starts from.
+        QVERIFY(!changed);
+        QVERIFY(!watcher.lastContent().isNull());
+        QCOMPARE(watcher.lastContent(), empty());
+        QVERIFY(!watcher.lastUpdate());
+        QCOMPARE(watcher.status(), VQWatcher::StatusSeen);
+    }
+
+    void fileAddressOfTheWatcher()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("page.html")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<p>local 42</p>");
+        file.close();
+        auto [changed, watcher] = checkOnce(QUrl::fromLocalFile(file.fileName()).toString(), 0);
+        QVERIFY(changed);
+        QCOMPARE(watcher.lastContent(), QStringLiteral("<p>local </p>"));
+    }
+
+    void lockIsFreeDuringTheFetch()
+    {
+        std::mutex lock;
+        std::atomic_bool freeDuringFetch{false};
+        m_server->setHandler("/locked", [&](const HttpRequest&) {
+            if (lock.try_lock()) {
+                freeDuringFetch = true;
+                lock.unlock();
+            }
+            return HttpResponse::html("<p>x</p>");
+        });
+        VQPreferences::setCheckingMechanismPref(0);
+        VQWatcher watcher(url("/locked"));
+        QVERIFY(watcher.retrieveContentAndCompare(&lock));
+        QVERIFY(freeDuringFetch);
+        QVERIFY(lock.try_lock()); // and released afterwards
+        lock.unlock();
+    }
+
+    // ---- Feeds -----------------------------------------------------------------------------
+
+    void feedDiscovery_data()
+    {
+        QTest::addColumn<QByteArray>("href");
+        QTest::newRow("absolute") << QByteArray("http://127.0.0.1:PORT/feed.xml");
+        QTest::newRow("scheme-relative //") << QByteArray("//127.0.0.1:PORT/feed.xml");
+        QTest::newRow("bare host and path") << QByteArray("127.0.0.1:PORT/feed.xml");
+        QTest::newRow("path on the page's site") << QByteArray("/feed.xml");
+        QTest::newRow("blanks inside the quotes") << QByteArray(" /feed.xml");
+    }
+
+    void feedDiscovery()
+    {
+        QFETCH(QByteArray, href);
+        href.replace("PORT", portText());
+        serve("/news", "<html><head><LINK REL=\"alternate\" type=\"application/rss+xml\" "
+                       "title=\"News\" href=\"" +
+                           href + "\"></head><body>12 <img src=x></body></html>");
+        serve("/feed.xml", "<rss><item>story 42 <img src=y></item></rss>");
+        auto [changed, watcher] = checkOnce(url("/news"), 0);
+        QVERIFY(changed);
+        // A feed is compared as it comes: no digit removal, no filters.
+        QCOMPARE(watcher.lastContent(),
+                 QStringLiteral("<rss><item>story 42 <img src=y></item></rss>"));
+        QVERIFY(m_server->requestedTargets().contains("/feed.xml"));
+    }
+
+    void feedDiscoveryNeedsAFeedType_data()
+    {
+        QTest::addColumn<QByteArray>("link");
+        QTest::newRow("html type")
+            << QByteArray("<link rel=\"alternate\" type=\"text/html\" href=\"/feed.xml\">");
+        QTest::newRow("empty type")
+            << QByteArray("<link rel=\"alternate\" type=\"\" href=\"/feed.xml\">");
+        QTest::newRow("no type") << QByteArray("<link rel=\"alternate\" href=\"/feed.xml\">");
+    }
+
+    void feedDiscoveryNeedsAFeedType()
+    {
+        QFETCH(QByteArray, link);
+        serve("/news", "<head>" + link + "</head><p>news 12</p>");
+        serve("/feed.xml", "<rss>feed</rss>");
+        auto [changed, watcher] = checkOnce(url("/news"), 0);
+        QVERIFY(changed);
+        QVERIFY(!m_server->requestedTargets().contains("/feed.xml"));
+        QVERIFY(watcher.lastContent().startsWith(QLatin1String("<head><link")));
+        QVERIFY(watcher.lastContent().endsWith(QLatin1String("<p>news </p>")));
+    }
+
+    void feedDiscoveryOnlyWhenSiteAware()
+    {
+        serve("/news", "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/feed.xml\">"
+                       "<p>news</p>");
+        serve("/feed.xml", "<rss>feed</rss>");
+        auto [changed, watcher] = checkOnce(url("/news"), 1);
+        QVERIFY(changed);
+        QVERIFY(!m_server->requestedTargets().contains("/feed.xml"));
+        QVERIFY(watcher.lastContent().endsWith(QLatin1String("<p>news</p>")));
+    }
+
+    void failedDiscoveredFeedChangesNothing()
+    {
+        // An outage of the feed is no news about the page.
+        serve("/news",
+              "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/missing.xml\">");
+        VQPreferences::setCheckingMechanismPref(0);
+        VQWatcher watcher(url("/news"));
+        const QDateTime stamp = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+        watcher.setLastContent(QStringLiteral("<rss>old</rss>"));
+        watcher.setLastUpdate(stamp);
+        QVERIFY(!watcher.retrieveContentAndCompare());
+        QCOMPARE(watcher.lastContent(), QStringLiteral("<rss>old</rss>"));
+        QCOMPARE(watcher.lastUpdate(), std::optional<QDateTime>(stamp));
+        QCOMPARE(watcher.status(), VQWatcher::StatusSeen);
+        QVERIFY(m_server->requestedTargets().contains("/missing.xml"));
+
+        VQWatcher fresh(url("/news"));
+        QVERIFY(!fresh.retrieveContentAndCompare());
+        QVERIFY(fresh.lastContent().isNull());
+    }
+
+    void knownFeedMatchesByLength_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("mechanism");
+        QTest::addColumn<bool>("feed");
+        QTest::newRow("key plus 12 matches") << QString() << 0 << true;
+        QTest::newRow("key plus 13 does not") << QStringLiteral("x") << 0 << false;
+        QTest::newRow("filtered never consults the table") << QString() << 1 << false;
+        QTest::newRow("plain never consults the table") << QString() << 2 << false;
+    }
+
+    void knownFeedMatchesByLength()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(int, mechanism);
+        QFETCH(bool, feed);
+        if (!m_row)
+            QSKIP("no plain http row in the known-feed table");
+        const QByteArray feedPath = QUrl(m_row->feed).path(QUrl::FullyEncoded).toUtf8();
+        serve(feedPath, "<rss>feed 42</rss>");
+        serve("/", "<p>page</p>");
+        serve("/x", "<p>page</p>");
+        const QString address = QStringLiteral("http://www.%1/").arg(m_row->key) + suffix;
+        QCOMPARE(address.size(), m_row->key.size() + 12 + suffix.size());
+        auto [changed, watcher] = checkOnce(address, mechanism);
+        QVERIFY(changed);
+        QCOMPARE(watcher.lastContent(),
+                 feed ? QStringLiteral("<rss>feed 42</rss>") : QStringLiteral("<p>page</p>"));
+        QCOMPARE(watcher.getRSSifExists().isNull(), suffix.size() != 0);
+    }
+
+    void failedKnownFeedFallsBackToThePage()
+    {
+        if (!m_row)
+            QSKIP("no plain http row in the known-feed table");
+        serve("/", "<p>page 1</p>");
+        auto [changed, watcher] = checkOnce(QStringLiteral("http://www.%1/").arg(m_row->key), 0);
+        QVERIFY(changed);
+        QCOMPARE(watcher.lastContent(), QStringLiteral("<p>page </p>"));
+        QVERIFY(watcher.getRSSifExists().isNull());
+    }
+
+    // ---- Site rules ------------------------------------------------------------------------
+
+    void feedDigitsDroppedForSlashdot()
+    {
+        const VQKnownFeed* row = nullptr;
+        for (const VQKnownFeed& candidate : VQKnownFeeds::rss_array())
+            if (candidate.key == QLatin1String("slashdot.org")) {
+                row = &candidate;
+                break;
+            }
+        if (!row || QUrl(row->feed).scheme() != QLatin1String("http"))
+            QSKIP("no http Slashdot row in the known-feed table");
+        serve(QUrl(row->feed).path(QUrl::FullyEncoded).toUtf8(), "<rss>story 42 comments</rss>");
+        auto [changed, watcher] = checkOnce(QStringLiteral("http://www.slashdot.org/"), 0);
+        QVERIFY(changed);
+        QCOMPARE(watcher.lastContent(), QStringLiteral("<rss>story comments</rss>"));
+    }
+
+    void shortMacnnAddressIsReplaced_data()
+    {
+        QTest::addColumn<bool>("served");
+        QTest::newRow("news page served") << true;
+        QTest::newRow("news page missing") << false;
+    }
+
+    void shortMacnnAddressIsReplaced()
+    {
+        QFETCH(bool, served);
+        if (served)
+            serve("/news/index.html", "<p>mac news</p>");
+        auto [changed, watcher] = checkOnce(QStringLiteral("http://www.MacNN.com/"), 0);
+        // The replacement holds even when its page cannot be fetched.
+        QCOMPARE(watcher.url(), QStringLiteral("http://www.macnn.com/news/index.html"));
+        QCOMPARE(changed, served);
+        if (served)
+            QCOMPARE(watcher.lastContent(), QStringLiteral("<p>mac news</p>"));
+    }
+
+    void longMacnnAddressStays()
+    {
+        serve("/articles/12.html", "<p>article</p>");
+        const QString address = QStringLiteral("http://www.macnn.com/articles/12.html");
+        auto [changed, watcher] = checkOnce(address, 0);
+        QVERIFY(changed);
+        QCOMPARE(watcher.url(), address);
+        QCOMPARE(watcher.lastContent(), QStringLiteral("<p>article</p>"));
+
+        auto [plainChanged, plainWatcher] = checkOnce(QStringLiteral("http://www.macnn.com/"), 1);
+        Q_UNUSED(plainChanged);
+        QCOMPARE(plainWatcher.url(), QStringLiteral("http://www.macnn.com/"));
+    }
+
+    void versionTrackerChecksItsMacPage_data()
+    {
+        QTest::addColumn<bool>("served");
+        QTest::newRow("Mac page served") << true;
+        QTest::newRow("Mac page missing: own page") << false;
+    }
+
+    void versionTrackerChecksItsMacPage()
+    {
+        QFETCH(bool, served);
+        if (served)
+            serve("/macosx/", "<TITLE>VersionTracker: Mac OS X</TITLE><td>menu</td>"
+                              "<!-- open center table 1 -->App 2.1<!--end table 1-->footer");
+        serve("/dyn/moreinfo/macosx/12345", "<p>own page 3</p>");
+        auto [changed, watcher] =
+            checkOnce(QStringLiteral("http://www.versiontracker.com/dyn/moreinfo/macosx/12345"), 0);
+        QVERIFY(changed);
+        QCOMPARE(watcher.lastContent(), served
+                                            ? QStringLiteral("<!-- open center table 1 -->App 2.1")
+                                            : QStringLiteral("<p>own page </p>"));
+        QCOMPARE(watcher.url(),
+                 QStringLiteral("http://www.versiontracker.com/dyn/moreinfo/macosx/12345"));
+    }
+
+    void titleRules_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Think Secret extract")
+            << QByteArray("<title>Think Secret - Mac Insider News</title><img src=1>"
+                          "<!--Start of Top Stories-->story 1<!--Top right body-->side 2")
+            << "<!--Start of Top Stories-->story 1";
+        QTest::newRow("Think Secret title needs exact case")
+            << QByteArray("<title>think secret - mac insider news</title>"
+                          "<!--Start of Top Stories-->story 1<!--Top right body-->")
+            << "<title>think secret - mac insider news</title><!--Start of Top Stories-->story "
+               "<!--Top right body-->";
+        QTest::newRow("VersionTracker ignoring case, ending to the end")
+            << QByteArray("<title>versiontracker: x</title><!-- OPEN CENTER TABLE 1 -->list 5")
+            << "<!-- OPEN CENTER TABLE 1 -->list 5";
+        QTest::newRow("HardWare.fr news")
+            << QByteArray("<TITLE>HardWare.fr - Le Guide du HardWare</TITLE>"
+                          "<!-- NEWS -->news 3<!-- ARTICLES -->art")
+            << "<!-- NEWS -->news 3";
+        QTest::newRow("beginning missing: whole page, nothing cut")
+            << QByteArray("<TITLE>Apple - QuickTime - Movie Trailers</TITLE><img src=1> 2")
+            << "<TITLE>Apple - QuickTime - Movie Trailers</TITLE><img src=1> 2";
+        QTest::newRow("macosxhints whole")
+            << QByteArray("<title>macosxhints.com - 42 hints</title><img src=x>")
+            << "<title>macosxhints.com - 42 hints</title><img src=x>";
+        QTest::newRow("Scientific American whole")
+            << QByteArray("<title>Scientific American: longest 3</title><script>x</script>")
+            << "<title>Scientific American: longest 3</title><script>x</script>";
+        QTest::newRow("MacFixIt updated line")
+            << QByteArray("<title>MacFixIt - Troubleshooting Solution for the Macintosh</title>"
+                          "<span><b>Updated 12/18/26</b></span> 4 articles")
+            << "<b>Updated 12/18/26";
+        QTest::newRow("earlier row wins")
+            << QByteArray("<title>macosxhints.com</title><title>MacFixIt - Troubleshooting "
+                          "Solution for the Macintosh<b>Updated 1</b></span>")
+            << "<title>macosxhints.com</title><title>MacFixIt - Troubleshooting Solution for "
+               "the Macintosh<b>Updated 1</b></span>";
+        QTest::newRow("Last updated ignoring case")
+            << QByteArray("<p>12 news</p><i>LAST UPDATED: Dec 18, 2026</i><p>3</p>")
+            << "LAST UPDATED: Dec 18, 2026";
+        QTest::newRow("Last updated at the very end")
+            << QByteArray("<p>news</p>Last updated:") << "Last updated:";
+    }
+
+    void titleRules()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, expected);
+        serve("/titled", page);
+        auto [changed, watcher] = checkOnce(url("/titled"), 0);
+        QVERIFY(changed);
+        QCOMPARE(watcher.lastContent(), expected);
+    }
+
+    // ---- vantquill --reduce ------------------------------------------------------------------
+
+    void reduceCommand_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("output");
+        const QByteArray page = "<p>caf\xc3\xa9 12</p><img src=x>\n";
+        QTest::newRow("site-aware")
+            << QStringList{QStringLiteral("--mechanism"), QStringLiteral("0")}
+            << QByteArray("<p>caf\xc3\xa9 </p>");
+        QTest::newRow("filtered") << QStringList{QStringLiteral("--mechanism=1")}
+                                  << QByteArray("<p>caf\xc3\xa9 12</p>");
+        QTest::newRow("plain") << QStringList{QStringLiteral("--mechanism"), QStringLiteral("2")}
+                               << page;
+        QTest::newRow("stored preference") << QStringList() << page;
+    }
+
+    void reduceCommand()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, output);
+        serve("/reduce", "<p>caf\xc3\xa9 12</p><img src=x>\n");
+        VQPreferences::setCheckingMechanismPref(2); // the stored preference
+        platform::PreferencesStore::synchronize();
+        QProcess process;
+        process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
+                      QStringList{QStringLiteral("--reduce")} << options << url("/reduce"));
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(), output);
+    }
+
+    void reduceCommandFailure()
+    {
+        m_server->setRoute("/missing", HttpResponse::error(404));
+        QProcess process;
+        process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
+                      {QStringLiteral("--reduce"), url("/missing")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        const QByteArray error = process.readAllStandardError();
+        QCOMPARE(error.count('\n'), 1);
+        QVERIFY(error.endsWith('\n'));
+        QVERIFY(error.contains(url("/missing").toUtf8()));
+    }
+};
+
+VQ_TEST_MAIN_CORE(TestVQChangeCheck)
+#include "tst_VQChangeCheck.moc"
