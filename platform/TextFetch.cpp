@@ -311,15 +311,11 @@ std::optional<QString> fetchHttp(const QUrl& url, const FetchLimits& limits,
                                  const QStringList& connectTo, const CancelFlag& cancel)
 {
     initCurlOnce();
-    EasyHandle easy(curl_easy_init());
-    MultiHandle multi(curl_multi_init());
-    if (!easy || !multi)
-        return std::nullopt;
 
+    // Everything the handles point at is declared first, so it outlives them.
     Transfer transfer;
     transfer.cap = limits.maxDecodedBytes;
     transfer.cancel = cancel;
-
     const QByteArray encoded = url.toEncoded(QUrl::RemoveFragment);
     const QByteArray userAgent = fetchUserAgent();
     curl_slist* entries = nullptr;
@@ -332,6 +328,11 @@ std::optional<QString> fetchHttp(const QUrl& url, const FetchLimits& limits,
         entries = grown;
     }
     const Slist connectList(entries);
+
+    EasyHandle easy(curl_easy_init());
+    MultiHandle multi(curl_multi_init());
+    if (!easy || !multi)
+        return std::nullopt;
 
     CURL* h = easy.get();
     curl_easy_setopt(h, CURLOPT_URL, encoded.constData());

@@ -9,9 +9,13 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <limits>
-#include <mutex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -42,6 +46,45 @@ HttpResponse withHeader(HttpResponse response, const QByteArray& name, const QBy
     return response;
 }
 
+// A port on 127.0.0.1 where connecting hangs: the listener never accepts and its queue is
+// already full, so the kernel drops further connection requests as a silent host would.
+class StalledListener
+{
+public:
+    StalledListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) ||
+            ::listen(m_listener, 0) ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length))
+            return;
+        m_port = ntohs(address.sin_port);
+        m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_filler < 0 || ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), length))
+            m_port = 0;
+    }
+    ~StalledListener()
+    {
+        if (m_filler >= 0)
+            ::close(m_filler);
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    StalledListener(const StalledListener&) = delete;
+    StalledListener& operator=(const StalledListener&) = delete;
+
+    quint16 port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    quint16 m_port = 0;
+};
+
 } // namespace
 
 class TestTextFetch : public QObject
@@ -64,6 +107,14 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // libcurl honours the user's proxy settings; the local server must be reached directly.
+        for (const char* name :
+             {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            qunsetenv(name);
+    }
+
     void cleanup()
     {
         platform::setFetchLimitsForTesting(FetchLimits{});
@@ -398,15 +449,35 @@ private slots:
         QVERIFY(!fetchText(QUrl::fromLocalFile(path).toString(), options).has_value());
     }
 
+    void connectToServesHostNames_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("connectHost");
+        QTest::newRow("plain host")
+            << QStringLiteral("http://news.example.com/news") << QStringLiteral("news.example.com");
+        QTest::newRow("host in capitals, with fragment")
+            << QStringLiteral("HTTP://NEWS.Example.COM/news#top")
+            << QStringLiteral("news.example.com");
+        QTest::newRow("international host name") << QStringLiteral(u"http://bücher.example/news")
+                                                 << QStringLiteral("xn--bcher-kva.example");
+    }
+
     void connectToServesHostNames()
     {
-        m_server.setRoute("/news", HttpResponse::html("news"));
+        QFETCH(QString, address);
+        QFETCH(QString, connectHost);
+        QByteArray hostHeader;
+        m_server.setHandler("/news", [&](const vqtest::HttpRequest& request) {
+            hostHeader = request.header("Host");
+            return HttpResponse::html("news");
+        });
         platform::setFetchConnectTo(
-            {QStringLiteral("news.example.com:80:127.0.0.1:%1").arg(m_server.port())});
-        const std::optional<QString> text =
-            fetchText(QStringLiteral("http://news.example.com/news"));
+            {QStringLiteral("%1:80:127.0.0.1:%2").arg(connectHost).arg(m_server.port())});
+        const std::optional<QString> text = fetchText(address);
         QVERIFY(text.has_value());
         QCOMPARE(*text, QStringLiteral("news"));
+        QCOMPARE(QString::fromLatin1(hostHeader), connectHost);
+        QCOMPARE(m_server.requestedTargets(), QList<QByteArray>{"/news"});
     }
 
     void cancelFromAnotherThread_data()
@@ -449,6 +520,41 @@ private slots:
         QVERIFY(!text.has_value());
         QVERIFY2(elapsed < 10'000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
         QVERIFY(!platform::currentFetchCancelFlag());
+    }
+
+    void connectTimeoutApplies()
+    {
+        StalledListener stalled;
+        QVERIFY(stalled.port() != 0);
+        FetchLimits limits;
+        limits.connectTimeout = 1s;
+        platform::setFetchLimitsForTesting(limits);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!fetchText(QStringLiteral("http://127.0.0.1:%1/").arg(stalled.port())));
+        QVERIFY2(timer.elapsed() < 30'000, "the connect time-out did not stop the attempt");
+    }
+
+    void cancelWhileConnecting()
+    {
+        StalledListener stalled;
+        QVERIFY(stalled.port() != 0);
+        auto flag = std::make_shared<std::atomic_bool>(false);
+        std::thread canceller([flag] {
+            std::this_thread::sleep_for(300ms);
+            flag->store(true);
+        });
+        QElapsedTimer timer;
+        timer.start();
+        std::optional<QString> text;
+        {
+            platform::FetchCancelScope scope(flag);
+            text = fetchText(QStringLiteral("http://127.0.0.1:%1/").arg(stalled.port()));
+        }
+        const qint64 elapsed = timer.elapsed();
+        canceller.join();
+        QVERIFY(!text.has_value());
+        QVERIFY2(elapsed < 10'000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
     }
 
     void alreadyCancelledFetchSendsNothing()
