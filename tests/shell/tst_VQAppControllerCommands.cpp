@@ -1,0 +1,343 @@
+#include "ControllerFixture.h"
+
+#include "shell/VQApplicationService.h"
+#include "shell/VQEditWatcherController.h"
+#include "shell/VQPreferencesPanel.h"
+#include "shell/VQToolbar.h"
+
+#include "TestHttpServer.h"
+#include "VQTestMain.h"
+#include "engine/VQPreferences.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace vqtest;
+
+class TestAppControllerCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    ControllerFixture f;
+
+    QAction* menuItem(const char* name) const
+    {
+        return f.controller->action(QString::fromLatin1(name));
+    }
+
+    // The badge count of the last refresh, or -1 when none came.
+    static int lastBadge(const QSignalSpy& spy)
+    {
+        return spy.isEmpty() ? -1 : spy.last().first().toInt();
+    }
+
+private slots:
+    void init() { VQPreferences::checkVersionAndPref(); }
+    void cleanup()
+    {
+        if (auto* sheet = VQEditWatcherController::sharedInstance(); sheet->window())
+            sheet->cancelAction();
+        f.controller.reset();
+    }
+
+    void newWatcherAppendsSelectsAndEdits()
+    {
+        QVERIFY(f.make({watcher(QStringLiteral("a")), watcher(QStringLiteral("b"))}));
+        QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
+        f.select(0);
+        menuItem("newWatcherAction")->trigger();
+        QCOMPARE(f.titles(), (QStringList{"a", "b", ""}));
+        QCOMPARE(f.controller->selectedRow(), 2);
+        auto* sheet = VQEditWatcherController::sharedInstance();
+        QVERIFY(sheet->window()->isVisible());
+        QCOMPARE(sheet->watcher(), f.at(2));
+        QCOMPARE(sheet->urlTextField()->text(), QString());
+        QCOMPARE(sheet->titleTextField()->text(), QString());
+        // Cancelling keeps the empty watcher, and it is saved.
+        sheet->cancelAction();
+        QCOMPARE(f.titles().size(), 3);
+        QTRY_VERIFY(!saved.isEmpty());
+        QCOMPARE(ControllerFixture::storedTitles(), (QStringList{"a", "b", ""}));
+    }
+
+    void editWritesThroughTheSheetAndSaves()
+    {
+        QVERIFY(f.make({watcher(QStringLiteral("a")), watcher(QStringLiteral("b"))}));
+        QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
+        menuItem("editWatcherAction")->trigger(); // disabled: no selection
+        QVERIFY(!VQEditWatcherController::sharedInstance()->window() ||
+                !VQEditWatcherController::sharedInstance()->window()->isVisible());
+        f.select(1);
+        f.controller->validateUserInterfaceItems();
+        menuItem("editWatcherAction")->trigger();
+        auto* sheet = VQEditWatcherController::sharedInstance();
+        QVERIFY(sheet->window()->isVisible());
+        QCOMPARE(sheet->window()->parentWidget(), f.controller->window());
+        sheet->urlTextField()->setText(QStringLiteral("b2.test"));
+        sheet->titleTextField()->clear();
+        sheet->normalizeURL();
+        QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+        QCOMPARE(f.at(1)->url(), QStringLiteral("http://b2.test"));
+        QCOMPARE(f.at(1)->title(), QStringLiteral("b2.test"));
+        QCOMPARE(f.cell(1, 1).toString(), QStringLiteral("b2.test"));
+        QTRY_VERIFY(!saved.isEmpty());
+        QCOMPARE(ControllerFixture::storedTitles(), (QStringList{"a", "b2.test"}));
+    }
+
+    void deleteRemovesTheSelectedRow()
+    {
+        QVERIFY(f.make({watcher(QStringLiteral("a")),
+                        watcher(QStringLiteral("b"), VQWatcher::StatusUpdated),
+                        watcher(QStringLiteral("c"), VQWatcher::StatusUpdated)}));
+        QSignalSpy badge(f.controller.get(), &VQAppController::dockStatusUpdated);
+        QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
+        f.controller->deleteWatcherAction(); // no selection: nothing
+        QCOMPARE(f.titles().size(), 3);
+        f.select(1);
+        f.controller->deleteWatcherAction();
+        QCOMPARE(f.titles(), (QStringList{"a", "c"}));
+        QCOMPARE(f.cell(1, 0).toString(), QStringLiteral("\u20222\u2022"));
+        QCOMPARE(lastBadge(badge), 1);
+        QTRY_VERIFY(!saved.isEmpty());
+        QCOMPARE(ControllerFixture::storedTitles(), (QStringList{"a", "c"}));
+    }
+
+    void deletingTheWatcherUnderTheSheet()
+    {
+        QVERIFY(f.make({watcher(QStringLiteral("a")), watcher(QStringLiteral("b"))}));
+        f.select(1);
+        f.controller->editWatcherAction();
+        auto* sheet = VQEditWatcherController::sharedInstance();
+        QVERIFY(sheet->window()->isVisible());
+        // The menu bar stays reachable while a document-modal sheet is open.
+        f.select(1);
+        f.controller->deleteWatcherAction();
+        QCOMPARE(f.titles(), QStringList{"a"});
+        sheet->titleTextField()->setText(QStringLiteral("edited"));
+        sheet->okAction();
+        QCOMPARE(sheet->watcher()->title(), QStringLiteral("edited"));
+        QCOMPARE(f.titles(), QStringList{"a"});
+    }
+
+    void launchOpensAndMarksSeen_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("http") << "http://a.test/x?y=1"
+                              << "http://a.test/x?y=1";
+        QTest::newRow("https") << "https://a.test/"
+                               << "https://a.test/";
+        QTest::newRow("upper-case scheme") << "HTTP://a.test/"
+                                           << "http://a.test/";
+        QTest::newRow("file with an http fragment") << "file:///home/u/x.desktop#http://"
+                                                    << "";
+        QTest::newRow("ftp") << "ftp://a.test/file"
+                             << "";
+        QTest::newRow("javascript") << "javascript:alert('http://')"
+                                    << "";
+        QTest::newRow("words before the address") << "see http://a.test/"
+                                                  << "";
+        QTest::newRow("not a URL") << "http://a b.test/"
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no host") << "http://"
+                                 << "";
+    }
+
+    void launchOpensAndMarksSeen()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        UrlRecorder browser;
+        auto page = std::make_shared<VQWatcher>(address, QStringLiteral("p"));
+        page->setStatus(VQWatcher::StatusUpdated);
+        QVERIFY(f.make({watcher(QStringLiteral("a")), page}));
+        QSignalSpy badge(f.controller.get(), &VQAppController::dockStatusUpdated);
+        f.controller->launchURLAction(); // no selection: nothing
+        QVERIFY(browser.opened.isEmpty());
+        QCOMPARE(page->status(), VQWatcher::StatusUpdated);
+
+        f.select(1);
+        f.controller->validateUserInterfaceItems();
+        menuItem("launchURLAction")->trigger();
+        if (opened.isEmpty())
+            QVERIFY(browser.opened.isEmpty());
+        else
+            QCOMPARE(browser.opened, QList<QUrl>{QUrl(opened)});
+        QCOMPARE(page->status(), VQWatcher::StatusSeen);
+        QCOMPARE(f.cell(1, 0).toString(), QStringLiteral("2"));
+        QCOMPARE(lastBadge(badge), 0);
+        QCOMPARE(f.controller->selectedRow(), 1);
+    }
+
+    void openUpdatedPagesInOrder()
+    {
+        UrlRecorder browser;
+        QList<VQWatcherPtr> list;
+        for (int i = 1; i <= 6; ++i)
+            list.append(watcher(QString::number(i), i == 2 || i == 5 ? VQWatcher::StatusUpdated
+                                                                     : VQWatcher::StatusSeen));
+        QVERIFY(f.make(list));
+        QSignalSpy badge(f.controller.get(), &VQAppController::dockStatusUpdated);
+        QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
+        menuItem("launchAllNewURLsAction")->trigger();
+        QCOMPARE(browser.opened, (QList<QUrl>{QUrl(QStringLiteral("http://2.test/")),
+                                              QUrl(QStringLiteral("http://5.test/"))}));
+        QCOMPARE(f.cell(1, 0).toString(), QStringLiteral("2"));
+        QCOMPARE(f.cell(4, 0).toString(), QStringLiteral("5"));
+        QCOMPARE(lastBadge(badge), 0);
+        QTRY_VERIFY(!saved.isEmpty());
+
+        browser.opened.clear();
+        f.controller->launchAllNewURLsAction();
+        QVERIFY(browser.opened.isEmpty());
+        QCOMPARE(lastBadge(badge), 0);
+    }
+
+    void clearHighlights()
+    {
+        UrlRecorder browser;
+        QVERIFY(f.make({watcher(QStringLiteral("a"), VQWatcher::StatusUpdated),
+                        watcher(QStringLiteral("b")),
+                        watcher(QStringLiteral("c"), VQWatcher::StatusUpdated)}));
+        QSignalSpy badge(f.controller.get(), &VQAppController::dockStatusUpdated);
+        QTest::mouseClick(f.controller->clearHighlightsButton(), Qt::LeftButton);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(f.cell(row, 0).toString(), QString::number(row + 1));
+            QVERIFY(!f.cell(row, 0, Qt::BackgroundRole).isValid());
+            QCOMPARE(f.at(row)->status(), VQWatcher::StatusSeen);
+        }
+        QVERIFY(browser.opened.isEmpty());
+        QCOMPARE(lastBadge(badge), 0);
+    }
+
+    void serviceAddsAtTheTop()
+    {
+        f.controller = nullptr;
+        auto service = std::make_unique<VQApplicationService>();
+        f.controller = std::make_unique<VQAppController>();
+        f.controller->setTerminationHandler([] {});
+        f.controller->setSaveDelay(20);
+        f.controller->setService(service.get());
+        QVERIFY(f.controller->loadMainInterface());
+        f.setList({watcher(QStringLiteral("a"))});
+        QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
+        QSignalSpy badge(f.controller.get(), &VQAppController::dockStatusUpdated);
+
+        const QString first = QStringLiteral("look at http://one.test/");
+        const QString third = QStringLiteral("http://three.test/x");
+        service->AddURLs(first + QStringLiteral("\nhttps://two.test/\n") + third + "\n");
+        QCOMPARE(f.titles(), (QStringList{third, first, "a"}));
+        QCOMPARE(f.at(0)->url(), third);
+        QCOMPARE(f.cell(0, 1).toString(), third);
+        QVERIFY(badge.isEmpty());
+        QTRY_VERIFY(!saved.isEmpty());
+        QCOMPARE(ControllerFixture::storedTitles(), (QStringList{third, first, "a"}));
+
+        QCOMPARE(f.controller->serviceAddURL(QStringLiteral("no address\nhttps://only.test/")), 0);
+        QCOMPARE(f.titles().size(), 3);
+        f.controller.reset();
+    }
+
+    void visitWebSite()
+    {
+        UrlRecorder browser;
+        QVERIFY(f.make({}));
+        menuItem("visitWebSiteAction")->trigger();
+        QCOMPARE(browser.opened.size(), 1);
+        QCOMPARE(browser.opened.first().scheme(), QStringLiteral("https"));
+        QCOMPARE(f.controller->applicationDockMenu(), nullptr);
+    }
+
+    void preferencesReschedulesTheCheck()
+    {
+        QVERIFY(f.make({}));
+        menuItem("displayPreferencesAction")->trigger();
+        auto* panel = VQPreferencesPanel::sharedInstance();
+        QVERIFY(panel->window()->isVisible());
+        QComboBox* frequency = panel->checkingFrequencyPopup();
+        const int hour = frequency->findData(60);
+        QVERIFY(hour >= 0);
+        QTimer* before = f.controller->checkingTimer();
+        frequency->setCurrentIndex(hour);
+        emit frequency->activated(hour);
+        QVERIFY(f.controller->checkingTimer() != before);
+        QCOMPARE(f.controller->checkingTimer()->interval(), 60 * 60 * 1000);
+        QVERIFY(f.controller->checkingTimer()->remainingTime() > 59 * 60 * 1000);
+        panel->window()->hide();
+    }
+
+    void menuAndToolbarEnabling()
+    {
+        TestHttpServer server;
+        HttpResponse stall;
+        stall.neverAnswer = true;
+        server.setRoute("/slow", stall);
+        auto slow = std::make_shared<VQWatcher>(server.url(QStringLiteral("/slow")),
+                                                QStringLiteral("slow"));
+        QVERIFY(f.make({slow, watcher(QStringLiteral("b"))}));
+        VQToolbar* bar = f.controller->toolbar();
+        QVERIFY(bar);
+        const auto enabled = [&](const char* name) {
+            f.controller->validateUserInterfaceItems();
+            return menuItem(name)->isEnabled();
+        };
+        const auto item = [&](const QString& id) {
+            QAction* action = bar->itemWithIdentifier(id);
+            return action && action->isEnabled();
+        };
+
+        // No selection, no check.
+        QVERIFY(!enabled("editWatcherAction"));
+        QVERIFY(!enabled("deleteWatcherAction"));
+        QVERIFY(!enabled("launchURLAction"));
+        QVERIFY(enabled("checkNowAction"));
+        QVERIFY(enabled("newWatcherAction"));
+        QVERIFY(enabled("launchAllNewURLsAction"));
+        QVERIFY(!item(VQAppController::DeleteWatcherToolbarItemIdentifier));
+        QVERIFY(!item(VQAppController::EditWatcherToolbarItemIdentifier));
+        QVERIFY(item(VQAppController::NewWatcherToolbarItemIdentifier));
+        QVERIFY(item(VQAppController::LaunchAllNewURLsToolbarItemIdentifier));
+        QVERIFY(item(VQAppController::CheckNowToolbarItemIdentifier));
+        QVERIFY(
+            !f.controller->validateToolbarItem(VQAppController::LaunchURLToolbarItemIdentifier));
+
+        // A selection, no check: everything.
+        f.select(1);
+        QVERIFY(enabled("editWatcherAction"));
+        QVERIFY(enabled("deleteWatcherAction"));
+        QVERIFY(enabled("launchURLAction"));
+        QVERIFY(item(VQAppController::DeleteWatcherToolbarItemIdentifier));
+        QVERIFY(item(VQAppController::EditWatcherToolbarItemIdentifier));
+        QVERIFY(f.controller->validateToolbarItem(VQAppController::LaunchURLToolbarItemIdentifier));
+
+        // A check runs (its first page never answers).
+        f.controller->checkNowAction();
+        QTRY_VERIFY(f.controller->currentlyChecking());
+        QTRY_VERIFY(!enabled("checkNowAction"));
+        QVERIFY(!enabled("editWatcherAction"));
+        QVERIFY(!enabled("deleteWatcherAction"));
+        QVERIFY(enabled("launchURLAction"));
+        QVERIFY(enabled("newWatcherAction"));
+        QVERIFY(!item(VQAppController::DeleteWatcherToolbarItemIdentifier));
+        QVERIFY(!item(VQAppController::EditWatcherToolbarItemIdentifier));
+        QVERIFY(!item(VQAppController::CheckNowToolbarItemIdentifier));
+        QVERIFY(item(VQAppController::NewWatcherToolbarItemIdentifier));
+        QVERIFY(f.controller->validateToolbarItem(VQAppController::LaunchURLToolbarItemIdentifier));
+        // Disabled in the menu means the shortcut does nothing either.
+        menuItem("deleteWatcherAction")->trigger();
+        QCOMPARE(f.titles().size(), 2);
+
+        f.controller->applicationWillTerminate();
+    }
+};
+
+VQ_TEST_MAIN_WIDGETS(TestAppControllerCommands)
+#include "moc_ControllerFixture.cpp"
+#include "tst_VQAppControllerCommands.moc"

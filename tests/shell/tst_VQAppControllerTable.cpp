@@ -1,0 +1,254 @@
+#include "ControllerFixture.h"
+
+#include "shell/VQEditWatcherController.h"
+#include "shell/VQWatcherTableModel.h"
+
+#include "VQTestMain.h"
+#include "engine/VQPreferences.h"
+
+#include <QColor>
+#include <QLocale>
+#include <QMimeData>
+#include <QSignalSpy>
+
+using namespace vqtest;
+
+namespace {
+
+QList<VQWatcherPtr> letters(const QString& names)
+{
+    QList<VQWatcherPtr> result;
+    for (QChar name : names)
+        result.append(watcher(QString(name)));
+    return result;
+}
+
+} // namespace
+
+class TestAppControllerTable : public QObject
+{
+    Q_OBJECT
+
+private:
+    ControllerFixture f;
+
+    std::unique_ptr<QMimeData> dragRows(const QList<int>& rows)
+    {
+        QModelIndexList indexes;
+        for (int row : rows)
+            for (int column = 0; column < 3; ++column)
+                indexes.append(f.model()->index(row, column));
+        return std::unique_ptr<QMimeData>(f.model()->mimeData(indexes));
+    }
+
+    // Drops between rows, before row (Qt's form of a drop-above position).
+    bool dropBefore(const QMimeData* data, int row)
+    {
+        if (!f.model()->canDropMimeData(data, Qt::CopyAction, row, 0, {}))
+            return false;
+        return f.model()->dropMimeData(data, Qt::CopyAction, row, 0, {});
+    }
+
+private slots:
+    void cleanup() { f.controller.reset(); }
+
+    void cellsAndHighlight()
+    {
+        auto updated = watcher(QStringLiteral("a"), VQWatcher::StatusUpdated);
+        const QDateTime when(QDate(2024, 3, 5), QTime(14, 30), Qt::UTC);
+        updated->setLastUpdate(when);
+        auto untitled = std::make_shared<VQWatcher>(QStringLiteral("http://b.test/"));
+        auto blankTitle =
+            std::make_shared<VQWatcher>(QStringLiteral("http://c.test/"), QStringLiteral(" "));
+        auto absentTitle = std::make_shared<VQWatcher>(VQWatcher::blank());
+        absentTitle->setUrl(QStringLiteral("http://d.test/"));
+        QVERIFY(f.make({updated, untitled, blankTitle, absentTitle}));
+
+        QCOMPARE(f.model()->rowCount(), 4);
+        QCOMPARE(f.model()->headerData(0, Qt::Horizontal, Qt::UserRole).toString(),
+                 QStringLiteral("ID"));
+        QCOMPARE(f.cell(0, 0).toString(), QStringLiteral("\u20221\u2022"));
+        QCOMPARE(f.cell(0, 0, Qt::BackgroundRole).value<QColor>(),
+                 QColor::fromRgbF(0.9f, 0.1f, 0.1f, 1.0f));
+        QCOMPARE(f.cell(0, 1).toString(), QStringLiteral("a"));
+        QCOMPARE(f.cell(0, 2).toString(),
+                 QLocale().toString(when.toLocalTime(), QLocale::ShortFormat));
+        // Only the ID cell is coloured.
+        QVERIFY(!f.cell(0, 1, Qt::BackgroundRole).isValid());
+        QVERIFY(!f.cell(0, 2, Qt::BackgroundRole).isValid());
+
+        QCOMPARE(f.cell(1, 0).toString(), QStringLiteral("2"));
+        QVERIFY(!f.cell(1, 0, Qt::BackgroundRole).isValid());
+        QCOMPARE(f.cell(1, 1).toString(), QStringLiteral("http://b.test/"));
+        QCOMPARE(f.cell(1, 2).toString(), QString());
+        QCOMPARE(f.cell(2, 1).toString(), QStringLiteral(" "));
+        QCOMPARE(f.cell(3, 1).toString(), QStringLiteral("http://d.test/"));
+
+        // The highlight is exactly status -1.
+        f.at(1)->setStatus(3);
+        QCOMPARE(f.cell(1, 0).toString(), QStringLiteral("2"));
+    }
+
+    void doubleClick_data()
+    {
+        QTest::addColumn<int>("preference");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("edits");
+        QTest::newRow("0 opens the page") << 0 << true << true << false;
+        QTest::newRow("1 edits the watcher") << 1 << true << false << true;
+        QTest::newRow("other values do nothing") << 2 << true << false << false;
+        QTest::newRow("no selection does nothing") << 0 << false << false << false;
+    }
+
+    void doubleClick()
+    {
+        QFETCH(int, preference);
+        QFETCH(bool, selected);
+        QFETCH(bool, opens);
+        QFETCH(bool, edits);
+        UrlRecorder browser;
+        QVERIFY(f.make({watcher(QStringLiteral("a")),
+                        watcher(QStringLiteral("b"), VQWatcher::StatusUpdated)}));
+        VQPreferences::setDoubleClickOnTablePref(preference);
+        if (selected)
+            f.select(1);
+        f.controller->doubleClickOnTable();
+
+        QCOMPARE(browser.opened.size(), opens ? 1 : 0);
+        if (opens) {
+            QCOMPARE(browser.opened.first(), QUrl(QStringLiteral("http://b.test/")));
+            QCOMPARE(f.at(1)->status(), VQWatcher::StatusSeen);
+        } else {
+            QCOMPARE(f.at(1)->status(), VQWatcher::StatusUpdated);
+        }
+        auto* sheet = VQEditWatcherController::sharedInstance();
+        const bool sheetShown = sheet->window() && sheet->window()->isVisible();
+        QCOMPARE(sheetShown, edits);
+        if (edits) {
+            QCOMPARE(sheet->watcher(), f.at(1));
+            sheet->cancelAction();
+        }
+    }
+
+    void doubleClickOnARowOfTheRealTable()
+    {
+        UrlRecorder browser;
+        QVERIFY(f.make(letters(QStringLiteral("abc"))));
+        VQPreferences::setDoubleClickOnTablePref(0);
+        QTableView* table = f.controller->watcherTableView();
+        const QRect rect = table->visualRect(f.model()->index(2, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://c.test/"))});
+    }
+
+    void dragFormats()
+    {
+        QVERIFY(f.make(letters(QStringLiteral("abcdefgh"))));
+        const auto one = dragRows({3});
+        QCOMPARE(one->data(VQWatcherTableModel::RowListType), QByteArray("3"));
+        QCOMPARE(one->text(), QStringLiteral("http://d.test/\n"));
+
+        std::unique_ptr<QMimeData> three(f.controller->tableViewWriteRows({1, 4, 7}));
+        QCOMPARE(three->data(QStringLiteral("MainTableRowPBoardType")), QByteArray("1-4-7"));
+        QCOMPARE(three->text(), QStringLiteral("http://b.test/\nhttp://e.test/\nhttp://h.test/\n"));
+        QVERIFY(three->formats().contains(QStringLiteral("text/plain")));
+        QCOMPARE(f.model()->supportedDragActions(), Qt::CopyAction);
+    }
+
+    void dropsBetweenRowsOnly()
+    {
+        QVERIFY(f.make(letters(QStringLiteral("abc"))));
+        QMimeData text;
+        text.setText(QStringLiteral("http://n.test/\n"));
+        QAbstractItemModel* model = f.model();
+        // Onto a row: refused.
+        QVERIFY(!model->canDropMimeData(&text, Qt::CopyAction, -1, -1, model->index(1, 0)));
+        QVERIFY(!model->dropMimeData(&text, Qt::CopyAction, -1, -1, model->index(1, 0)));
+        // Between rows, and below the last row: accepted.
+        QVERIFY(model->canDropMimeData(&text, Qt::CopyAction, 1, 0, {}));
+        QVERIFY(model->canDropMimeData(&text, Qt::CopyAction, 3, 0, {}));
+        QVERIFY(model->canDropMimeData(&text, Qt::CopyAction, -1, -1, {}));
+        // Without text there is nothing to take.
+        QMimeData image;
+        image.setData(QStringLiteral("image/png"), "x");
+        QVERIFY(!model->canDropMimeData(&image, Qt::CopyAction, 1, 0, {}));
+        QCOMPARE(f.titles(), (QStringList{"a", "b", "c"}));
+
+        QVERIFY(model->dropMimeData(&text, Qt::CopyAction, -1, -1, {}));
+        QCOMPARE(f.titles().last(), QStringLiteral("http://n.test/"));
+    }
+
+    void moveRows_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("row 0 between rows 2 and 3") << "abcd" << 0 << 3 << "bcad";
+        QTest::newRow("row 0 at 0 stays") << "abcd" << 0 << 0 << "abcd";
+        QTest::newRow("row 0 at 1 stays") << "abcd" << 0 << 1 << "abcd";
+        QTest::newRow("down: 2 to 5") << "abcdef" << 2 << 5 << "abdecf";
+        QTest::newRow("up: 4 to 1") << "abcdef" << 4 << 1 << "aebcdf";
+        QTest::newRow("to the end: 0 to 6") << "abcdef" << 0 << 6 << "bcdefa";
+        QTest::newRow("same place: 3 to 3") << "abcdef" << 3 << 3 << "abcdef";
+    }
+
+    void moveRows()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, result);
+        QVERIFY(f.make(letters(list)));
+        QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
+        const auto data = dragRows({from});
+        QVERIFY(dropBefore(data.get(), to));
+        QCOMPARE(f.titles().join(QString()), result);
+        if (result != list) {
+            QTRY_COMPARE(saved.size(), 1);
+            QCOMPARE(ControllerFixture::storedTitles().join(QString()), result);
+        }
+    }
+
+    void onlyTheFirstDraggedRowMoves()
+    {
+        QVERIFY(f.make(letters(QStringLiteral("abcdef"))));
+        std::unique_ptr<QMimeData> data(f.controller->tableViewWriteRows({0, 1}));
+        QVERIFY(dropBefore(data.get(), 4));
+        QCOMPARE(f.titles().join(QString()), QStringLiteral("bcdaef"));
+    }
+
+    void rowListFromElsewhereIsText()
+    {
+        // Another process may offer the row type too; its rows are not ours to move.
+        QVERIFY(f.make(letters(QStringLiteral("abc"))));
+        QMimeData foreign;
+        foreign.setData(VQWatcherTableModel::RowListType, "0");
+        foreign.setText(QStringLiteral("http://x.test/\n"));
+        QVERIFY(dropBefore(&foreign, 2));
+        QCOMPARE(f.titles(), (QStringList{"a", "b", "http://x.test/", "c"}));
+    }
+
+    void droppedTextBecomesWatchers()
+    {
+        QVERIFY(f.make(letters(QStringLiteral("abcdef"))));
+        QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
+        const QString first = QStringLiteral("read this: http://one.test/page");
+        const QString third = QStringLiteral("http://three.test/");
+        QMimeData text;
+        text.setText(first + QStringLiteral("\nhttps://two.test/\n") + third);
+        QVERIFY(dropBefore(&text, 4));
+        QCOMPARE(f.titles(), (QStringList{"a", "b", "c", "d", third, first, "e", "f"}));
+        QCOMPARE(f.at(4)->url(), third);
+        QCOMPARE(f.at(5)->url(), first);
+        QCOMPARE(f.at(5)->status(), VQWatcher::StatusSeen);
+        QTRY_COMPARE(saved.size(), 1);
+        QCOMPARE(ControllerFixture::storedTitles(), f.titles());
+    }
+};
+
+VQ_TEST_MAIN_WIDGETS(TestAppControllerTable)
+#include "moc_ControllerFixture.cpp"
+#include "tst_VQAppControllerTable.moc"
