@@ -1,6 +1,10 @@
 #include "QString-KXExtensions.h"
 
+#include "platform/StringEncodings.h"
+
 #include "VQTestMain.h"
+
+#include <cstring>
 
 using namespace KXExtensions;
 
@@ -360,6 +364,199 @@ private slots:
                                                                 {location, length}),
                      expected);
         }
+    }
+
+    void getPString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes"); // the bytes written from byte 1 on
+        QTest::newRow("empty") << "" << QByteArray();
+        QTest::newRow("ASCII") << "Macintosh HD" << QByteArray("Macintosh HD");
+        QTest::newRow("UTF-8") << u(u"caf\u00e9") << QByteArray("caf\xC3\xA9");
+        QTest::newRow("300 ASCII characters cut to 255")
+            << QString(300, u'x') << QByteArray(255, 'x');
+        QTest::newRow("exactly 255") << QString(255, u'y') << QByteArray(255, 'y');
+        // 127 two-byte characters are 254 bytes; the 128th does not fit whole.
+        QTest::newRow("never half a character")
+            << QString(128, QChar(0xE9)) << QString(127, QChar(0xE9)).toUtf8();
+        QTest::newRow("lone surrogate") << u(u"a\xD800") << QByteArray("a?");
+    }
+
+    void getPString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        // Guard bytes on both sides show that nothing is written outside the record.
+        struct
+        {
+            quint8 before[8];
+            platform::Str255 pascal;
+            quint8 after[8];
+        } frame;
+        std::fill(std::begin(frame.before), std::end(frame.before), 0xAA);
+        std::fill(std::begin(frame.pascal.bytes), std::end(frame.pascal.bytes), 0xAA);
+        std::fill(std::begin(frame.after), std::end(frame.after), 0xAA);
+        KXExtensions::getPString(text, frame.pascal);
+        QCOMPARE(int(frame.pascal.bytes[0]), int(bytes.size()));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(frame.pascal.bytes + 1), bytes.size()),
+                 bytes);
+        if (bytes.size() < 255)
+            QCOMPARE(int(frame.pascal.bytes[1 + bytes.size()]), 0);
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(int(frame.before[i]), 0xAA);
+            QCOMPARE(int(frame.after[i]), 0xAA);
+        }
+        const QString back = KXExtensions::stringWithPString(frame.pascal);
+        QCOMPARE(back.toUtf8(), bytes);
+    }
+
+    void stringWithPString()
+    {
+        platform::Str255 pascal;
+        pascal.bytes[0] = 3;
+        std::memcpy(pascal.bytes + 1, "abcdef", 6);
+        QCOMPARE(KXExtensions::stringWithPString(pascal), QStringLiteral("abc"));
+        pascal.bytes[0] = 0;
+        QCOMPARE(KXExtensions::stringWithPString(pascal), QStringLiteral(""));
+        std::memset(pascal.bytes, 0xFF, sizeof pascal.bytes); // 255 bytes of bad UTF-8
+        QCOMPARE(KXExtensions::stringWithPString(pascal), QString(255, QChar(0xFFFD)));
+    }
+
+    void hfsUniStr255_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("colon becomes slash") << "a:b"
+                                             << "a/b"
+                                             << "a:b";
+        QTest::newRow("slash in a path name") << "a/b"
+                                              << "a/b"
+                                              << "a:b";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("cut to 255")
+            << QString(300, u'n') << QString(255, u'n') << QString(255, u'n');
+        const QString pairs = QString(254, u'p') + u(u"\U0001F600");
+        QTest::newRow("cut through a surrogate pair")
+            << pairs << pairs.first(255) << pairs.first(255);
+    }
+
+    void hfsUniStr255()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QString, readBack);
+        platform::HFSUniStr255 record;
+        std::fill(std::begin(record.unicode), std::end(record.unicode), u'#');
+        KXExtensions::getHFSUniStr255(text, record);
+        QCOMPARE(int(record.length), int(stored.size()));
+        QCOMPARE(QStringView(record.unicode, record.length), QStringView(stored));
+        for (qsizetype i = stored.size(); i < 255; ++i)
+            QCOMPARE(record.unicode[i], u'#'); // the rest is left as it was
+        QCOMPARE(KXExtensions::stringWithHFSUniStr255(record), readBack);
+    }
+
+    void hfsUniStr255BadLength()
+    {
+        platform::HFSUniStr255 record;
+        std::fill(std::begin(record.unicode), std::end(record.unicode), u'z');
+        record.length = 40000;
+        QCOMPARE(KXExtensions::stringWithHFSUniStr255(record), QString(255, u'z'));
+    }
+
+    void encodeURLString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("asQuery");
+        QTest::addColumn<bool>("leaveSlashes");
+        QTest::addColumn<bool>("leaveColons");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all flags off")
+            << "a b/c:d+e" << false << false << false << "a%20b%2Fc%3Ad%2Be";
+        QTest::newRow("all flags on") << "a b/c:d+e" << true << true << true << "a+b/c:d%2Be";
+        QTest::newRow("only query") << "a b/c" << true << false << false << "a+b%2Fc";
+        QTest::newRow("only slashes") << "a/b:c" << false << true << false << "a/b%3Ac";
+        QTest::newRow("only colons") << "a/b:c" << false << false << true << "a%2Fb:c";
+        QTest::newRow("acceptable set")
+            << "AZaz09*-.@_" << false << false << false << "AZaz09*-.@_";
+        QTest::newRow("marks always escaped")
+            << "~!'()#+" << true << true << true << "%7E%21%27%28%29%23%2B";
+        QTest::newRow("UTF-8 bytes")
+            << u(u"\u00e9\U0001F600") << false << false << false << "%C3%A9%F0%9F%98%80";
+        QTest::newRow("controls and DEL") << "\t\x7f" << false << false << false << "%09%7F";
+        QTest::newRow("lone surrogate is lost as 0x01")
+            << u(u"a\xDC00") << false << false << false << "a%01";
+        QTest::newRow("empty") << "" << false << false << false << "";
+        // Every byte escaped: the buffer must grow several times.
+        QTest::newRow("long text of escapes")
+            << QString(1000, u'/') << false << false << false << QString("%2F").repeated(1000);
+    }
+
+    void encodeURLString()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, asQuery);
+        QFETCH(bool, leaveSlashes);
+        QFETCH(bool, leaveColons);
+        QFETCH(QString, expected);
+        QCOMPARE(KXExtensions::encodeURLString(text, asQuery, leaveSlashes, leaveColons), expected);
+    }
+
+    void encodeURLStringNull()
+    {
+        const QString result = KXExtensions::encodeURLString(QString(), true, true, true);
+        QVERIFY(result.isEmpty());
+        QVERIFY(!result.isNull());
+    }
+
+    void encodeURL_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("legally");
+        QTest::newRow("space and percent") << "a b%"
+                                           << "a%20b%25"
+                                           << "a%20b%";
+        QTest::newRow("fragment mark") << "p#f"
+                                       << "p%23f"
+                                       << "p#f";
+        QTest::newRow("existing escape") << "a%20b"
+                                         << "a%2520b"
+                                         << "a%20b";
+        QTest::newRow("reserved stay") << "/?a=1&b=2:3@x;$,+"
+                                       << "/?a=1&b=2:3@x;$,+"
+                                       << "/?a=1&b=2:3@x;$,+";
+        QTest::newRow("non-ASCII") << u(u"\u00fc") << "%C3%BC"
+                                   << "%C3%BC";
+        QTest::newRow("brackets and quotes") << "[\"<>\"]"
+                                             << "%5B%22%3C%3E%22%5D"
+                                             << "%5B%22%3C%3E%22%5D";
+    }
+
+    void encodeURL()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, url);
+        QFETCH(QString, legally);
+        QCOMPARE(KXExtensions::encodeURL(text), url);
+        QCOMPARE(KXExtensions::encodeLegally(text), legally);
+    }
+
+    void dataUsingCFEncoding()
+    {
+        namespace CF = platform::CFEncoding;
+        const QString text = u(u"caf\u00e9 \u20ac");
+        QCOMPARE(KXExtensions::dataUsingCFEncoding(text, CF::UTF8),
+                 std::optional<QByteArray>(text.toUtf8()));
+        QVERIFY(!KXExtensions::dataUsingCFEncoding(text, CF::ISOLatin1));
+        QVERIFY(!KXExtensions::dataUsingCFEncoding(text, CF::ISOLatin1, false));
+        QCOMPARE(KXExtensions::dataUsingCFEncoding(text, CF::ISOLatin1, true),
+                 std::optional<QByteArray>("caf\xE9 \x01"));
+        QCOMPARE(KXExtensions::dataUsingCFEncoding(text, CF::ASCII, true),
+                 std::optional<QByteArray>("caf\x01 \x01"));
+        QVERIFY(!KXExtensions::dataUsingCFEncoding(text, CF::InvalidId, true));
     }
 };
 

@@ -3,7 +3,12 @@
 #include "QVariant-KXExtensions.h"
 
 #include "platform/LineQuery.h"
+#include "platform/StringEncodings.h"
 #include "platform/StringSearch.h"
+#include "platform/URLEscaping.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace KXExtensions {
 
@@ -153,6 +158,123 @@ QString replaceAllTextFromDictionary(const QString& text, const QVariantMap& sub
                                      unsigned options)
 {
     return replaceAllTextFromDictionary(text, substitutions, options, {0, text.size()});
+}
+
+QString stringWithPString(const platform::Str255& pascal)
+{
+    const int n = pascal.bytes[0];
+    return QString::fromUtf8(reinterpret_cast<const char*>(pascal.bytes + 1), n);
+}
+
+void getPString(const QString& text, platform::Str255& pascal)
+{
+    const QByteArray bytes = text.toUtf8();
+    qsizetype n = std::min<qsizetype>(bytes.size(), 255);
+    // Never end on half a character: back up over the continuation bytes of a cut one.
+    if (n < bytes.size()) {
+        while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    std::memcpy(pascal.bytes + 1, bytes.constData(), size_t(n));
+    if (n < 255)
+        pascal.bytes[1 + n] = 0;
+    pascal.bytes[0] = static_cast<quint8>(n);
+}
+
+QString stringWithHFSUniStr255(const platform::HFSUniStr255& record)
+{
+    const qsizetype n = std::min<qsizetype>(record.length, 255);
+    return stringByReplacingString(QString(reinterpret_cast<const QChar*>(record.unicode), n),
+                                   QStringLiteral("/"), QStringLiteral(":"));
+}
+
+void getHFSUniStr255(const QString& text, platform::HFSUniStr255& record)
+{
+    const qsizetype n = std::min<qsizetype>(text.size(), 255);
+    const QString name = stringByReplacingString(text, QStringLiteral(":"), QStringLiteral("/"));
+    std::copy_n(name.utf16(), n, record.unicode);
+    record.length = static_cast<quint16>(n);
+}
+
+QString encodeLegally(const QString& text)
+{
+    return platform::addPercentEscapes(text, u"%+#", {}, platform::CFEncoding::UTF8);
+}
+
+QString encodeURL(const QString& text)
+{
+    return platform::addPercentEscapes(text, {}, {}, platform::CFEncoding::UTF8);
+}
+
+namespace {
+
+// The bytes 0x20 to 0x7F that encodeURLString writes as they are.
+// clang-format off
+constexpr bool isAcceptable[96] = {
+    /* SP ! " # $ % & ' ( ) * + , - . / */
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0,
+    /* 0 1 2 3 4 5 6 7 8 9 : ; < = > ? */
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0,
+    /* @ A B C D E F G H I J K L M N O */
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    /* P Q R S T U V W X Y Z [ \ ] ^ _ */
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1,
+    /* ` a b c d e f g h i j k l m n o */
+    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    /* p q r s t u v w x y z { | } ~ DEL */
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0,
+};
+// clang-format on
+
+constexpr char hexchars[] = "0123456789ABCDEF";
+
+} // namespace
+
+QString encodeURLString(const QString& text, bool asQuery, bool leaveSlashes, bool leaveColons)
+{
+    if (text.isNull())
+        return QStringLiteral("");
+    const QByteArray bytes =
+        dataUsingCFEncoding(text, platform::CFEncoding::UTF8, true).value_or(QByteArray());
+    const qsizetype length = bytes.size();
+    // One buffer sized with a quarter to spare, grown by a quarter when an escape might not
+    // fit, and kept by the answer.
+    qsizetype room = length + length / 4 + 12;
+    QString out(room, Qt::Uninitialized);
+    char16_t* buffer = reinterpret_cast<char16_t*>(out.data());
+    qsizetype written = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (written >= room - 3) {
+            room += room / 4;
+            out.resize(room);
+            buffer = reinterpret_cast<char16_t*>(out.data());
+        }
+        if (b >= 0x20 && b <= 0x7F && isAcceptable[b - 0x20]) {
+            buffer[written++] = b;
+        } else if (asQuery && b == ' ') {
+            buffer[written++] = u'+';
+        } else if ((leaveSlashes && b == '/') || (leaveColons && b == ':')) {
+            buffer[written++] = b;
+        } else {
+            buffer[written++] = u'%';
+            buffer[written++] = char16_t(hexchars[b >> 4]);
+            buffer[written++] = char16_t(hexchars[b & 0xF]);
+        }
+    }
+    out.resize(written);
+    return out;
+}
+
+std::optional<QByteArray> dataUsingCFEncoding(const QString& text, quint32 cfEncoding)
+{
+    return platform::externalRepresentation(text, cfEncoding, 0);
+}
+
+std::optional<QByteArray> dataUsingCFEncoding(const QString& text, quint32 cfEncoding,
+                                              bool allowLossyConversion)
+{
+    return platform::externalRepresentation(text, cfEncoding, allowLossyConversion ? 1 : 0);
 }
 
 } // namespace KXExtensions

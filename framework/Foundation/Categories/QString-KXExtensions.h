@@ -2,12 +2,16 @@
 
 #include "KXExport.h"
 
+#include "platform/LegacyStrings.h"
 #include "platform/StringSearch.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <optional>
 
 // String search, edit and text helpers for QString (UTF-16; every length, index and range
 // counts code units). Option bits are platform::SearchOption values, passed through unchanged
@@ -68,5 +72,45 @@ KX_EXPORT QString replaceAllTextFromDictionary(const QString& text,
 KX_EXPORT QString replaceAllTextFromDictionary(const QString& text,
                                                const QVariantMap& substitutions,
                                                unsigned options = 0);
+
+// ---- Legacy records, URL escaping and encodings
+
+// The Pascal string's bytes 1 to n (n from byte 0) read as UTF-8; bad sequences become U+FFFD.
+KX_EXPORT QString stringWithPString(const platform::Str255& pascal);
+
+// Writes text's UTF-8 form from byte 1 on, at most 255 bytes and cut only between characters,
+// followed by a zero byte when shorter than 255; byte 0 receives the bytes written. Lone
+// surrogates are written as "?". Nothing is written beyond byte 255.
+KX_EXPORT void getPString(const QString& text, platform::Str255& pascal);
+
+// The record's first length code units (at most 255), with every "/" turned into ":".
+KX_EXPORT QString stringWithHFSUniStr255(const platform::HFSUniStr255& record);
+
+// Writes text's first 255 code units at most (which may split a surrogate pair), with every
+// ":" turned into "/", and their count as the length; the rest of the array is left as it was.
+KX_EXPORT void getHFSUniStr255(const QString& text, platform::HFSUniStr255& record);
+
+// text with the URL escaping of platform::addPercentEscapes in UTF-8, leaving "%", "+" and
+// "#" (existing escapes and a fragment mark) as they are. Null for a null text.
+KX_EXPORT QString encodeLegally(const QString& text);
+
+// The same escaping with nothing left out: "%" becomes "%25", "#" "%23". The reserved
+// characters (";/?:@&=+$,") stay as they are. Null for a null text.
+KX_EXPORT QString encodeURL(const QString& text);
+
+// text's UTF-8 bytes with every byte except ASCII letters, digits and "*-.@_" written as "%"
+// and two upper-case hexadecimal digits; asQuery writes a space as "+", leaveSlashes and
+// leaveColons leave "/" and ":" as they are. A null text gives the empty string.
+KX_EXPORT QString encodeURLString(const QString& text, bool asQuery, bool leaveSlashes,
+                                  bool leaveColons);
+
+// text in a platform::CFEncoding encoding (see platform::externalRepresentation); absent when
+// a character cannot be represented or the encoding is not available.
+KX_EXPORT std::optional<QByteArray> dataUsingCFEncoding(const QString& text, quint32 cfEncoding);
+
+// The same; with allowLossyConversion, every character that the encoding cannot represent is
+// written as the byte 0x01, and only an unavailable encoding answers absent.
+KX_EXPORT std::optional<QByteArray> dataUsingCFEncoding(const QString& text, quint32 cfEncoding,
+                                                        bool allowLossyConversion);
 
 } // namespace KXExtensions

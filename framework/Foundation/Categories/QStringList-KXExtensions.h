@@ -1,0 +1,13 @@
+#pragma once
+
+#include "KXExport.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace KXExtensions {
+
+// The strings joined with ", "; empty for an empty list.
+KX_EXPORT QString toCommaString(const QStringList& list);
+
+} // namespace KXExtensions

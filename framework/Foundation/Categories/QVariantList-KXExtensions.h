@@ -1,0 +1,13 @@
+#pragma once
+
+#include "KXExport.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace KXExtensions {
+
+// The elements' text forms (description()) joined with ", "; empty for an empty list.
+KX_EXPORT QString toCommaString(const QVariantList& list);
+
+} // namespace KXExtensions
