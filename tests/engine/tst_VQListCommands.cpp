@@ -1,0 +1,171 @@
+// --list and --add-urls, run on the real executable with this test's temporary home.
+
+#include "engine/VQWatchersWorker.h"
+
+#include "VQTestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+namespace {
+
+QString appFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Quillmark");
+}
+
+QString watchersPath()
+{
+    return appFolder() + QStringLiteral("/Watchers");
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run vantquill(const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No session bus and no display: the commands must work on the file alone.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + QDir::tempPath() + QStringLiteral("/no-such-bus"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
+                  arguments);
+    Run run;
+    if (!process.waitForStarted(10000))
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+class TestVQListCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("VQ_BINARY_DIR"))
+            QSKIP("VQ_BINARY_DIR names the build folder (set by CTest)");
+        QVERIFY(QFileInfo(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"))
+                    .isExecutable());
+    }
+
+    void init()
+    {
+        QDir(appFolder()).removeRecursively();
+        QFile::remove(appFolder());
+    }
+
+    void listOnAFreshHome()
+    {
+        const Run run = vantquill({QStringLiteral("--list")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("0\t0\t\tApple Hotnews\thttp://www.apple.com/hotnews/\n"));
+        QVERIFY(!QFileInfo::exists(watchersPath())); // listing writes nothing
+    }
+
+    void listShowsEveryField()
+    {
+        {
+            VQWatchersWorker worker;
+            std::lock_guard guard(worker.lock());
+            worker.removeWorkerAtIndex(0);
+            auto updated = std::make_shared<VQWatcher>(QStringLiteral("http://a.example/"),
+                                                       QStringLiteral("Caf\u00e9\tnews"));
+            updated->setLastUpdate(
+                QDateTime(QDate(2026, 12, 18), QTime(15, 30, 0, 250), QTimeZone::utc()));
+            updated->setStatus(-1);
+            worker.insertWatcher(updated, 0);
+            worker.insertWatcher(std::make_shared<VQWatcher>(VQWatcher::blank()), 1);
+        }
+        const Run run = vantquill({QStringLiteral("--list")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(run.out),
+                 QStringLiteral("0\t-1\t2026-12-18T15:30:00Z\tCaf\u00e9 news\thttp://a.example/\n"
+                                "1\t0\t\t\t\n"));
+    }
+
+    void addUrlsThenList()
+    {
+        const Run add = vantquill({QStringLiteral("--add-urls")},
+                                  "see http://one.example/\nhttps://two.example/\n"
+                                  "http://three.example/\n");
+        QCOMPARE(add.exitCode, 0);
+        QCOMPARE(add.out, QByteArray("Added 2 watchers\n"));
+        const Run list = vantquill({QStringLiteral("--list")});
+        QCOMPARE(list.exitCode, 0);
+        QCOMPARE(list.out, QByteArray("0\t0\t\thttp://three.example/\thttp://three.example/\n"
+                                      "1\t0\t\tsee http://one.example/\tsee http://one.example/\n"
+                                      "2\t0\t\tApple Hotnews\thttp://www.apple.com/hotnews/\n"));
+    }
+
+    void unreadableFile()
+    {
+        QDir().mkpath(appFolder());
+        QFile file(watchersPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("garbage");
+        file.close();
+
+        const Run list = vantquill({QStringLiteral("--list")});
+        QCOMPARE(list.exitCode, 1);
+        QVERIFY(list.err.contains("vantquill: the watcher list cannot be read"));
+        QCOMPARE(readFile(watchersPath()), QByteArray("garbage"));
+
+        const Run add = vantquill({QStringLiteral("--add-urls")}, "http://new.example/\n");
+        QCOMPARE(add.exitCode, 0);
+        const QStringList aside =
+            QDir(appFolder()).entryList({QStringLiteral("Watchers.unreadable-*")});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readFile(appFolder() + QLatin1Char('/') + aside.first()), QByteArray("garbage"));
+        QCOMPARE(vantquill({QStringLiteral("--list")}).out.count('\n'), 2);
+    }
+
+    void addUrlsFailsWhenTheListCannotBeSaved()
+    {
+        QDir().mkpath(QFileInfo(appFolder()).path());
+        QFile file(appFolder());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("in the way");
+        file.close();
+        const Run add = vantquill({QStringLiteral("--add-urls")}, "http://new.example/\n");
+        QCOMPARE(add.exitCode, 1);
+        QVERIFY(add.err.contains("vantquill: the watcher list could not be saved"));
+        QCOMPARE(readFile(appFolder()), QByteArray("in the way"));
+    }
+};
+
+VQ_TEST_MAIN_CORE(TestVQListCommands)
+#include "tst_VQListCommands.moc"
