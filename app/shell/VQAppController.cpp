@@ -408,10 +408,14 @@ void VQAppController::scheduleCheckingTimer()
     m_checkingTimer->setTimerType(Qt::CoarseTimer);
     // A period that is not positive (only a damaged store holds one) would fire without
     // pause; keep a minute then.
-    m_checkingTimer->setInterval(
-        std::chrono::milliseconds(std::max<qint64>(periodSeconds, 60) * 1000));
-    connect(m_checkingTimer, &QTimer::timeout, this, [this] { checkNowAction(m_checkingTimer); });
+    const std::chrono::seconds period(std::max<qint64>(periodSeconds, 60));
+    m_checkingTimer->setInterval(period);
+    connect(m_checkingTimer, &QTimer::timeout, this, [this, period] {
+        m_nextCheck = std::chrono::steady_clock::now() + period;
+        checkNowAction(m_checkingTimer);
+    });
     m_checkingTimer->start();
+    m_nextCheck = std::chrono::steady_clock::now() + period;
 }
 
 QString VQAppController::statusTextForRemainingSeconds(qint64 seconds)
@@ -431,7 +435,9 @@ void VQAppController::updateStatusText()
     if (m_remainingTimeSource)
         seconds = m_remainingTimeSource();
     else if (m_checkingTimer && m_checkingTimer->isActive())
-        seconds = m_checkingTimer->remainingTime() / 1000;
+        seconds = std::chrono::duration_cast<std::chrono::seconds>(m_nextCheck -
+                                                                   std::chrono::steady_clock::now())
+                      .count();
     showStatus(statusTextForRemainingSeconds(seconds));
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -228,6 +229,8 @@ private:
     QProgressBar* m_statusProgressIndicator = nullptr;
     std::atomic_bool m_currentlyChecking{false};
     QTimer* m_checkingTimer = nullptr;
+    // When the checking timer fires next.
+    std::chrono::steady_clock::time_point m_nextCheck;
     QTimer* m_statusTimer = nullptr;
     QTimer* m_saveTimer = nullptr;
     std::unique_ptr<VQDockStatusItem> m_dockStatusItem;

@@ -1,0 +1,432 @@
+// The application controller on the offscreen platform: start-up, status texts, the check
+// cycle against the local HTTP server, the badge, attention requests and termination.
+
+#include "shell/VQAppController.h"
+
+#include "engine/VQFileManagement.h"
+#include "engine/VQPreferences.h"
+#include "engine/VQWatchersWorker.h"
+#include "shell/VQDockStatusItem.h"
+
+#include "TestHttpServer.h"
+#include "VQTestMain.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+
+#include <memory>
+
+using vqtest::HttpRequest;
+using vqtest::HttpResponse;
+using vqtest::TestHttpServer;
+
+namespace {
+
+QByteArray page(const QByteArray& text)
+{
+    return "<html><head><title>t</title></head><body><p>" + text + "</p></body></html>";
+}
+
+} // namespace
+
+class TestVQAppController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_server = std::make_unique<TestHttpServer>();
+        m_controller = std::make_unique<VQAppController>();
+        m_controller->setTerminationHandler([this] { ++m_terminations; });
+        QVERIFY(m_controller->loadMainInterface());
+        // The plain check compares the page as fetched.
+        VQPreferences::setCheckingMechanismPref(2);
+        VQPreferences::setIconAnimationPref(1);
+        VQPreferences::setIconBadgingPref(1);
+        m_controller->setSaveDelay(0);
+        m_terminations = 0;
+    }
+
+    void cleanup()
+    {
+        m_controller.reset();
+        m_server.reset();
+    }
+
+    void startupShowsIdleAndStartsBothTimers()
+    {
+        QCOMPARE(m_controller->statusTextField()->text(), QStringLiteral("Idle"));
+        QVERIFY(!m_controller->statusProgressIndicator()->isVisible());
+        QVERIFY(m_controller->statusTimer()->isActive());
+        QCOMPARE(m_controller->statusTimer()->interval(), 60000);
+        QVERIFY(m_controller->checkingTimer()->isActive());
+        QCOMPARE(m_controller->checkingTimer()->interval(), 30 * 60 * 1000);
+        QVERIFY(!m_controller->currentlyChecking());
+        QVERIFY(m_controller->dockStatusItem()->isHidden());
+
+        // A new frequency restarts the period from now.
+        VQPreferences::setCheckingFrequencyPref(60);
+        m_controller->scheduleCheckingTimer();
+        QCOMPARE(m_controller->checkingTimer()->interval(), 60 * 60 * 1000);
+        QVERIFY(m_controller->checkingTimer()->remainingTime() > 59 * 60 * 1000);
+        VQPreferences::setCheckingFrequencyPref(30);
+    }
+
+    void mainWindowHoldsTableAndTaggedCommands_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tag");
+        QTest::newRow("new") << QStringLiteral("newWatcherAction") << 0;
+        QTest::newRow("edit") << QStringLiteral("editWatcherAction") << 6002;
+        QTest::newRow("delete") << QStringLiteral("deleteWatcherAction") << 6004;
+        QTest::newRow("open page") << QStringLiteral("launchURLAction") << 6003;
+        QTest::newRow("open updated") << QStringLiteral("launchAllNewURLsAction") << 0;
+        QTest::newRow("clear highlights") << QStringLiteral("clearAllHightlights") << 0;
+        QTest::newRow("web site") << QStringLiteral("visitWebSiteAction") << 0;
+        QTest::newRow("preferences") << QStringLiteral("displayPreferencesAction") << 0;
+        QTest::newRow("check now") << QStringLiteral("checkNowAction") << 6010;
+    }
+
+    void mainWindowHoldsTableAndTaggedCommands()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, tag);
+        QAction* item = m_controller->action(name);
+        QVERIFY2(item, qPrintable(name));
+        QCOMPARE(item->property("tag").toInt(), tag);
+        QVERIFY(m_controller->window()->menuBar() != nullptr);
+        QVERIFY(!item->associatedObjects().isEmpty()); // it sits in a menu
+        QAbstractItemModel* model = m_controller->watcherTableView()->model();
+        QVERIFY(model);
+        QCOMPARE(model->columnCount(), 3);
+    }
+
+    void statusTextByRemainingTime_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        const QString oneMinute = QStringLiteral("Idle. Next check in about one minute");
+        QTest::newRow("0") << qint64(0) << oneMinute;
+        QTest::newRow("119") << qint64(119) << oneMinute;
+        QTest::newRow("120") << qint64(120)
+                             << QStringLiteral("Idle. Next check in about 2 minutes");
+        QTest::newRow("1799") << qint64(1799)
+                              << QStringLiteral("Idle. Next check in about 29 minutes");
+        QTest::newRow("7199") << qint64(7199)
+                              << QStringLiteral("Idle. Next check in about 119 minutes");
+        QTest::newRow("7200") << qint64(7200)
+                              << QStringLiteral("Idle. Next check in about 2 hours");
+        QTest::newRow("10799") << qint64(10799)
+                               << QStringLiteral("Idle. Next check in about 2 hours");
+        QTest::newRow("10800") << qint64(10800)
+                               << QStringLiteral("Idle. Next check in about 3 hours");
+    }
+
+    void statusTextByRemainingTime()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        m_controller->setRemainingTimeSource([seconds] { return seconds; });
+        m_controller->updateStatusText();
+        QCOMPARE(m_controller->statusTextField()->text(), text);
+    }
+
+    void statusTimerReadsTheCheckingTimer()
+    {
+        // Without an injected source: just under 30 minutes remain right after start.
+        m_controller->updateStatusText();
+        QCOMPARE(m_controller->statusTextField()->text(),
+                 QStringLiteral("Idle. Next check in about 29 minutes"));
+    }
+
+    void checkNowTwiceRunsOneCycle()
+    {
+        m_server->setRoute("/slow", slow(page("slow"), 200));
+        setList({watcher("/slow", "Slow")});
+        QSignalSpy started(m_controller.get(), &VQAppController::checkCycleStarted);
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        m_controller->checkNowAction();
+        m_controller->checkNowAction();
+        QVERIFY(m_controller->currentlyChecking());
+        QVERIFY(finished.wait(10000));
+        QTest::qWait(50);
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(m_server->requestCount(), 1);
+        QVERIFY(!m_controller->currentlyChecking());
+
+        // Once the cycle has ended, the next request runs a new one.
+        m_controller->checkNowAction();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(started.size(), 2);
+    }
+
+    void cycleWithTwoChangesBadgesAndRequestsAttention()
+    {
+        m_server->setRoute("/a", HttpResponse::html(page("a")));
+        m_server->setRoute("/b", HttpResponse::html(page("b")));
+        m_server->setRoute("/c", HttpResponse::html(page("c")));
+        VQWatcherPtr unchanged = watcher("/b", "Bee");
+        unchanged->setLastContent(QString::fromUtf8(page("b")));
+        setList({watcher("/a", "Ay"), unchanged, watcher("/c", QString())});
+
+        QStringList texts;
+        QList<int> requestsAtText;
+        connect(m_controller.get(), &VQAppController::statusTextChanged, this,
+                [&](const QString& text) {
+                    texts << text;
+                    requestsAtText << m_server->requestCount();
+                });
+        QSignalSpy badge(m_controller.get(), &VQAppController::dockStatusUpdated);
+        QSignalSpy attention(m_controller.get(), &VQAppController::attentionRequested);
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        QSignalSpy saved(m_controller.get(), &VQAppController::listSaved);
+        const QImage plainIcon = VQDockStatusItem::lastComposedIcon();
+
+        m_controller->checkNowAction();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toInt(), 2);
+
+        // Each "Checking" text is up before its fetch starts; the end shows " ", then "Idle".
+        QCOMPARE(texts, QStringList({QStringLiteral("Checking Ay"), QStringLiteral("Checking Bee"),
+                                     QStringLiteral("Checking "), QStringLiteral(" "),
+                                     QStringLiteral("Idle")}));
+        QCOMPARE(requestsAtText.mid(0, 3), QList<int>({0, 1, 2}));
+        QCOMPARE(m_controller->statusTextField()->text(), QStringLiteral("Idle"));
+        QVERIFY(!m_controller->statusProgressIndicator()->isVisible());
+
+        QCOMPARE(badge.size(), 2);
+        QCOMPARE(badge.at(0).first().toInt(), 1);
+        QCOMPARE(badge.at(1).first().toInt(), 2);
+        QCOMPARE(attention.size(), 2);
+        QCOMPARE(attention.at(0).first().toInt(), 1);
+        QVERIFY(!m_controller->dockStatusItem()->isHidden());
+        QCOMPARE(m_controller->dockStatusItem()->count(), 2u);
+
+        // The badge artwork is drawn into the bottom-right corner of the application icon.
+        const QImage composed = VQDockStatusItem::lastComposedIcon();
+        QVERIFY(!composed.isNull());
+        QVERIFY(composed != plainIcon);
+        const QColor corner = composed.pixelColor(composed.width() - 8, composed.height() - 14);
+        QVERIFY2(corner.red() > 180 && corner.green() < 160, qPrintable(corner.name()));
+        QCOMPARE(composed.pixelColor(8, 8), plainIcon.pixelColor(8, 8));
+
+        QCOMPARE(rowText(0, 0), QStringLiteral("\u20221\u2022"));
+        QCOMPARE(rowText(1, 0), QStringLiteral("2"));
+
+        // The list with the changes is written without waiting for the end of the run.
+        QTRY_COMPARE(saved.size(), 1);
+        QVERIFY(saved.first().first().toBool());
+        QVERIFY(QFileInfo::exists(
+            VQFileManagement::pathInApplicationFolderForFile(VQWatchersWorker::fileName())));
+    }
+
+    void cycleWithoutChangeLeavesBadgeAndAttentionAlone()
+    {
+        m_server->setRoute("/same", HttpResponse::html(page("same")));
+        m_server->setRoute("/gone", HttpResponse::error(404));
+        VQWatcherPtr same = watcher("/same", "Same");
+        same->setLastContent(QString::fromUtf8(page("same")));
+        setList({same, watcher("/gone", "Gone")});
+        QSignalSpy badge(m_controller.get(), &VQAppController::dockStatusUpdated);
+        QSignalSpy attention(m_controller.get(), &VQAppController::attentionRequested);
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        QSignalSpy saved(m_controller.get(), &VQAppController::listSaved);
+        m_controller->checkNowAction();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toInt(), 0);
+        QTest::qWait(20);
+        QCOMPARE(badge.size(), 0);
+        QCOMPARE(attention.size(), 0);
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(m_server->requestCount(), 2);
+    }
+
+    void attentionFollowsThePreference_data()
+    {
+        QTest::addColumn<int>("animation");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("informational") << 1 << 1;
+        QTest::newRow("critical") << 2 << 1;
+        QTest::newRow("unknown value") << 7 << 0;
+    }
+
+    void attentionFollowsThePreference()
+    {
+        QFETCH(int, animation);
+        QFETCH(int, requests);
+        VQPreferences::setIconAnimationPref(animation);
+        m_server->setRoute("/a", HttpResponse::html(page("a")));
+        setList({watcher("/a", "A")});
+        QSignalSpy attention(m_controller.get(), &VQAppController::attentionRequested);
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        m_controller->checkNowAction();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(attention.size(), requests);
+        if (requests)
+            QCOMPARE(attention.first().first().toInt(), animation);
+    }
+
+    void badgingOffHidesTheBadgeAtTheNextRefresh()
+    {
+        VQWatcherPtr updated = watcher("/a", "A");
+        updated->setStatus(VQWatcher::StatusUpdated);
+        setList({updated, watcher("/b", "B")});
+        m_controller->updateDockStatus();
+        QVERIFY(!m_controller->dockStatusItem()->isHidden());
+        QCOMPARE(m_controller->dockStatusItem()->count(), 1u);
+        VQPreferences::setIconBadgingPref(0);
+        QVERIFY(!m_controller->dockStatusItem()->isHidden()); // the setting alone: no refresh
+        m_controller->updateDockStatus();
+        QVERIFY(m_controller->dockStatusItem()->isHidden());
+        QCOMPARE(m_controller->dockStatusItem()->count(), VQDockStatusItem::NoCount);
+    }
+
+    void emptyListOnlyEndsTheCycle()
+    {
+        setList({});
+        QStringList texts;
+        connect(m_controller.get(), &VQAppController::statusTextChanged, this,
+                [&](const QString& text) { texts << text; });
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        m_controller->checkNowAction();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(texts, QStringList({QStringLiteral(" "), QStringLiteral("Idle")}));
+        QCOMPARE(m_server->requestCount(), 0);
+        QCOMPARE(m_controller->watcherTableView()->model()->rowCount(), 0);
+    }
+
+    void watcherRemovedDuringTheCycle_data()
+    {
+        QTest::addColumn<int>("removeFrom");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("the ones after the watcher under check") << 1 << 1;
+        QTest::newRow("the watcher under check and the rest") << 0 << 1;
+    }
+
+    void watcherRemovedDuringTheCycle()
+    {
+        QFETCH(int, removeFrom);
+        QFETCH(int, requests);
+        m_server->setRoute("/first", slow(page("first"), 150));
+        m_server->setRoute("/second", HttpResponse::html(page("second")));
+        m_server->setRoute("/third", HttpResponse::html(page("third")));
+        VQWatcherPtr first = watcher("/first", "First");
+        setList({first, watcher("/second", "Second"), watcher("/third", "Third")});
+        connect(m_controller.get(), &VQAppController::statusTextChanged, this,
+                [&](const QString& text) {
+                    if (text != QStringLiteral("Checking First"))
+                        return;
+                    VQWatchersWorker* worker = m_controller->watchersWorker();
+                    {
+                        const std::lock_guard guard(worker->lock());
+                        while (worker->watchersCount() > removeFrom)
+                            worker->removeWorkerAtIndex(removeFrom);
+                    }
+                    m_controller->reloadData();
+                });
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        m_controller->checkNowAction();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(m_server->requestCount(), requests);
+        // The watcher under check was finished even when it left the list.
+        QCOMPARE(first->status(), VQWatcher::StatusUpdated);
+        QCOMPARE(m_controller->watcherTableView()->model()->rowCount(), removeFrom);
+    }
+
+    void quittingDuringASlowFetchCancelsAndSaves()
+    {
+        HttpResponse never;
+        never.neverAnswer = true;
+        m_server->setRoute("/never", never);
+        m_server->setRoute("/after", HttpResponse::html(page("after")));
+        setList({watcher("/never", "Never"), watcher("/after", "After")});
+        QSignalSpy texts(m_controller.get(), &VQAppController::statusTextChanged);
+        m_controller->checkNowAction();
+        QTRY_VERIFY(m_server->requestCount() == 1);
+        QElapsedTimer clock;
+        clock.start();
+        m_controller->applicationWillTerminate();
+        QVERIFY2(clock.elapsed() < 10000, "the fetch was cancelled, not waited for");
+        QVERIFY(m_controller->watchersWorker() == nullptr);
+        QCOMPARE(m_server->requestCount(), 1); // the cycle stopped
+
+        // The list file holds both watchers.
+        VQWatchersWorker reread(VQWatchersWorker::Mode::ReadOnly);
+        const std::lock_guard guard(reread.lock());
+        QCOMPARE(reread.watchersCount(), 2);
+        QCOMPARE(reread.watcherAtIndex(1)->title(), QStringLiteral("After"));
+
+        // Later requests and a second termination do nothing.
+        m_controller->checkNowAction();
+        QVERIFY(!m_controller->currentlyChecking());
+        m_controller->applicationWillTerminate();
+    }
+
+    void closingTheWindowEndsTheApplication()
+    {
+        m_controller->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_controller->window()));
+        m_controller->window()->close();
+        QCOMPARE(m_terminations, 1);
+    }
+
+    void saveIsDebounced()
+    {
+        m_controller->setSaveDelay(100);
+        QSignalSpy saved(m_controller.get(), &VQAppController::listSaved);
+        m_controller->scheduleSave();
+        m_controller->scheduleSave();
+        m_controller->scheduleSave();
+        QVERIFY(saved.wait(5000));
+        QTest::qWait(200);
+        QCOMPARE(saved.size(), 1);
+    }
+
+private:
+    VQWatcherPtr watcher(const QByteArray& path, const QString& title)
+    {
+        return std::make_shared<VQWatcher>(m_server->url(QString::fromLatin1(path)), title);
+    }
+
+    static HttpResponse slow(const QByteArray& body, int delayMs)
+    {
+        HttpResponse response = HttpResponse::html(body);
+        response.delayMs = delayMs;
+        return response;
+    }
+
+    void setList(const QList<VQWatcherPtr>& watchers)
+    {
+        VQWatchersWorker* worker = m_controller->watchersWorker();
+        {
+            const std::lock_guard guard(worker->lock());
+            while (worker->watchersCount() > 0)
+                worker->removeWorkerAtIndex(0);
+            for (const VQWatcherPtr& w : watchers)
+                worker->insertWatcher(w, worker->watchersCount());
+        }
+        m_controller->reloadData();
+    }
+
+    QString rowText(int row, int column) const
+    {
+        QAbstractItemModel* model = m_controller->watcherTableView()->model();
+        return model->data(model->index(row, column)).toString();
+    }
+
+    std::unique_ptr<TestHttpServer> m_server;
+    std::unique_ptr<VQAppController> m_controller;
+    int m_terminations = 0;
+};
+
+VQ_TEST_MAIN_WIDGETS(TestVQAppController)
+#include "tst_VQAppController.moc"
