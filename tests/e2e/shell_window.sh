@@ -1,0 +1,106 @@
+#!/bin/bash
+# Drives the real application window under Xvfb on a session bus (run it under
+# dbus-run-session): adds watchers with `vantquill --add-urls` while it runs, reorders one by
+# dragging it, edits one through the sheet, kills the application and reads the list file.
+# Usage: shell_window.sh PATH/TO/vantquill
+set -u
+vantquill=$1
+work=$(mktemp -d)
+app=""
+xvfb=""
+cleanup() {
+    [ -n "$app" ] && kill -9 "$app" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    echo "--- list:"; "$vantquill" --list
+    echo "--- application log:"; cat "$work/app.log"
+    exit 1
+}
+
+export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime XDG_CACHE_HOME=$work/cache
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+unset QT_SCALE_FACTOR QT_FONT_DPI
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
+# Waits until the list file, as `vantquill --list` prints it (index, status, date, title,
+# address), shows the titles given, in order.
+expect_titles() {
+    local want=$1 got=""
+    for _ in $(seq 100); do
+        got=$("$vantquill" --list 2>/dev/null | cut -f4 | paste -sd '|')
+        [ "$got" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "expected titles '$want', the file holds '$got'"
+}
+
+"$vantquill" >"$work/app.log" 2>&1 &
+app=$!
+for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.quillmark.Vantquill 2>/dev/null |
+        grep -q 'boolean true' && break
+    sleep 0.1
+done
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --name '^Vantquill$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "the main window did not appear"
+
+# 1. The service while the application runs: the "http://" lines go to the top, last first.
+printf 'http://a.test/\nnot an address\nhttp://b.test/\nhttp://c.test/\n' |
+    "$vantquill" --add-urls || fail "--add-urls answered $?"
+expect_titles "http://c.test/|http://b.test/|http://a.test/|Apple Hotnews"
+
+# 2. Drag row 0 down between rows 2 and 3: it lands at index 2. Rows are 30 pixels high
+# under a header of 102 (Qt's default style and fonts); the drop point is just above the
+# boundary, inside the drop-between margin.
+xdotool mousemove --window "$window" 150 117 mousedown 1
+sleep 0.2
+for y in 125 135 150 170 185 190; do
+    xdotool mousemove --window "$window" 150 $y
+    sleep 0.1
+done
+sleep 0.3
+xdotool mouseup 1
+expect_titles "http://b.test/|http://a.test/|http://c.test/|Apple Hotnews"
+
+# 3. Edit row 1 through the sheet: a new address without a scheme gets "http://".
+xdotool mousemove --window "$window" 150 147 click 1
+sleep 0.3
+xdotool key ctrl+e
+sleep 0.8
+xdotool key ctrl+a type --delay 20 "edited.test"
+xdotool key Tab
+sleep 0.2
+xdotool key ctrl+a type --delay 20 "Edited page"
+xdotool key Return
+expect_titles "http://b.test/|Edited page|http://c.test/|Apple Hotnews"
+"$vantquill" --list | sed -n 2p | grep -q $'\tEdited page\thttp://edited.test$' ||
+    fail "the edited address is not http://edited.test"
+
+# 4. Killed without warning, the application loses nothing: every change was saved.
+kill -9 "$app"
+wait "$app" 2>/dev/null
+app=""
+expect_titles "http://b.test/|Edited page|http://c.test/|Apple Hotnews"
+
+# 5. Without a running application --add-urls works on the file.
+printf 'http://d.test/\n' | "$vantquill" --add-urls || fail "--add-urls without the application"
+expect_titles "http://d.test/|http://b.test/|Edited page|http://c.test/|Apple Hotnews"
+echo "PASS"
