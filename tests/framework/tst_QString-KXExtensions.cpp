@@ -12,7 +12,7 @@ namespace {
 
 QString u(const char16_t* s)
 {
-    return QString::fromUtf16(s);
+    return QStringView(s).toString(); // keeps a leading U+FEFF, unlike fromUtf16
 }
 
 } // namespace
@@ -380,6 +380,7 @@ private slots:
         QTest::newRow("never half a character")
             << QString(128, QChar(0xE9)) << QString(127, QChar(0xE9)).toUtf8();
         QTest::newRow("lone surrogate") << u(u"a\xD800") << QByteArray("a?");
+        QTest::newRow("leading U+FEFF is kept") << u(u"\ufeffx") << QByteArray("\xEF\xBB\xBFx");
     }
 
     void getPString()

@@ -10,7 +10,7 @@ constexpr qsizetype None = -1;
 
 QString u(const char16_t* s)
 {
-    return QString::fromUtf16(s);
+    return QStringView(s).toString(); // keeps a leading U+FEFF, unlike fromUtf16
 }
 
 void row(const char* name, QStringView haystack, QStringView needle, unsigned options,

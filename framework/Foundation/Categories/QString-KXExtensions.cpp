@@ -7,6 +7,8 @@
 #include "platform/StringSearch.h"
 #include "platform/URLEscaping.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 
@@ -163,7 +165,10 @@ QString replaceAllTextFromDictionary(const QString& text, const QVariantMap& sub
 QString stringWithPString(const platform::Str255& pascal)
 {
     const int n = pascal.bytes[0];
-    return QString::fromUtf8(reinterpret_cast<const char*>(pascal.bytes + 1), n);
+    // Keep a leading U+FEFF: it is a character of the name here, not a byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder(QByteArrayView(pascal.bytes + 1, n));
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 void getPString(const QString& text, platform::Str255& pascal)
