@@ -348,7 +348,7 @@ QSizeF StyledString::size() const
         qsizetype paragraphEnd = text.indexOf(QLatin1Char('\n'), paragraphStart);
         if (paragraphEnd < 0)
             paragraphEnd = text.size();
-        const QString paragraph = text.mid(paragraphStart, paragraphEnd - paragraphStart);
+        QString paragraph = text.mid(paragraphStart, paragraphEnd - paragraphStart);
 
         QList<QTextLayout::FormatRange> formats;
         qreal attachmentsWidth = 0;
@@ -381,6 +381,9 @@ QSizeF StyledString::size() const
                 const qreal ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1;
                 for (qsizetype i = from; i < to; ++i) {
                     if (text.at(i) == QChar::ObjectReplacementCharacter) {
+                        // The layout gives U+FFFC a width of its own; the image stands
+                        // in for it, so it is laid out as a zero-width space.
+                        paragraph[i - paragraphStart] = QChar(0x200B);
                         attachmentsWidth += image.width() / ratio;
                         attachmentsHeight = std::max(attachmentsHeight, image.height() / ratio);
                     }
