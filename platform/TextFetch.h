@@ -2,10 +2,9 @@
 
 #include "platform/PlatformExport.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <QByteArray>
 
 #include <atomic>
 #include <chrono>
@@ -21,10 +20,11 @@ struct FetchOptions
     bool allowFileScheme = false;
 };
 
-// Loads the resource at the address synchronously and decodes it to text. Absent when the
-// address cannot be parsed, the scheme is not allowed, the transfer fails, times out, is
-// cancelled, exceeds the size cap, answers an HTTP status of 400 or more, or cannot be
-// decoded. Safe to call from any thread; one transfer per call.
+// Loads the resource at the address synchronously and decodes it to text (see
+// decodeFetchedText). Absent when the address cannot be parsed (QUrl, strict mode), the scheme
+// is not allowed, the transfer fails, times out, is cancelled, exceeds the size cap, or ends
+// on an HTTP status of 400 or more (or on a 3xx that could not be followed). An empty body is
+// an empty, non-null string. Safe to call from any thread; one transfer per call.
 VQ_PLATFORM_EXPORT std::optional<QString> fetchText(const QString& address,
                                                     const FetchOptions& options = {});
 
