@@ -1,0 +1,208 @@
+// The real program under Xvfb with a private session bus, a temporary home and the local
+// HTTP server: start, window, Check Now over the bus, the row marked and the badge drawn,
+// a second start handing over, closing the window, the list file written.
+
+#include "engine/VQPreferences.h"
+#include "engine/VQWatchersWorker.h"
+#include "platform/PreferencesStore.h"
+
+#include "TestHttpServer.h"
+#include "VQTestMain.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <memory>
+
+using vqtest::HttpResponse;
+using vqtest::TestHttpServer;
+
+namespace {
+
+const QString serviceName = QStringLiteral("org.quillmark.Vantquill");
+const QString objectPath = QStringLiteral("/org/quillmark/Vantquill");
+
+// Starts a helper that prints one line when it is ready and answers that line.
+QString startAndReadLine(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return {};
+    QByteArray line;
+    QElapsedTimer clock;
+    clock.start();
+    while (!line.contains('\n') && clock.elapsed() < 20000) {
+        process.waitForReadyRead(500);
+        line += process.readAllStandardOutput();
+        if (process.state() == QProcess::NotRunning)
+            break;
+    }
+    return QString::fromLocal8Bit(line).trimmed();
+}
+
+void stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* tool : {"Xvfb", "dbus-daemon", "xdotool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
+
+        const QString display = startAndReadLine(
+            m_xvfb, QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+             QStringLiteral("1024x768x24")});
+        QVERIFY2(!display.isEmpty(), "Xvfb started on a free display");
+        m_display = QLatin1Char(':') + display;
+
+        m_busAddress = startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
+                                        {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                         QStringLiteral("--print-address=1")});
+        QVERIFY2(!m_busAddress.isEmpty(), "a private session bus");
+        m_connection = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(m_busAddress, QStringLiteral("e2e")));
+        QVERIFY(m_connection->isConnected());
+
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("DISPLAY"), m_display);
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
+
+    void cleanupTestCase()
+    {
+        stop(m_app);
+        m_connection.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("e2e"));
+        stop(m_bus);
+        stop(m_xvfb);
+    }
+
+    void checkNowMarksTheRowAndClosingSavesTheList()
+    {
+        m_server.setRoute("/news", HttpResponse::html("<html><body>News of the day</body></html>"));
+        VQPreferences::checkVersionAndPref();
+        VQPreferences::setCheckingMechanismPref(2);
+        platform::PreferencesStore::synchronize();
+        {
+            VQWatchersWorker worker;
+            const std::lock_guard guard(worker.lock());
+            worker.removeWorkerAtIndex(0);
+            worker.insertWatcher(
+                std::make_shared<VQWatcher>(m_server.url("/news"), QStringLiteral("E2E News")), 0);
+        } // saved
+
+        m_app.setProcessEnvironment(m_environment);
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.start(QStringLiteral(VQ_EXECUTABLE_PATH), {});
+        QVERIFY(m_app.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_connection->interface()->isServiceRegistered(serviceName).value(), 20000);
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = visibleWindow()).isEmpty(), 20000);
+        QCOMPARE(badgeCount(), 0);
+
+        // A second start shows the first one's window and leaves.
+        QProcess second;
+        second.setProcessEnvironment(m_environment);
+        second.start(QStringLiteral(VQ_EXECUTABLE_PATH), {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(second.readAllStandardOutput().contains("already running"));
+
+        QDBusMessage reply = m_connection->call(QDBusMessage::createMethodCall(
+            serviceName, objectPath, serviceName, QStringLiteral("CheckNow")));
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(badgeCount(), 1, 20000);
+        QCOMPARE(m_server.requestCount(), 1);
+
+        // The headless check hands over to the running application.
+        QProcess check;
+        check.setProcessEnvironment(m_environment);
+        check.start(QStringLiteral(VQ_EXECUTABLE_PATH), {QStringLiteral("--check")});
+        QVERIFY(check.waitForFinished(20000));
+        QCOMPARE(check.exitCode(), 0);
+        QVERIFY(check.readAllStandardOutput().contains("running"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(), 2, 20000);
+
+        // Close the window through its Close Window command.
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(m_environment);
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
+                       QStringLiteral("key"), QStringLiteral("ctrl+w")});
+        QVERIFY(xdotool.waitForFinished(10000));
+        QVERIFY(m_app.waitForFinished(20000));
+        QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_app.exitCode(), 0);
+
+        VQWatchersWorker reread(VQWatchersWorker::Mode::ReadOnly);
+        QCOMPARE(reread.loadResult(), VQWatchersWorker::LoadResult::Loaded);
+        const std::lock_guard guard(reread.lock());
+        QCOMPARE(reread.watchersCount(), 1);
+        const VQWatcherPtr watcher = reread.watcherAtIndex(0);
+        QCOMPARE(watcher->title(), QStringLiteral("E2E News"));
+        QCOMPARE(watcher->status(), VQWatcher::StatusUpdated);
+        QVERIFY(watcher->lastContent().contains(QStringLiteral("News of the day")));
+        QVERIFY(watcher->lastUpdate().has_value());
+    }
+
+private:
+    QString visibleWindow()
+    {
+        QProcess search;
+        search.setProcessEnvironment(m_environment);
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"), QStringLiteral("^Vantquill$")});
+        search.waitForFinished(10000);
+        return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).first();
+    }
+
+    int badgeCount()
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            serviceName, objectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
+        get << serviceName << QStringLiteral("BadgeCount");
+        const QDBusMessage reply = m_connection->call(get);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return -1;
+        return reply.arguments().first().value<QDBusVariant>().variant().toInt();
+    }
+
+    TestHttpServer m_server;
+    QProcess m_xvfb;
+    QProcess m_bus;
+    QProcess m_app;
+    QString m_display;
+    QString m_busAddress;
+    QProcessEnvironment m_environment;
+    std::unique_ptr<QDBusConnection> m_connection;
+};
+
+VQ_TEST_MAIN_CORE(TestEndToEnd)
+#include "tst_EndToEnd.moc"
