@@ -1,0 +1,204 @@
+// Reduction throughput of the change check (UTF-16 text, no network: the page is handed to the
+// reducer directly) on a news page and on adversarial pages, per checking mechanism. After the
+// benchmarks it prints, for every page, the time ratio between the page and the same page
+// eight times longer: linear work gives about 8.
+//
+// The news page is read from $VQ_BENCH_PAGE, else from the shared corpus when it is there,
+// else generated.
+
+#include "engine/VQPageReducer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString PageAddress = QStringLiteral("http://bench.invalid/news/2026/12/18/page.html");
+
+QString generatedNewsPage(qsizetype size)
+{
+    QString page = QStringLiteral(
+        "<html><head><title>Daily News</title><script>var t = 1734; track(t);</script></head>"
+        "<body>\n");
+    QRandomGenerator random(42);
+    for (int i = 0; page.size() < size; ++i) {
+        page += QStringLiteral("<div class=\"story\"><h2><a href=\"/story/%1\">Story %1: "
+                               "what happened on day %2</a></h2>\n<img src=\"/img/%1.jpg\" "
+                               "alt=\"photo\"><p>Posted at %3:%4 by a reporter. Lorem ipsum "
+                               "dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
+                               "tempor incididunt ut labore et dolore magna aliqua, caf\u00e9 "
+                               "na\u00efve.</p>\n<!-- ad slot %1 --><iframe src=\"/ad/%5\">"
+                               "</iframe><!-- end slot -->\n<p>%6 comments</p></div>\n")
+                    .arg(i)
+                    .arg(random.bounded(365))
+                    .arg(random.bounded(24))
+                    .arg(random.bounded(60))
+                    .arg(random.bounded(100000))
+                    .arg(random.bounded(500));
+    }
+    page += QStringLiteral("</body></html>\n");
+    return page;
+}
+
+// About 50 KB of a real news page, or a generated one.
+QString newsPage()
+{
+    static const QString page = [] {
+        QStringList candidates;
+        if (qEnvironmentVariableIsSet("VQ_BENCH_PAGE"))
+            candidates << qEnvironmentVariable("VQ_BENCH_PAGE");
+        candidates << QStringLiteral("/work/shared/corpus/real-pages/ars-1.html");
+        for (const QString& path : candidates) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                QString text = QString::fromUtf8(file.readAll()).left(50 * 1024);
+                // Measure the reduction of the page itself, not the fetch of its feed.
+                text.replace(QLatin1String("rel=\"alternate\""), QLatin1String("rel=\"x\""),
+                             Qt::CaseInsensitive);
+                std::fprintf(stderr, "news page: %s (%lld units)\n", qPrintable(path),
+                             static_cast<long long>(text.size()));
+                return text;
+            }
+        }
+        std::fprintf(stderr, "news page: generated\n");
+        return generatedNewsPage(50 * 1024);
+    }();
+    return page;
+}
+
+QString repeatTo(const QString& unit, qsizetype size)
+{
+    QString text;
+    text.reserve(size + unit.size());
+    while (text.size() < size)
+        text += unit;
+    return text;
+}
+
+constexpr qsizetype Megabyte = 1024 * 1024;
+
+// Pages of about size units.
+QString adComments(qsizetype size)
+{
+    return repeatTo(QStringLiteral("<p>story</p><!-- banner 1 -->ad<!-- /banner -->x<p>z</p>"),
+                    size);
+}
+QString imageTags(qsizetype size)
+{
+    return repeatTo(QStringLiteral("ab<img src=x>"), size);
+}
+QString unterminatedComments(qsizetype size)
+{
+    // Fifty thousand per megabyte.
+    return repeatTo(QStringLiteral("<!--text of a page"), size).left(size);
+}
+QString digitsAndBlanks(qsizetype size)
+{
+    QString text;
+    text.reserve(size);
+    QRandomGenerator random(7);
+    while (text.size() < size)
+        text += random.bounded(3) == 0 ? QLatin1Char(' ') : QChar(u'0' + random.bounded(10));
+    return text;
+}
+QString newsPageTimes(qsizetype times)
+{
+    return repeatTo(newsPage(), newsPage().size() * times);
+}
+
+struct Page
+{
+    const char* name;
+    std::function<QString(int scale)> make; // scale times the named size
+};
+
+const std::vector<Page>& pages()
+{
+    static const std::vector<Page> all{
+        {"news_50KB", [](int scale) { return newsPageTimes(scale); }},
+        {"ad_comments_1MB", [](int scale) { return adComments(Megabyte * scale); }},
+        {"image_tags_1MB", [](int scale) { return imageTags(Megabyte * scale); }},
+        {"unterminated_comments_1MB",
+         [](int scale) { return unterminatedComments(Megabyte * scale); }},
+        {"digits_and_blanks_1MB", [](int scale) { return digitsAndBlanks(Megabyte * scale); }},
+    };
+    return all;
+}
+
+std::optional<QString> reduceText(const QString& page, int mechanism)
+{
+    const VQPageReducer::Fetch serve = [&page](const QString& address,
+                                               const platform::FetchOptions&) {
+        return address == PageAddress ? std::optional<QString>(page) : std::nullopt;
+    };
+    return VQPageReducer::reduce(PageAddress, mechanism, serve).text;
+}
+
+void BM_Reduce(benchmark::State& state, const Page* page, int mechanism)
+{
+    const QString text = page->make(1);
+    for (auto _ : state) {
+        std::optional<QString> reduced = reduceText(text, mechanism);
+        benchmark::DoNotOptimize(reduced);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * 2);
+    state.counters["units"] = double(text.size());
+}
+
+double bestSeconds(const QString& text, int mechanism)
+{
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<QString> reduced = reduceText(text, mechanism);
+        benchmark::DoNotOptimize(reduced);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+void printScaling()
+{
+    std::printf("\nTime ratio, page eight times longer / page (linear: about 8, above 10 is a "
+                "defect)\n");
+    for (const Page& page : pages()) {
+        const QString small = page.make(1);
+        const QString large = page.make(8);
+        for (int mechanism : {0, 1, 2}) {
+            const double a = bestSeconds(small, mechanism);
+            const double b = bestSeconds(large, mechanism);
+            std::printf("  %-28s mechanism %d: %8.3f ms -> %9.3f ms  ratio %5.2f\n", page.name,
+                        mechanism, a * 1e3, b * 1e3, b / a);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (const Page& page : pages())
+        for (int mechanism : {0, 1, 2})
+            benchmark::RegisterBenchmark(
+                (std::string("reduce/") + page.name + "/mechanism:" + std::to_string(mechanism))
+                    .c_str(),
+                BM_Reduce, &page, mechanism)
+                ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printScaling();
+    return 0;
+}
