@@ -4,6 +4,7 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,46 @@ void appendChunk(const char16_t* s, qsizetype n, Mode mode, std::u16string& out,
     out.append(cur, static_cast<size_t>(len));
 }
 
+// Per BMP unit facts, worked out once, so that the common characters skip ICU.
+struct UnitTables
+{
+    std::bitset<65536> inert;          // no decomposition, no interaction with neighbours
+    std::bitset<65536> boundaryBefore; // begins a chunk
+    std::vector<char16_t> folded;      // full folding when it is one inert unit, else 0
+
+    explicit UnitTables(bool withFolding)
+    {
+        const UNormalizer2* norm = nfd();
+        if (withFolding)
+            folded.assign(65536, 0);
+        for (char32_t c = 0; c < 65536; ++c) {
+            if (QChar::isSurrogate(c))
+                continue;
+            const auto u = static_cast<UChar32>(c);
+            inert[c] = norm && unorm2_isInert(norm, u);
+            boundaryBefore[c] = norm && unorm2_hasBoundaryBefore(norm, u);
+            if (withFolding && inert[c]) {
+                const UChar unit = static_cast<UChar>(c);
+                UChar out[4];
+                UErrorCode status = U_ZERO_ERROR;
+                const int32_t n = u_strFoldCase(out, 4, &unit, 1, U_FOLD_CASE_DEFAULT, &status);
+                if (U_SUCCESS(status) && n == 1 && !QChar::isSurrogate(out[0]) &&
+                    unorm2_isInert(norm, out[0]))
+                    folded[c] = out[0];
+            }
+        }
+    }
+};
+
+const UnitTables& unitTables(bool withFolding)
+{
+    static const UnitTables plain(false);
+    if (!withFolding)
+        return plain;
+    static const UnitTables folding(true);
+    return folding;
+}
+
 // A text in comparison form, with the way back to the source's code units. Only positions
 // where a chunk begins (and the end) map back; a match must begin and end at such positions.
 struct Folded
@@ -148,10 +189,61 @@ void fold(QStringView src, Mode mode, Folded& f)
     const char16_t* s = src.utf16();
     const qsizetype n = src.size();
     const UNormalizer2* norm = mode.normalize ? nfd() : nullptr;
-    f.text.reserve(size_t(n) + 16);
+    const UnitTables& tables = unitTables(mode.fold);
     Scratch scratch;
+    f.text.reserve(size_t(n) + 16);
+    // Records the chunk [start, end) of the source that became the text from before on.
+    auto noteChunk = [&](qsizetype start, qsizetype end, qsizetype before) {
+        const qsizetype produced = qsizetype(f.text.size()) - before;
+        if (f.identity && (end - start != 1 || produced != 1)) {
+            f.identity = false;
+            f.origin.reserve(f.text.capacity() + 1);
+            for (qsizetype p = 0; p < before; ++p)
+                f.origin.push_back(p);
+        }
+        if (!f.identity) {
+            f.origin.push_back(start);
+            f.origin.insert(f.origin.end(), size_t(produced - 1), -1);
+        }
+    };
     qsizetype i = 0;
     while (i < n) {
+        // A run of ASCII, each unit a chunk of its own unless a combining mark follows.
+        qsizetype run = i;
+        while (run < n && s[run] < 0x80 && (run + 1 == n || s[run + 1] < 0x300 || !norm))
+            ++run;
+        if (run > i) {
+            const size_t at = f.text.size();
+            f.text.append(s + i, size_t(run - i));
+            if (mode.fold) {
+                for (size_t k = at; k < f.text.size(); ++k) {
+                    if (f.text[k] >= u'A' && f.text[k] <= u'Z')
+                        f.text[k] = char16_t(f.text[k] + 32);
+                }
+            }
+            if (!f.identity) {
+                for (qsizetype k = i; k < run; ++k)
+                    f.origin.push_back(k);
+            }
+            i = run;
+            continue;
+        }
+        // One unit that is a chunk of its own and maps to one unit: no ICU.
+        const char16_t unit = s[i];
+        if (!QChar::isSurrogate(unit) && (!norm || tables.inert[unit])) {
+            const char16_t next = i + 1 < n ? s[i + 1] : u'\0';
+            const bool alone = !norm || i + 1 == n || next < 0x300 ||
+                               (!QChar::isSurrogate(next) && tables.boundaryBefore[next]);
+            const char16_t out = !mode.fold ? unit : unit < 0x80 ? unit : tables.folded[unit];
+            if (alone && out != 0) {
+                const qsizetype before = qsizetype(f.text.size());
+                f.text.push_back(out);
+                noteChunk(i, i + 1, before);
+                ++i;
+                continue;
+            }
+        }
+        // A starter and its combining marks (one code point when not normalising).
         const qsizetype start = i;
         qsizetype units = 0;
         codePointAt(s, n, i, &units);
@@ -164,17 +256,7 @@ void fold(QStringView src, Mode mode, Folded& f)
         }
         const qsizetype before = qsizetype(f.text.size());
         appendChunk(s + start, i - start, mode, f.text, scratch);
-        const qsizetype produced = qsizetype(f.text.size()) - before;
-        if (f.identity && (i - start != 1 || produced != 1)) {
-            f.identity = false;
-            f.origin.reserve(f.text.capacity() + 1);
-            for (qsizetype p = 0; p < before; ++p)
-                f.origin.push_back(p);
-        }
-        if (!f.identity) {
-            f.origin.push_back(start);
-            f.origin.insert(f.origin.end(), size_t(produced - 1), -1);
-        }
+        noteChunk(start, i, before);
     }
     if (!f.identity)
         f.origin.push_back(n);
