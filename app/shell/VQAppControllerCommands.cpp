@@ -8,6 +8,8 @@
 #include "shell/VQPreferencesPanel.h"
 #include "shell/VQToolbar.h"
 
+#include "platform/URLWithString.h"
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -33,10 +35,10 @@ std::optional<QUrl> VQAppController::browserURLForAddress(const QString& address
 {
     // Parsed as strictly as a URL object would be; only web pages go to the browser, so a
     // dropped "file:" or other line never reaches the desktop's file opener.
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+    const std::optional<QUrl> url = platform::urlWithString(address);
+    if (!url || url->isRelative() || url->host().isEmpty())
         return std::nullopt;
-    const QString scheme = url.scheme().toLower();
+    const QString scheme = url->scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return std::nullopt;
     return url;

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Drives the real application window under Xvfb on a session bus (run it under
 # dbus-run-session): adds watchers with `vantquill --add-urls` while it runs, reorders one by
-# dragging it, edits one through the sheet, kills the application and reads the list file.
+# dragging it, edits one through the sheet, adds the X11 selection, kills the application and reads the list file.
 # Usage: shell_window.sh PATH/TO/vantquill
 set -u
 vantquill=$1
@@ -94,13 +94,26 @@ expect_titles "http://b.test/|Edited page|http://c.test/|Apple Hotnews"
 "$vantquill" --list | sed -n 2p | grep -q $'\tEdited page\thttp://edited.test$' ||
     fail "the edited address is not http://edited.test"
 
-# 4. Killed without warning, the application loses nothing: every change was saved.
+# 4. The selection of another application (here the sheet's own address field, selected
+# with the keyboard, which sets the X11 primary selection) becomes a watcher at the top.
+xdotool mousemove --window "$window" 150 177 click 1
+sleep 0.3
+xdotool key ctrl+e
+sleep 0.8
+xdotool key ctrl+a type --delay 20 "http://selected.test/x"
+xdotool key ctrl+a
+sleep 0.3
+"$vantquill" --add-selection || fail "--add-selection answered $?"
+xdotool key Escape
+expect_titles "http://selected.test/x|http://b.test/|Edited page|http://c.test/|Apple Hotnews"
+
+# 5. Killed without warning, the application loses nothing: every change was saved.
 kill -9 "$app"
 wait "$app" 2>/dev/null
 app=""
-expect_titles "http://b.test/|Edited page|http://c.test/|Apple Hotnews"
+expect_titles "http://selected.test/x|http://b.test/|Edited page|http://c.test/|Apple Hotnews"
 
-# 5. Without a running application --add-urls works on the file.
+# 6. Without a running application --add-urls works on the file.
 printf 'http://d.test/\n' | "$vantquill" --add-urls || fail "--add-urls without the application"
-expect_titles "http://d.test/|http://b.test/|Edited page|http://c.test/|Apple Hotnews"
+expect_titles "http://d.test/|http://selected.test/x|http://b.test/|Edited page|http://c.test/|Apple Hotnews"
 echo "PASS"
