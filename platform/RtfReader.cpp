@@ -321,8 +321,20 @@ QByteArray encodingNameForCodePage(int codePage)
     case 866:
     case 869:
         return "IBM" + QByteArray::number(codePage);
-    default:
+    case 874:
+    case 1250:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 1254:
+    case 1255:
+    case 1256:
+    case 1257:
+    case 1258:
         return "windows-" + QByteArray::number(codePage);
+    default:
+        // Other numbers are rare or made up; a fixed set also keeps the decoders few.
+        return "windows-1252";
     }
 }
 
@@ -1014,14 +1026,15 @@ private:
 
     QString decode(const QByteArray& bytes, int codePage)
     {
-        auto it = m_decoders.find(codePage);
+        const QByteArray name = encodingNameForCodePage(codePage);
+        auto it = m_decoders.find(name);
         if (it == m_decoders.end()) {
-            auto decoder = std::make_unique<QStringDecoder>(encodingNameForCodePage(codePage),
+            auto decoder = std::make_unique<QStringDecoder>(name.constData(),
                                                             QStringConverter::Flag::Stateless);
             if (!decoder->isValid())
                 decoder = std::make_unique<QStringDecoder>("windows-1252",
                                                            QStringConverter::Flag::Stateless);
-            it = m_decoders.emplace(codePage, std::move(decoder)).first;
+            it = m_decoders.emplace(name, std::move(decoder)).first;
         }
         QStringDecoder& decoder = *it->second;
         if (!decoder.isValid())
@@ -1120,7 +1133,7 @@ private:
     qsizetype m_pos = 0;
     bool m_done = false;
     std::vector<Group> m_groups;
-    int m_overflow = 0; // groups opened beyond the depth limit, skipped
+    qsizetype m_overflow = 0; // groups opened beyond the depth limit, skipped
     int m_fallbackToSkip = 0;
     QByteArray m_bytes;
 
@@ -1132,7 +1145,7 @@ private:
     QString m_pendingFontName;
     QList<std::optional<QColor>> m_colors;
     PendingColor m_colorPending;
-    std::map<int, std::unique_ptr<QStringDecoder>> m_decoders;
+    std::map<QByteArray, std::unique_ptr<QStringDecoder>> m_decoders; // by encoding name
 
     Picture m_picture;
     qint64 m_picturePixels = 0;

@@ -277,11 +277,8 @@ void StyledString::addAttributes(const TextAttributes& attributes, qsizetype loc
 void StyledString::replaceCharacters(qsizetype location, qsizetype length, const QString& text)
 {
     clampRange(this->length(), location, length);
-    TextAttributes attributes;
-    if (length > 0 || location < this->length())
-        attributes = attributesAt(location);
-    else if (location > 0)
-        attributes = attributesAt(location - 1);
+    const TextAttributes attributes =
+        length > 0 || location == 0 ? attributesAt(location) : attributesAt(location - 1);
     replaceCharacters(location, length, StyledString(text, attributes));
 }
 
@@ -487,8 +484,6 @@ StyledString StyledString::fromTextDocument(const QTextDocument& document, qsize
         const qsizetype blockStart = block.position();
         if (blockStart >= end)
             break;
-        TextAttributes last = attributesFromFormat(block.charFormat(), document);
-        last.attachment = QImage();
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -496,16 +491,19 @@ StyledString StyledString::fromTextDocument(const QTextDocument& document, qsize
             const qsizetype fragmentStart = fragment.position();
             const qsizetype from = std::max(fragmentStart, location);
             const qsizetype to = std::min(fragmentStart + fragment.length(), end);
-            TextAttributes attributes = attributesFromFormat(fragment.charFormat(), document);
             if (from < to)
-                result.append(fragment.text().mid(from - fragmentStart, to - from), attributes);
-            attributes.attachment = QImage();
-            last = attributes;
+                result.append(fragment.text().mid(from - fragmentStart, to - from),
+                              attributesFromFormat(fragment.charFormat(), document));
         }
-        // The block separator; the document's last block has none inside the text.
+        // The block separator, whose format the next block keeps as its character format;
+        // the document's last block has none inside the text.
         const qsizetype separator = blockStart + block.length() - 1;
-        if (separator >= location && separator < end && block.next().isValid())
-            result.append(QStringLiteral("\n"), last);
+        const QTextBlock next = block.next();
+        if (separator >= location && separator < end && next.isValid()) {
+            TextAttributes attributes = attributesFromFormat(next.charFormat(), document);
+            attributes.attachment = QImage();
+            result.append(QStringLiteral("\n"), attributes);
+        }
     }
     return result;
 }
