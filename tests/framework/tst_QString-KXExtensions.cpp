@@ -559,6 +559,50 @@ private slots:
                  std::optional<QByteArray>("caf\x01 \x01"));
         QVERIFY(!KXExtensions::dataUsingCFEncoding(text, CF::InvalidId, true));
     }
+
+    void hyperlink_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("web address") << "Example"
+                                     << "http://example.com/" << true;
+        QTest::newRow("relative address") << "Page"
+                                          << "page.html" << true;
+        QTest::newRow("address with a space") << "Bad"
+                                              << "http://example.com/a b" << false;
+        QTest::newRow("empty address") << "None"
+                                       << "" << false;
+    }
+
+    void hyperlink()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, address);
+        QFETCH(bool, linked);
+        const platform::StyledString link = KXExtensions::hyperlinkWithURL(text, address);
+        QCOMPARE(link.text(), text);
+        const QList<platform::StyledString::Run> runs = link.runs();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].location, 0);
+        QCOMPARE(runs[0].length, text.size());
+        const platform::TextAttributes& a = runs[0].attributes;
+        QCOMPARE(a.underlineStyle, int(platform::UnderlineSingle));
+        QCOMPARE(a.link.has_value(), linked);
+        QCOMPARE(a.foreground.has_value(), linked);
+        if (linked) {
+            QCOMPARE(*a.link, QUrl(address));
+            QCOMPARE(*a.foreground, QColor(0, 0, 255));
+        }
+        QVERIFY(!a.font);
+    }
+
+    void hyperlinkToItself()
+    {
+        const platform::StyledString link = KXExtensions::hyperlink(QStringLiteral("http://h/"));
+        QCOMPARE(link.attributesAt(0).link, std::optional<QUrl>(QUrl(QStringLiteral("http://h/"))));
+        QVERIFY(!KXExtensions::hyperlink(QStringLiteral("not a url")).attributesAt(0).link);
+    }
 };
 
 VQ_TEST_MAIN_CORE(TestQStringKXExtensions)

@@ -6,6 +6,7 @@
 #include "platform/StringEncodings.h"
 #include "platform/StringSearch.h"
 #include "platform/URLEscaping.h"
+#include "platform/URLWithString.h"
 
 #include <QStringDecoder>
 
@@ -199,6 +200,23 @@ void getHFSUniStr255(const QString& text, platform::HFSUniStr255& record)
     const QString name = stringByReplacingString(text, QStringLiteral(":"), QStringLiteral("/"));
     std::copy_n(name.utf16(), n, record.unicode);
     record.length = static_cast<quint16>(n);
+}
+
+platform::StyledString hyperlinkWithURL(const QString& text, const QString& address)
+{
+    // The link and the colour come as a pair: without a URL there is neither.
+    platform::TextAttributes attributes;
+    attributes.underlineStyle = platform::UnderlineSingle;
+    if (const std::optional<QUrl> url = platform::urlWithString(address)) {
+        attributes.link = *url;
+        attributes.foreground = QColor(0, 0, 255);
+    }
+    return platform::StyledString(text, attributes);
+}
+
+platform::StyledString hyperlink(const QString& text)
+{
+    return hyperlinkWithURL(text, text);
 }
 
 QString encodeLegally(const QString& text)

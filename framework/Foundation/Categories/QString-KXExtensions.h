@@ -4,6 +4,7 @@
 
 #include "platform/LegacyStrings.h"
 #include "platform/StringSearch.h"
+#include "platform/StyledString.h"
 
 #include <QByteArray>
 #include <QList>
@@ -89,6 +90,13 @@ KX_EXPORT QString stringWithHFSUniStr255(const platform::HFSUniStr255& record);
 // Writes text's first 255 code units at most (which may split a surrogate pair), with every
 // ":" turned into "/", and their count as the length; the rest of the array is left as it was.
 KX_EXPORT void getHFSUniStr255(const QString& text, platform::HFSUniStr255& record);
+
+// text as a link to address: single underline, the link (platform::urlWithString(address))
+// and pure blue over the whole text. When address is no URL, the text is only underlined
+// (neither linked nor blue).
+KX_EXPORT platform::StyledString hyperlinkWithURL(const QString& text, const QString& address);
+// text as a link to itself (hyperlinkWithURL(text, text)).
+KX_EXPORT platform::StyledString hyperlink(const QString& text);
 
 // text with the URL escaping of platform::addPercentEscapes in UTF-8, leaving "%", "+" and
 // "#" (existing escapes and a fragment mark) as they are. Null for a null text.
