@@ -50,7 +50,7 @@ void fillTable(KXStripedTableView* table, QStandardItemModel* model)
     model->setColumnCount(1);
     model->setHeaderData(0, Qt::Horizontal, QStringLiteral("Word"));
     table->setModel(model);
-    table->horizontalHeader()->resizeSection(0, 260);
+    table->horizontalHeader()->resizeSection(0, 220);
     const int contains = KXExtensions::addTableColumnWithTitle(table, QStringLiteral("“an”"),
                                                                QStringLiteral("contains"), 60);
     const int changed = KXExtensions::addTableColumnWithTitle(table, QStringLiteral("Changed"),
@@ -109,9 +109,10 @@ int main(int argc, char** argv)
         table->viewport()->update();
     });
     layout->addWidget(striped);
-    layout->addWidget(new QLabel(QStringLiteral("Dates: %1, digits of \"v1.2-rc3\": %2")
-                                     .arg(KXExtensions::shortDateTimeFormatString(),
-                                          KXExtensions::digitsOnly(QStringLiteral("v1.2-rc3")))));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Short date and time format: %1; digits of \"v1.2-rc3\": %2")
+                       .arg(KXExtensions::shortDateTimeFormatString(),
+                            KXExtensions::digitsOnly(QStringLiteral("v1.2-rc3")))));
 
     window.setCentralWidget(central);
     window.resize(720, 420);
