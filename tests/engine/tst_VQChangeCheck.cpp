@@ -138,6 +138,10 @@ private slots:
                                                      << "y";
         QTest::newRow("empty text") << empty() << img << gt << empty();
         QTest::newRow("whitespace only") << " \n\t " << img << gt << empty();
+        QTest::newRow("a hundred thousand tags")
+            << QStringLiteral("a") + QStringLiteral("<img src=x>").repeated(100000) +
+                   QStringLiteral("b")
+            << img << gt << "ab";
         QTest::newRow("non-ASCII around the tag")
             << QString::fromUtf8("café<img é>naïve") << img << gt << QString::fromUtf8("cafénaïve");
     }
@@ -209,6 +213,11 @@ private slots:
         QTest::newRow("whitespace after the last comment stays") << "x<!-- top banner -->\n"
                                                                  << "x\n";
         QTest::newRow("empty") << empty() << empty();
+        QTest::newRow("ten thousand ad comments")
+            << QStringLiteral("<p>s</p><!-- banner -->a<!-- /banner -->").repeated(10000)
+            << QStringLiteral("<p>s</p>-->").repeated(10000);
+        QTest::newRow("fifty thousand unterminated comments")
+            << QStringLiteral("<!--").repeated(50000) << QStringLiteral("<!--").repeated(50000);
     }
 
     void stripAdComments()
