@@ -151,6 +151,17 @@ private slots:
         QCOMPARE(texts(bar()->actions()), (QStringList{"Launch URL", "|", "Check Now"}));
     }
 
+    void anEmptyToolbarStaysEmpty()
+    {
+        QVERIFY(f.make({}));
+        bar()->setItemIdentifiers({});
+        QVERIFY(bar()->actions().isEmpty());
+        f.controller.reset();
+        QVERIFY(f.make({}));
+        QCOMPARE(bar()->itemIdentifiers(), QStringList());
+        QVERIFY(bar()->actions().isEmpty());
+    }
+
     void customizeDialog()
     {
         QVERIFY(f.make({}));
