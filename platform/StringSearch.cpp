@@ -4,7 +4,10 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
+#include <atomic>
 #include <bitset>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -132,66 +135,105 @@ void appendChunk(const char16_t* s, qsizetype n, Mode mode, std::u16string& out,
     out.append(cur, static_cast<size_t>(len));
 }
 
-// Per BMP unit facts, worked out once, so that the common characters skip ICU.
-struct UnitTables
+// Per BMP unit facts, so that the common characters skip ICU. Worked out a block of 256
+// units at a time, on first use, from any thread.
+class UnitTables
 {
-    std::bitset<65536> inert;          // no decomposition, no interaction with neighbours
-    std::bitset<65536> boundaryBefore; // begins a chunk
-    std::vector<char16_t> folded;      // full folding when it is one inert unit, else 0
+public:
+    explicit UnitTables(bool withFolding) : withFolding_(withFolding) {}
 
-    explicit UnitTables(bool withFolding)
+    bool inert(char16_t c) const { return page(c).inert[c & 0xFF]; }
+    // Begins a chunk.
+    bool boundaryBefore(char16_t c) const { return page(c).boundaryBefore[c & 0xFF]; }
+    // The full folding when it is one inert unit, else 0.
+    char16_t folded(char16_t c) const { return page(c).folded[c & 0xFF]; }
+
+private:
+    struct Page
+    {
+        std::bitset<256> inert;
+        std::bitset<256> boundaryBefore;
+        char16_t folded[256] = {};
+    };
+
+    const Page& page(char16_t c) const
+    {
+        const unsigned index = c >> 8;
+        if (!ready_[index].load(std::memory_order_acquire)) {
+            const std::lock_guard<std::mutex> lock(buildMutex_);
+            if (!ready_[index].load(std::memory_order_relaxed)) {
+                build(index);
+                ready_[index].store(true, std::memory_order_release);
+            }
+        }
+        return pages_[index];
+    }
+
+    void build(unsigned index) const
     {
         const UNormalizer2* norm = nfd();
-        if (withFolding)
-            folded.assign(65536, 0);
-        for (char32_t c = 0; c < 65536; ++c) {
-            if (QChar::isSurrogate(c))
+        Page& page = pages_[index];
+        for (unsigned low = 0; low < 256; ++low) {
+            const char16_t c = char16_t(index << 8 | low);
+            if (QChar::isSurrogate(c) || !norm)
                 continue;
-            const auto u = static_cast<UChar32>(c);
-            inert[c] = norm && unorm2_isInert(norm, u);
-            boundaryBefore[c] = norm && unorm2_hasBoundaryBefore(norm, u);
-            if (withFolding && inert[c]) {
-                const UChar unit = static_cast<UChar>(c);
+            page.inert[low] = unorm2_isInert(norm, c);
+            page.boundaryBefore[low] = unorm2_hasBoundaryBefore(norm, c);
+            if (withFolding_ && page.inert[low]) {
+                const UChar unit = c;
                 UChar out[4];
                 UErrorCode status = U_ZERO_ERROR;
                 const int32_t n = u_strFoldCase(out, 4, &unit, 1, U_FOLD_CASE_DEFAULT, &status);
                 if (U_SUCCESS(status) && n == 1 && !QChar::isSurrogate(out[0]) &&
                     unorm2_isInert(norm, out[0]))
-                    folded[c] = out[0];
+                    page.folded[low] = out[0];
             }
         }
     }
+
+    const bool withFolding_;
+    // A page is written once, under buildMutex_, before its flag is set; read after it.
+    mutable std::mutex buildMutex_;
+    mutable std::atomic<bool> ready_[256] = {};
+    mutable Page pages_[256];
 };
 
 const UnitTables& unitTables(bool withFolding)
 {
     static const UnitTables plain(false);
-    if (!withFolding)
-        return plain;
     static const UnitTables folding(true);
-    return folding;
+    return withFolding ? folding : plain;
 }
 
 // A text in comparison form, with the way back to the source's code units. Only positions
 // where a chunk begins (and the end) map back; a match must begin and end at such positions.
+// It may cover only the front of its source, folded so far; that front ends at a chunk start.
 struct Folded
 {
     std::u16string text;
     std::vector<qsizetype> origin; // source offset of each position, -1 inside a chunk
+    qsizetype consumed = 0;        // source units folded so far
     bool identity = true;          // every chunk was one unit in and one unit out
 
-    bool isBoundary(qsizetype p) const { return identity || origin[size_t(p)] >= 0; }
-    qsizetype sourceOffset(qsizetype p) const { return identity ? p : origin[size_t(p)]; }
+    bool isBoundary(qsizetype p) const
+    {
+        return identity || p == qsizetype(text.size()) || origin[size_t(p)] >= 0;
+    }
+    qsizetype sourceOffset(qsizetype p) const
+    {
+        return identity ? p : p == qsizetype(text.size()) ? consumed : origin[size_t(p)];
+    }
 };
 
-void fold(QStringView src, Mode mode, Folded& f)
+// Folds src[f.consumed, to) onto f; to must be a chunk start (see isChunkStart).
+void fold(QStringView src, qsizetype to, Mode mode, Folded& f)
 {
     const char16_t* s = src.utf16();
-    const qsizetype n = src.size();
+    const qsizetype n = to;
     const UNormalizer2* norm = mode.normalize ? nfd() : nullptr;
     const UnitTables& tables = unitTables(mode.fold);
     Scratch scratch;
-    f.text.reserve(size_t(n) + 16);
+    f.text.reserve(f.text.size() + size_t(n - f.consumed) + 16);
     // Records the chunk [start, end) of the source that became the text from before on.
     auto noteChunk = [&](qsizetype start, qsizetype end, qsizetype before) {
         const qsizetype produced = qsizetype(f.text.size()) - before;
@@ -206,7 +248,7 @@ void fold(QStringView src, Mode mode, Folded& f)
             f.origin.insert(f.origin.end(), size_t(produced - 1), -1);
         }
     };
-    qsizetype i = 0;
+    qsizetype i = f.consumed;
     while (i < n) {
         // A run of ASCII, each unit a chunk of its own unless a combining mark follows.
         qsizetype run = i;
@@ -230,15 +272,15 @@ void fold(QStringView src, Mode mode, Folded& f)
         }
         // One unit that is a chunk of its own and maps to one unit: no ICU.
         const char16_t unit = s[i];
-        if (!QChar::isSurrogate(unit) && (!norm || tables.inert[unit])) {
+        if (!QChar::isSurrogate(unit) && (!norm || tables.inert(unit))) {
             const char16_t next = i + 1 < n ? s[i + 1] : u'\0';
             const bool alone = !norm || i + 1 == n || next < 0x300 ||
-                               (!QChar::isSurrogate(next) && tables.boundaryBefore[next]);
-            const char16_t out = !mode.fold ? unit : unit < 0x80 ? unit : tables.folded[unit];
+                               (!QChar::isSurrogate(next) && tables.boundaryBefore(next));
+            const char16_t out = !mode.fold ? unit : unit < 0x80 ? unit : tables.folded(unit);
             if (alone && out != 0) {
-                const qsizetype before = qsizetype(f.text.size());
                 f.text.push_back(out);
-                noteChunk(i, i + 1, before);
+                if (!f.identity)
+                    f.origin.push_back(i);
                 ++i;
                 continue;
             }
@@ -258,8 +300,22 @@ void fold(QStringView src, Mode mode, Folded& f)
         appendChunk(s + start, i - start, mode, f.text, scratch);
         noteChunk(start, i, before);
     }
-    if (!f.identity)
-        f.origin.push_back(n);
+    f.consumed = n;
+}
+
+// True where a chunk of src begins: not inside a surrogate pair, nor (normalising) in front
+// of a combining mark.
+bool isChunkStart(QStringView src, qsizetype at, Mode mode)
+{
+    if (at <= 0 || at >= src.size())
+        return true;
+    if (src[at].isLowSurrogate() && src[at - 1].isHighSurrogate())
+        return false;
+    if (!mode.normalize)
+        return true;
+    qsizetype units = 0;
+    const char32_t c = codePointAt(src.utf16(), src.size(), at, &units);
+    return c < 0x300 || unorm2_hasBoundaryBefore(nfd(), static_cast<UChar32>(c));
 }
 
 // Latin-1 units are their own chunks and map one to one under folding, except "ß".
@@ -315,30 +371,60 @@ Range foldedSearch(QStringView window, qsizetype base, QStringView needle, Mode 
                    bool backwards, bool anchored)
 {
     Folded n;
-    fold(needle, mode, n);
-    Folded h;
-    fold(window, mode, h);
-    const QStringView text(h.text);
+    fold(needle, needle.size(), mode, n);
     const QStringView key(n.text);
-    const qsizetype last = text.size() - key.size();
-    if (key.isEmpty() || last < 0)
+    if (key.isEmpty())
         return {};
+    Folded h;
     auto holds = [&](qsizetype p) { return h.isBoundary(p) && h.isBoundary(p + key.size()); };
     qsizetype at = -1;
-    if (anchored) {
-        const qsizetype p = backwards ? last : 0;
-        if (text.sliced(p, key.size()) == key && holds(p))
+    if (backwards) {
+        fold(window, window.size(), mode, h);
+        const QStringView text(h.text);
+        const qsizetype last = text.size() - key.size();
+        if (last < 0)
+            return {};
+        if (anchored) {
+            if (text.sliced(last) == key && holds(last))
+                at = last;
+        } else {
+            qsizetype p = text.lastIndexOf(key, last);
+            while (p >= 0 && !holds(p))
+                p = p == 0 ? -1 : text.lastIndexOf(key, p - 1);
             at = p;
-    } else if (backwards) {
-        qsizetype p = text.lastIndexOf(key, last);
-        while (p >= 0 && !holds(p))
-            p = p == 0 ? -1 : text.lastIndexOf(key, p - 1);
-        at = p;
+        }
     } else {
-        qsizetype p = text.indexOf(key);
-        while (p >= 0 && !holds(p))
-            p = text.indexOf(key, p + 1);
-        at = p;
+        // Fold in growing blocks and stop at the first match, so that a search costs what
+        // lies in front of its match (repeated searches stay linear over the text).
+        qsizetype block = std::max<qsizetype>(64, 4 * key.size());
+        qsizetype searchFrom = 0;
+        for (;;) {
+            qsizetype end = std::min(window.size(), h.consumed + block);
+            while (!isChunkStart(window, end, mode))
+                ++end;
+            fold(window, end, mode, h);
+            const QStringView text(h.text);
+            const bool complete = h.consumed == window.size();
+            if (anchored) {
+                if (text.size() >= key.size() || complete) {
+                    if (text.startsWith(key) && holds(0))
+                        at = 0;
+                    break;
+                }
+            } else {
+                qsizetype p = text.indexOf(key, searchFrom);
+                while (p >= 0 && !holds(p))
+                    p = text.indexOf(key, p + 1);
+                if (p >= 0) {
+                    at = p;
+                    break;
+                }
+                if (complete)
+                    break;
+                searchFrom = std::max(searchFrom, text.size() - key.size() + 1);
+            }
+            block *= 2;
+        }
     }
     if (at < 0)
         return {};

@@ -603,6 +603,16 @@ private slots:
         QCOMPARE(link.attributesAt(0).link, std::optional<QUrl>(QUrl(QStringLiteral("http://h/"))));
         QVERIFY(!KXExtensions::hyperlink(QStringLiteral("not a url")).attributesAt(0).link);
     }
+
+    void replaceManyInLongText()
+    {
+        // Non-Latin-1 text, so that every search takes the general path.
+        const QString unit = u(u"\u4e2d$N\u00df");
+        const QString text = unit.repeated(5000);
+        const QString expected = u(u"\u4e2dAnn\u00df").repeated(5000);
+        QCOMPARE(KXExtensions::replaceAllTextFromDictionary(text, {{"$N", "Ann"}}), expected);
+        QCOMPARE(KXExtensions::replaceAllTextFromDictionary(text, {{"$n", "Ann"}}, 1), expected);
+    }
 };
 
 VQ_TEST_MAIN_CORE(TestQStringKXExtensions)

@@ -151,6 +151,22 @@ private slots:
         QCOMPARE(platform::rangeOfString(text, QStringLiteral("b")), (Range{5001, 1}));
         QVERIFY(!platform::rangeOfString(text, QStringLiteral("a")).found());
     }
+
+    // The forward search folds the text in growing blocks; matches and marks on the edges
+    // of those blocks must come out as if the text were folded at once.
+    void blockEdges()
+    {
+        for (qsizetype offset = 200; offset < 2100; ++offset) {
+            const QString text = QString(offset, QChar(0x4E2D)) + u(u"e\u0301\u0323x");
+            const QString needle = u(u"\u1EB9\u0301"); // e with dot below, then acute
+            QCOMPARE(platform::rangeOfString(text, needle), (Range{offset, 3}));
+            QCOMPARE(platform::rangeOfString(text, needle, 1), (Range{offset, 3}));
+            QVERIFY(!platform::rangeOfString(text, QStringLiteral("e")).found());
+            QCOMPARE(platform::rangeOfString(text, QStringLiteral("x"), 1), (Range{offset + 3, 1}));
+            const QString pair = QString(offset, QChar(0x4E2D)) + u(u"\U0001F600");
+            QCOMPARE(platform::rangeOfString(pair, u(u"\U0001F600")), (Range{offset, 2}));
+        }
+    }
 };
 
 VQ_TEST_MAIN_CORE(TestStringSearch)
