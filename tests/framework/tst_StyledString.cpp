@@ -205,11 +205,13 @@ void TestStyledString::documentRoundTrip()
     text.insertInto(cursor);
     QCOMPARE(document.toPlainText(), text.text());
     const StyledString back = StyledString::fromTextDocument(document, 0, text.length());
-    QCOMPARE(back.runs().size(), text.runs().size());
-    for (qsizetype i = 0; i < text.runs().size(); ++i) {
-        const TextAttributes& a = back.runs()[i].attributes;
-        const TextAttributes& e = text.runs()[i].attributes;
-        QCOMPARE(back.runs()[i].length, text.runs()[i].length);
+    const QList<StyledString::Run> actual = back.runs();
+    const QList<StyledString::Run> expected = text.runs();
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const TextAttributes& a = actual[i].attributes;
+        const TextAttributes& e = expected[i].attributes;
+        QCOMPARE(actual[i].length, expected[i].length);
         QCOMPARE(a.font.value_or(QFont()).toString(), e.font.value_or(QFont()).toString());
         QCOMPARE(a.font, e.font);
         QCOMPARE(a.foreground, e.foreground);
