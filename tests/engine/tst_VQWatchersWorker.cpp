@@ -457,6 +457,25 @@ private slots:
         QCOMPARE(contents, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
     }
 
+    void aFolderNamedWatchersIsMovedAside()
+    {
+        QDir().mkpath(watchersPath() + QStringLiteral("/inside"));
+        platform::LogCapture log;
+        {
+            VQWatchersWorker worker;
+            QCOMPARE(worker.loadResult(), VQWatchersWorker::LoadResult::Unreadable);
+        }
+        QCOMPARE(log.lines().size(), 1);
+        const QStringList aside =
+            QDir(appFolder())
+                .entryList({QStringLiteral("Watchers.*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(
+            QFileInfo(appFolder() + QLatin1Char('/') + aside.first() + QStringLiteral("/inside"))
+                .isDir());
+        QVERIFY(QFileInfo(watchersPath()).isFile());
+    }
+
     void readOnlyWorkerLeavesAnUnreadableFileAlone()
     {
         writeFile(watchersPath(), "junk");
