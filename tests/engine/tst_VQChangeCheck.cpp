@@ -63,7 +63,7 @@ private:
         for (const VQKnownFeed& row : rows) {
             const QUrl feed(row.feed);
             if (row.key.contains(QLatin1Char('/')) || row.key.contains(QLatin1Char('?')) ||
-                row.key.contains(QLatin1String("slashdot.org")) ||
+                row.key != row.key.toLower() || row.key.contains(QLatin1String("slashdot.org")) ||
                 row.key.contains(QLatin1String("macnn.com")) ||
                 row.key.contains(QLatin1String("versiontracker.com")) ||
                 feed.scheme() != QLatin1String("http") || feed.port() != -1 ||
