@@ -22,8 +22,6 @@ namespace {
 // own list.
 QPointer<QMimeData> lastRowDrag;
 
-const QString plainTextType = QStringLiteral("text/plain");
-
 } // namespace
 
 void VQAppController::setupTable()
@@ -180,7 +178,7 @@ bool VQAppController::tableViewValidateDrop(const class QMimeData* data, int row
                                             int dropOperation) const
 {
     // Between rows only; the table takes text (its own rows carry their addresses as text).
-    return data && data->hasFormat(plainTextType) && dropOperation == 1 && row >= 0 &&
+    return data && data->hasText() && dropOperation == 1 && row >= 0 &&
            row <= numberOfRowsInTableView();
 }
 
