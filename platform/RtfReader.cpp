@@ -181,8 +181,7 @@ const QHash<QByteArray, WordInfo>& wordTable()
                                  "panose",
                                  "fname",
                                  "fontemb",
-                                 "fontfile",
-                                 "listtext"})
+                                 "fontfile"})
             t.insert(name, {Word::SkippedDestination});
         t.insert("ansi", {Word::Ansi});
         t.insert("mac", {Word::Mac});

@@ -137,6 +137,9 @@ void TestRtfReader::readsText_data()
         << "a";
     QTest::newRow("unicode alternative")
         << QByteArray("{\\rtf1{\\upr{ansi}{\\*\\ud{uni}}}}") << "uni";
+    QTest::newRow("list marker text")
+        << QByteArray("{\\rtf1{\\listtext\\pard\\plain \\u8226\\'95\\tab}item}")
+        << QString::fromUtf16(u"\u2022\titem");
     QTest::newRow("binary data with braces skipped")
         << QByteArray("{\\rtf1 a{\\*\\blob\\bin3 {}x}b}") << "ab";
     QTest::newRow("text behind the document") << QByteArray("{\\rtf1 a}b") << "a";
