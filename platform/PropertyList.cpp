@@ -618,7 +618,7 @@ QVariant BinaryReader::read(QString* error)
     m_objectCount = readUInt(trailer + 8, 8);
     const quint64 top = readUInt(trailer + 16, 8);
     m_offsetTable = readUInt(trailer + 24, 8);
-    auto validSize = [](unsigned s) { return s == 1 || s == 2 || s == 4 || s == 8; };
+    auto validSize = [](unsigned s) { return s >= 1 && s <= 8; };
     if (!validSize(m_offsetSize) || !validSize(m_refSize)) {
         fail(QStringLiteral("bad trailer"));
         return finish();

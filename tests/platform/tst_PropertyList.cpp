@@ -61,6 +61,9 @@ QVariantMap sampleTree()
     map.insert(QStringLiteral("empty"), QString(QLatin1String("")));
     map.insert(QStringLiteral("markup"), QStringLiteral("<a href=\"x\">&amp;</a> ]]>"));
     map.insert(QStringLiteral("line ends"), QStringLiteral("a\r\nb\rc\n\td"));
+    map.insert(QStringLiteral("ends with a return"), QStringLiteral("http://x/\r"));
+    map.insert(QStringLiteral("returns only"), QStringLiteral("\r\r"));
+    map.insert(QStringLiteral("blank lines"), QStringLiteral("\n\n  \n"));
     map.insert(QStringLiteral("zero"), qlonglong(0));
     map.insert(QStringLiteral("minus one"), qlonglong(-1));
     map.insert(QStringLiteral("byte"), qlonglong(255));
@@ -344,8 +347,10 @@ private slots:
             badTop[badTop.size() - 32 + 16 + 7] = 5;
             QTest::newRow("binary top out of range") << badTop;
             QByteArray badSize = bplist({ascii("x")});
-            badSize[badSize.size() - 32 + 7] = 3;
-            QTest::newRow("binary bad reference size") << badSize;
+            badSize[badSize.size() - 32 + 7] = 0;
+            QTest::newRow("binary reference size 0") << badSize;
+            badSize[badSize.size() - 32 + 7] = 9;
+            QTest::newRow("binary reference size 9") << badSize;
             QByteArray manyObjects = bplist({ascii("x")});
             manyObjects[manyObjects.size() - 32 + 8] = char(0x7F);
             QTest::newRow("binary object count too large") << manyObjects;
