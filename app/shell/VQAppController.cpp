@@ -347,7 +347,50 @@ void VQAppController::checkThread()
 
 void VQAppController::postToUi(std::function<void()> effect)
 {
-    QMetaObject::invokeMethod(this, std::move(effect), Qt::QueuedConnection);
+    // The effects wait in a queue of our own, so their order and their hand-over between
+    // the threads rest on one mutex; the queued call only says that something waits.
+    QEvent* waiting = nullptr;
+    {
+        const std::lock_guard guard(m_effectsMutex);
+        m_effects.push_back(std::move(effect));
+        waiting = new QEvent(effectsWaitingEvent());
+    }
+    QCoreApplication::postEvent(this, waiting);
+}
+
+QEvent::Type VQAppController::effectsWaitingEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+bool VQAppController::event(QEvent* event)
+{
+    {
+        // Pairs with the event's construction under the same mutex, so that the event
+        // object's hand-over between the threads rests on a lock that race checkers see.
+        const std::lock_guard guard(m_effectsMutex);
+    }
+    if (event->type() == effectsWaitingEvent()) {
+        runPostedEffects();
+        return true;
+    }
+    return QObject::event(event);
+}
+
+void VQAppController::runPostedEffects()
+{
+    for (;;) {
+        std::function<void()> effect;
+        {
+            const std::lock_guard guard(m_effectsMutex);
+            if (m_effects.empty())
+                return;
+            effect = std::move(m_effects.front());
+            m_effects.pop_front();
+        }
+        effect();
+    }
 }
 
 void VQAppController::postToUiAndWait(std::function<void()> effect)

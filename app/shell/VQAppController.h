@@ -3,12 +3,14 @@
 #include "engine/VQWatchersWorker.h"
 #include "platform/TextFetch.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -194,6 +196,9 @@ public:
 
     // -- end --
 
+protected:
+    bool event(QEvent* event) override;
+
 Q_SIGNALS:
     // On the UI thread, in the order of the cycle's effects.
     void checkCycleStarted();
@@ -213,6 +218,9 @@ private:
     void postToUi(std::function<void()> effect);
     // The same, waiting until it ran (or the cycle is cancelled).
     void postToUiAndWait(std::function<void()> effect);
+    // Runs the posted effects in order (UI thread).
+    void runPostedEffects();
+    static QEvent::Type effectsWaitingEvent();
     void showStatus(const QString& text);
     void startProgressIndicator();
     void stopProgressIndicator();
@@ -247,6 +255,9 @@ private:
     platform::CancelFlag m_cancel;
     std::mutex m_handOverMutex;
     std::condition_variable m_handOverDone;
+    // Effects posted by the cycle for the UI thread, oldest first.
+    std::mutex m_effectsMutex;
+    std::deque<std::function<void()>> m_effects;
 
     // ==== Fields of the table, commands, service, toolbar and panel units ====
     // -- begin --

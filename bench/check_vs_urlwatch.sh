@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Runs bench/check_vs_urlwatch.py with urlwatch installed (Debian's package).
+# Usage: bench/check_vs_urlwatch.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh urlwatch
+build="${1:-${VQ_BUILD_DIR:-build}}"
+exec python3 bench/check_vs_urlwatch.py "$build/app/vantquill"
