@@ -31,21 +31,43 @@ StyledString truncateForWidth(const StyledString& text, qint32 width)
     const float limit = float(width);
     if (drawnWidth(text) <= limit)
         return text;
-    StyledString copy;
-    copy.append(text);
-    qsizetype cut = copy.length() - 1;
-    while (drawnWidth(copy) > limit) {
-        --cut;
-        if (cut < 0)
-            break;
-        qsizetype from = cut;
-        // Never leave half of a surrogate pair in front of the ellipsis.
-        if (from > 0 && copy.text().at(from).isLowSurrogate() &&
-            copy.text().at(from - 1).isHighSurrogate())
-            cut = --from;
-        copy.replaceCharacters(from, copy.length() - from, ellipsis);
+    const qsizetype length = text.length();
+    if (length < 2)
+        return text.substring(0, length); // nothing can be cut in front of the first character
+    const QString characters = text.text();
+
+    // The text kept in front of the ellipsis: never half of a surrogate pair.
+    const auto whole = [&](qsizetype keep) {
+        return keep > 0 && characters.at(keep).isLowSurrogate() &&
+                       characters.at(keep - 1).isHighSurrogate()
+                   ? keep - 1
+                   : keep;
+    };
+    // The first keep characters and an ellipsis in the style of the first one cut.
+    const auto shortened = [&](qsizetype keep) {
+        StyledString result = text.substring(0, keep);
+        result.append(ellipsis, text.attributesAt(keep));
+        return result;
+    };
+    const auto fits = [&](qsizetype keep) { return drawnWidth(shortened(whole(keep))) <= limit; };
+
+    // Cutting one character after the other from the end, the answer is the longest
+    // shortening that fits. The drawn width grows with the text kept, so bisection finds
+    // the same one in a few measurements instead of one per character.
+    qsizetype low = 0;
+    qsizetype high = length - 2;
+    if (fits(high))
+        return shortened(whole(high));
+    if (!fits(low))
+        return shortened(0); // the ellipsis alone, even if it is still too wide
+    while (high - low > 1) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle;
     }
-    return copy;
+    return shortened(whole(low));
 }
 
 void substituteUsingDictionary(StyledString& text, const QHash<QString, StyledString>& dictionary)

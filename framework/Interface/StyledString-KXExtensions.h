@@ -15,9 +15,10 @@
 namespace KXExtensions {
 
 // text itself (shared, not copied) when its drawn width (StyledString::size) is not larger
-// than width points; otherwise a copy cut one character at a time from the end, with a
-// single "…" (U+2026) at its end, until it fits or only the ellipsis is left. Needs a
-// QGuiApplication to measure; without one, text is answered unchanged.
+// than width points; otherwise the longest copy cut at its end, code unit by code unit but
+// never inside a surrogate pair, with a single "…" (U+2026, in the style of the first
+// character cut) at its end that fits, or the ellipsis alone. A one-character text comes back
+// as an unchanged copy. Needs a QGuiApplication to measure; without one, text is answered.
 KX_EXPORT platform::StyledString truncateForWidth(const platform::StyledString& text, qint32 width);
 
 // Replaces every whole-word occurrence of each placeholder (case-insensitive; not glued to a
