@@ -47,9 +47,10 @@ struct PropertyListLimits
     qint64 maxInputBytes = qint64(1) << 30;
     // Containers nested deeper than this are refused.
     int maxDepth = 512;
-    // Binary lists may share objects; a tree that would expand to more nodes than this is
-    // refused, so a small file cannot stand for an enormous tree.
-    qint64 maxExpandedNodes = qint64(1) << 26;
+    // Values in the tree, counted as if shared binary objects were copies; more is refused,
+    // so a small file cannot stand for an enormous tree. About 8 million: a list of 100,000
+    // watchers needs about 2 million.
+    qint64 maxExpandedNodes = qint64(1) << 23;
 };
 
 // Parses XML or binary data (told apart by the "bplist00" header). *format, when given,
