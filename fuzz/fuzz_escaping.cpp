@@ -12,7 +12,11 @@
 #include "platform/URLEscaping.h"
 #include "platform/URLWithString.h"
 
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,13 +69,118 @@ platform::Range someRange(Input& in, qsizetype size)
     return {location, length};
 }
 
+// Units where canonical equivalence and case folding get interesting.
+constexpr char16_t alphabet[] = {
+    u'a',   u'e',   u'E',   u's',   u'S',   0x00DF, 0x00E9,           0x00C9, 0x0301,
+    0x0323, 0x0307, u'i',   0x0130, u'k',   0x212A, 0x017F,           0x1E9E, 0xFB00,
+    u'f',   0x0345, 0x03B1, 0x0391, 0x1FB3, 0x03B9, 0xD83D,           0xDE00, 0x00C5,
+    0x212B, 0x1EB9, 0x0308, u'x',   0x1100, 0x1161, 0xAC00,           0x00B5, 0x03BC,
+    u'A',   0x0344, 0x1E9B, 0x0F73, 0x0F71, 0x0F72, 0x1D15E & 0xFFFF,
+};
+
+QString fold(QStringView text, bool normalize, bool caseInsensitive)
+{
+    const UNormalizer2* nfd = nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    nfd = unorm2_getNFDInstance(&status);
+    std::u16string a(text.utf16(), size_t(text.size()));
+    auto run = [&](auto&& f) {
+        std::u16string out(a.size() * 4 + 8, u'\0');
+        UErrorCode st = U_ZERO_ERROR;
+        const int32_t n = f(out.data(), int32_t(out.size()), &st);
+        check(U_SUCCESS(st));
+        out.resize(size_t(n));
+        a = out;
+    };
+    if (normalize)
+        run([&](UChar* d, int32_t c, UErrorCode* st) {
+            return unorm2_normalize(nfd, a.data(), int32_t(a.size()), d, c, st);
+        });
+    if (caseInsensitive) {
+        run([&](UChar* d, int32_t c, UErrorCode* st) {
+            return u_strFoldCase(d, c, a.data(), int32_t(a.size()), U_FOLD_CASE_DEFAULT, st);
+        });
+        if (normalize)
+            run([&](UChar* d, int32_t c, UErrorCode* st) {
+                return unorm2_normalize(nfd, a.data(), int32_t(a.size()), d, c, st);
+            });
+    }
+    return QString(reinterpret_cast<const QChar*>(a.data()), qsizetype(a.size()));
+}
+
+// The search done the slow way: every pair of chunk starts, each stretch folded on its own.
+platform::Range referenceSearch(const QString& haystack, const QString& needle, unsigned options)
+{
+    const bool literal = options & platform::LiteralSearch;
+    const bool caseInsensitive = options & platform::CaseInsensitiveSearch;
+    if (needle.isEmpty())
+        return {};
+    if (literal && !caseInsensitive) {
+        const bool backwards = options & platform::BackwardsSearch;
+        const qsizetype last = haystack.size() - needle.size();
+        qsizetype at = -1;
+        if (last >= 0) {
+            if (options & platform::AnchoredSearch)
+                at = QStringView(haystack).sliced(backwards ? last : 0, needle.size()) == needle
+                         ? (backwards ? last : 0)
+                         : -1;
+            else
+                at = backwards ? haystack.lastIndexOf(needle, last) : haystack.indexOf(needle);
+        }
+        return at < 0 ? platform::Range{} : platform::Range{at, needle.size()};
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    QList<qsizetype> starts;
+    for (qsizetype i = 0; i <= haystack.size(); ++i) {
+        bool start = true;
+        if (i > 0 && i < haystack.size()) {
+            if (haystack[i].isLowSurrogate() && haystack[i - 1].isHighSurrogate())
+                start = false;
+            else if (!literal) {
+                char32_t c = haystack[i].unicode();
+                if (haystack[i].isHighSurrogate() && i + 1 < haystack.size() &&
+                    haystack[i + 1].isLowSurrogate())
+                    c = QChar::surrogateToUcs4(haystack[i], haystack[i + 1]);
+                start = c < 0x300 || unorm2_hasBoundaryBefore(nfd, UChar32(c));
+            }
+        }
+        if (start)
+            starts.append(i);
+    }
+    const QString key = fold(needle, !literal, caseInsensitive);
+    platform::Range best;
+    for (qsizetype a = 0; a < starts.size(); ++a) {
+        for (qsizetype b = a + 1; b < starts.size(); ++b) {
+            const qsizetype p = starts[a];
+            const qsizetype q = starts[b];
+            if (fold(QStringView(haystack).sliced(p, q - p), !literal, caseInsensitive) != key)
+                continue;
+            if ((options & platform::AnchoredSearch) &&
+                ((options & platform::BackwardsSearch) ? q != haystack.size() : p != 0))
+                continue;
+            if (!best.found() || (options & platform::BackwardsSearch))
+                best = {p, q - p};
+            break;
+        }
+    }
+    return best;
+}
+
 void searchCase(Input& in)
 {
     const unsigned options = in.byte() & 0xF;
     const uint8_t split = in.byte();
+
     const uint8_t rangeBytes[2] = {in.byte(), in.byte()};
-    const QString all = in.text();
-    const qsizetype cut = all.isEmpty() ? 0 : split % (all.size() + 1);
+    QString all = in.text();
+    if (split & 0x80) {
+        // Short texts of interesting units, checked against the slow search.
+        all.truncate(40);
+        for (QChar& c : all)
+            c = QChar(alphabet[c.unicode() % std::size(alphabet)]);
+    }
+    const qsizetype cut = all.isEmpty() ? 0 : (split & 0x7F) % (all.size() + 1);
     const QString needle = all.first(qMin<qsizetype>(cut, 16));
     const QString haystack = all.sliced(cut);
     Input r{rangeBytes, 2};
@@ -87,6 +196,22 @@ void searchCase(Input& in)
                                                         : found.location == range.location);
     } else {
         check(found.length == 0);
+    }
+    if (split & 0x80) {
+        const platform::Range expected = referenceSearch(haystack, needle, options);
+        const platform::Range got = platform::rangeOfString(haystack, needle, options);
+        if (!(expected == got)) {
+            fprintf(stderr, "options %u: expected %lld+%lld, got %lld+%lld\n", options,
+                    (long long)expected.location, (long long)expected.length,
+                    (long long)got.location, (long long)got.length);
+            for (const QString& t : {haystack, needle}) {
+                for (const QChar c : t)
+                    fprintf(stderr, " %04X", c.unicode());
+                fprintf(stderr, " |");
+            }
+            fprintf(stderr, "\n");
+            check(false);
+        }
     }
     // An anchored match is a match.
     if (platform::rangeOfString(haystack, needle, options | platform::AnchoredSearch).found())

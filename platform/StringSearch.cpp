@@ -276,7 +276,10 @@ void fold(QStringView src, qsizetype to, Mode mode, Folded& f)
             const char16_t next = i + 1 < n ? s[i + 1] : u'\0';
             const bool alone = !norm || i + 1 == n || next < 0x300 ||
                                (!QChar::isSurrogate(next) && tables.boundaryBefore(next));
-            const char16_t out = !mode.fold ? unit : unit < 0x80 ? unit : tables.folded(unit);
+            const char16_t out = !mode.fold                     ? unit
+                                 : unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32)
+                                 : unit < 0x80                  ? unit
+                                                                : tables.folded(unit);
             if (alone && out != 0) {
                 f.text.push_back(out);
                 if (!f.identity)

@@ -50,6 +50,8 @@ private slots:
         row("ss matches sharp s", u"Strasse", u"STRA\u00dfE", 1, None, None, 0, 7);
         row("half of a sharp s is no match", u"Stra\u00dfe", u"rase", 1, None, None, None, 0);
         row("sharp s needs the case option", u"Stra\u00dfe", u"Strasse", 0, None, None, None, 0);
+        row("capital between non-Latin-1 units", u"\u4e2dE\u4e2d", u"e", 1, None, None, 1, 1);
+        row("capital after a Kelvin sign", u"\u212aE\uac00", u"ke", 1, None, None, 0, 2);
         row("Kelvin sign folds to k", u"\u212a", u"k", 1, None, None, 0, 1);
         row("dotted capital I keeps its dot", u"\u0130", u"i", 1, None, None, None, 0);
         row("composed text, decomposed needle", u"caf\u00e9!", u"e\u0301", 0, None, None, 3, 1);
