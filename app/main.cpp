@@ -13,16 +13,15 @@
 
 namespace {
 
-const char* const headlessOptions[] = {"--check",        "--list", "--reduce",  "--add-urls",
-                                       "--add-selection", "--help", "--version", "-h",
-                                       "-v",              "--mechanism"};
+const char* const headlessOptions[] = {
+    "--check", "--list",    "--reduce", "--add-urls", "--add-selection",
+    "--help",  "--version", "-h",       "-v",         "--mechanism"};
 
 bool wantsHeadless(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         for (const char* option : headlessOptions)
-            if (std::strcmp(argv[i], option) == 0 ||
-                std::strncmp(argv[i], "--mechanism=", 12) == 0)
+            if (std::strcmp(argv[i], option) == 0 || std::strncmp(argv[i], "--mechanism=", 12) == 0)
                 return true;
     return false;
 }
@@ -59,9 +58,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(VQ_VERSION_STRING));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Vantquill watches web pages and tells you which of them have changed.\n"
-        "Without options it starts the desktop application."));
+    parser.setApplicationDescription(
+        QStringLiteral("Vantquill watches web pages and tells you which of them have changed.\n"
+                       "Without options it starts the desktop application."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption check(QStringLiteral("check"),
@@ -123,8 +122,8 @@ int main(int argc, char** argv)
     if (parser.isSet(mechanism))
         return fail(QStringLiteral("--mechanism goes with --reduce"));
     if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument: %1")
-                        .arg(parser.positionalArguments().first()));
+        return fail(
+            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
     if (parser.isSet(list))
         return runListCommand();
     if (parser.isSet(check))

@@ -34,20 +34,26 @@ private slots:
         QTest::addColumn<QList<int>>("after"); // mechanism, frequency, double-click, animation,
                                                // badging, version
         QTest::newRow("empty store") << QVariantMap{} << QList<int>{0, 30, 0, 1, 1, 130};
-        QTest::newRow("version 99 resets all")
-            << QVariantMap{{"version", 99}, {"CheckingMechanismPref", 2},
-                           {"CheckingFrequencyPref", 60}, {"DoubleClickOnTablePref", 1},
-                           {"IconAnimationPref", 2}, {"IconBadgingPref", 0}}
-            << QList<int>{0, 30, 0, 1, 1, 130};
+        QTest::newRow("version 99 resets all") << QVariantMap{{"version", 99},
+                                                              {"CheckingMechanismPref", 2},
+                                                              {"CheckingFrequencyPref", 60},
+                                                              {"DoubleClickOnTablePref", 1},
+                                                              {"IconAnimationPref", 2},
+                                                              {"IconBadgingPref", 0}}
+                                               << QList<int>{0, 30, 0, 1, 1, 130};
         QTest::newRow("version 100 keeps frequency and double-click")
-            << QVariantMap{{"version", 100}, {"CheckingMechanismPref", 2},
-                           {"CheckingFrequencyPref", 60}, {"DoubleClickOnTablePref", 1}}
+            << QVariantMap{{"version", 100},
+                           {"CheckingMechanismPref", 2},
+                           {"CheckingFrequencyPref", 60},
+                           {"DoubleClickOnTablePref", 1}}
             << QList<int>{0, 60, 1, 1, 1, 130};
-        QTest::newRow("version 130 changes nothing")
-            << QVariantMap{{"version", 130}, {"CheckingMechanismPref", 2},
-                           {"CheckingFrequencyPref", 5}, {"DoubleClickOnTablePref", 1},
-                           {"IconAnimationPref", 2}, {"IconBadgingPref", 0}}
-            << QList<int>{2, 5, 1, 2, 0, 130};
+        QTest::newRow("version 130 changes nothing") << QVariantMap{{"version", 130},
+                                                                    {"CheckingMechanismPref", 2},
+                                                                    {"CheckingFrequencyPref", 5},
+                                                                    {"DoubleClickOnTablePref", 1},
+                                                                    {"IconAnimationPref", 2},
+                                                                    {"IconBadgingPref", 0}}
+                                                     << QList<int>{2, 5, 1, 2, 0, 130};
     }
 
     void versionCheck()

@@ -17,14 +17,14 @@ struct HttpResponse
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // besides Content-Length / Connection
     bool sendContentLength = true;
-    int delayMs = 0;            // wait before anything is sent
-    int dripIntervalMs = 0;     // when > 0: send the body one byte per interval
-    qint64 endlessBytes = 0;    // when > 0: after the headers, stream this many bytes of 'x'
-    bool neverAnswer = false;   // accept the connection, read the request, send nothing
+    int delayMs = 0;                 // wait before anything is sent
+    int dripIntervalMs = 0;          // when > 0: send the body one byte per interval
+    qint64 endlessBytes = 0;         // when > 0: after the headers, stream this many bytes of 'x'
+    bool neverAnswer = false;        // accept the connection, read the request, send nothing
     bool closeWithoutAnswer = false; // close the connection at once
 
-    static HttpResponse html(const QByteArray& body, const QByteArray& contentType =
-                                                         "text/html; charset=utf-8");
+    static HttpResponse html(const QByteArray& body,
+                             const QByteArray& contentType = "text/html; charset=utf-8");
     static HttpResponse redirect(const QByteArray& location, int status = 302);
     static HttpResponse error(int status);
     // The body compressed with gzip, sent with "Content-Encoding: gzip".

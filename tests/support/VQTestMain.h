@@ -11,15 +11,15 @@
 #include <QTest>
 
 #define VQ_TEST_MAIN_IMPL(AppClass, TestObject)                                                    \
-    int main(int argc, char** argv)                                                               \
-    {                                                                                             \
-        vqtest::TempHome home;                                                                    \
-        AppClass app(argc, argv);                                                                 \
-        QCoreApplication::setOrganizationName(QStringLiteral("Quillmark"));                       \
-        QCoreApplication::setApplicationName(QStringLiteral("Vantquill"));                        \
-        TestObject tc;                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                \
-        return QTest::qExec(&tc, argc, argv);                                                     \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        vqtest::TempHome home;                                                                     \
+        AppClass app(argc, argv);                                                                  \
+        QCoreApplication::setOrganizationName(QStringLiteral("Quillmark"));                        \
+        QCoreApplication::setApplicationName(QStringLiteral("Vantquill"));                         \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
 #define VQ_TEST_MAIN_CORE(TestObject) VQ_TEST_MAIN_IMPL(QCoreApplication, TestObject)
