@@ -463,7 +463,11 @@ std::optional<QString> discoveredFeedAddress(const QString& text, const QString&
         !containsIgnoringCase(typeValue, QStringLiteral("rss")))
         return std::nullopt;
 
-    const QString href = hrefSpan ? spanText(text, *hrefSpan) : QString();
+    // Without an address the link names no feed: fetching "http://" would fail at every
+    // check and the watcher would never see a change again.
+    if (!hrefSpan)
+        return std::nullopt;
+    const QString href = spanText(text, *hrefSpan);
     if (href.startsWith(QLatin1String("http")))
         return href;
     if (href.startsWith(QLatin1String("//")))

@@ -445,6 +445,8 @@ private slots:
         QTest::newRow("empty type")
             << QByteArray("<link rel=\"alternate\" type=\"\" href=\"/feed.xml\">");
         QTest::newRow("no type") << QByteArray("<link rel=\"alternate\" href=\"/feed.xml\">");
+        QTest::newRow("feed type without an address")
+            << QByteArray("<link rel=\"alternate\" type=\"application/rss+xml\" href=\"\">");
     }
 
     void feedDiscoveryNeedsAFeedType()
