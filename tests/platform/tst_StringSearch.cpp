@@ -2,6 +2,10 @@
 
 #include "VQTestMain.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using platform::Range;
 
 namespace {
@@ -168,6 +172,31 @@ private slots:
             const QString pair = QString(offset, QChar(0x4E2D)) + u(u"\U0001F600");
             QCOMPARE(platform::rangeOfString(pair, u(u"\U0001F600")), (Range{offset, 2}));
         }
+    }
+
+    // The change check searches on its own thread while the interface may search too; the
+    // tables that the first searches fill in are shared.
+    void concurrentSearches()
+    {
+        QString text;
+        for (char16_t c = 0x100; c < 0x3000; ++c)
+            text += QChar(c);
+        text += QStringLiteral("Needle");
+        std::vector<std::thread> threads;
+        std::atomic<int> found{0};
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                const unsigned options = unsigned(t % 2);
+                for (int i = 0; i < 20; ++i) {
+                    if (platform::rangeOfString(text, QStringLiteral("needle"), options | 1u)
+                            .found())
+                        ++found;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QCOMPARE(found.load(), 80);
     }
 };
 
