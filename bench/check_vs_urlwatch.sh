@@ -5,4 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh urlwatch
 build="${1:-${VQ_BUILD_DIR:-build}}"
-exec python3 bench/check_vs_urlwatch.py "$build/app/vantquill"
+cmake --build "$build" --target vantquill bench_page_server
+exec python3 bench/check_vs_urlwatch.py "$build"
