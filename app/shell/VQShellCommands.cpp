@@ -5,6 +5,7 @@
 #include "engine/VQWatchersWorker.h"
 #include "shell/VQAppController.h"
 #include "shell/VQApplicationService.h"
+#include "shell/VQTerminationSignals.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -60,6 +61,8 @@ int runApplication(int& argc, char** argv)
         return 0;
     }
 
+    // A logout or kill ends the run as closing the window does: the list is saved.
+    const VQTerminationSignals terminationSignals;
     VQAppController controller;
     controller.setService(&service);
     if (!controller.loadMainInterface())

@@ -13,6 +13,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -168,6 +169,31 @@ private slots:
         QCOMPARE(watcher->status(), VQWatcher::StatusUpdated);
         QVERIFY(watcher->lastContent().contains(QStringLiteral("News of the day")));
         QVERIFY(watcher->lastUpdate().has_value());
+    }
+
+    void terminationSignalSavesTheList()
+    {
+        const QString listFile =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/Quillmark/Watchers");
+        QVERIFY(QFile::exists(listFile));
+        QProcess app;
+        app.setProcessEnvironment(m_environment);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(VQ_EXECUTABLE_PATH), {});
+        QVERIFY(app.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow().isEmpty(), 20000);
+        // The running application holds the list; the file is written again at the end.
+        QVERIFY(QFile::remove(listFile));
+        app.terminate(); // SIGTERM
+        QVERIFY(app.waitForFinished(20000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QVERIFY(QFile::exists(listFile));
+        VQWatchersWorker reread(VQWatchersWorker::Mode::ReadOnly);
+        const std::lock_guard guard(reread.lock());
+        QCOMPARE(reread.watchersCount(), 1);
+        QCOMPARE(reread.watcherAtIndex(0)->title(), QStringLiteral("E2E News"));
     }
 
 private:
