@@ -129,11 +129,17 @@ void VQAppController::editWatcherAction(QObject*)
     }
     if (!watcher)
         return;
-    VQEditWatcherController::sharedInstance()->showEditWatcherPanel(window(), watcher,
-                                                                    &worker->lock(), [this] {
-                                                                        reloadData();
-                                                                        scheduleSave();
-                                                                    });
+    // The list may be gone (termination) before the sheet is; then nothing else runs.
+    auto lockFields = [this] {
+        VQWatchersWorker* list = watchersWorker();
+        return list ? std::unique_lock<std::mutex>(list->lock()) : std::unique_lock<std::mutex>();
+    };
+    auto didEdit = [this] {
+        reloadData();
+        scheduleSave();
+    };
+    VQEditWatcherController::sharedInstance()->showEditWatcherPanel(window(), watcher, lockFields,
+                                                                    didEdit);
 }
 
 void VQAppController::deleteWatcherAction(QObject*)

@@ -9,19 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <optional>
-
 namespace {
 
 QPointer<VQEditWatcherController> sharedEditController;
-
-// Holds the fields lock when there is one.
-std::optional<std::unique_lock<std::mutex>> lockFields(std::mutex* lock)
-{
-    if (!lock)
-        return std::nullopt;
-    return std::unique_lock<std::mutex>(*lock);
-}
 
 } // namespace
 
@@ -67,8 +57,17 @@ bool VQEditWatcherController::loadInterface(QWidget* parentWindow)
 void VQEditWatcherController::showEditWatcherPanel(QWidget* parentWindow, VQWatcherPtr watcher,
                                                    std::mutex* fieldsLock, DidEdit didEdit)
 {
+    LockFields locker;
+    if (fieldsLock)
+        locker = [fieldsLock] { return std::unique_lock<std::mutex>(*fieldsLock); };
+    showEditWatcherPanel(parentWindow, std::move(watcher), std::move(locker), std::move(didEdit));
+}
+
+void VQEditWatcherController::showEditWatcherPanel(QWidget* parentWindow, VQWatcherPtr watcher,
+                                                   LockFields fieldsLock, DidEdit didEdit)
+{
     m_watcher = std::move(watcher);
-    m_fieldsLock = fieldsLock;
+    m_lockFields = std::move(fieldsLock);
     m_didEdit = std::move(didEdit);
     if (!m_window && !loadInterface(parentWindow)) {
         platform::systemLog(QStringLiteral("Failed to load EditWatcher.nib"));
@@ -80,7 +79,7 @@ void VQEditWatcherController::showEditWatcherPanel(QWidget* parentWindow, VQWatc
     QString url;
     QString title;
     if (m_watcher) {
-        auto guard = lockFields(m_fieldsLock);
+        const std::unique_lock<std::mutex> guard = lockFields();
         url = m_watcher->url();
         title = m_watcher->title();
     }
@@ -111,7 +110,7 @@ void VQEditWatcherController::okAction()
     const QString address = m_urlTextField->text();
     const QString title = m_titleTextField->text();
     if (m_watcher) {
-        auto guard = lockFields(m_fieldsLock);
+        const std::unique_lock<std::mutex> guard = lockFields();
         m_watcher->setUrl(address);
         m_watcher->setTitle(title.isEmpty() ? address : title);
     }
@@ -120,6 +119,11 @@ void VQEditWatcherController::okAction()
     endSheet();
     if (didEdit)
         didEdit();
+}
+
+std::unique_lock<std::mutex> VQEditWatcherController::lockFields() const
+{
+    return m_lockFields ? m_lockFields() : std::unique_lock<std::mutex>();
 }
 
 void VQEditWatcherController::cancelAction()

@@ -28,9 +28,15 @@ public:
     // Called after OK wrote the fields (reload the table, save the list).
     using DidEdit = std::function<void()>;
 
+    // Answers a lock on the watcher's fields (an empty one when nothing guards them any more).
+    using LockFields = std::function<std::unique_lock<std::mutex>()>;
+
     // Shows the sheet over parentWindow for watcher. fieldsLock, when given, is held for every
     // read and write of the watcher's fields. Loads the interface on first use; when that
     // fails one line goes to the log and nothing is shown (the watcher stays stored).
+    void showEditWatcherPanel(QWidget* parentWindow, VQWatcherPtr watcher, LockFields fieldsLock,
+                              DidEdit didEdit = {});
+    // The same with no lock, or with one mutex that outlives the sheet.
     void showEditWatcherPanel(QWidget* parentWindow, VQWatcherPtr watcher,
                               std::mutex* fieldsLock = nullptr, DidEdit didEdit = {});
 
@@ -54,6 +60,7 @@ private:
     explicit VQEditWatcherController(QObject* parent);
     bool loadInterface(QWidget* parentWindow);
     void endSheet();
+    std::unique_lock<std::mutex> lockFields() const;
 
     VQWatcherPtr m_watcher;
     QPointer<QDialog> m_window;
@@ -61,6 +68,6 @@ private:
     QPointer<QLineEdit> m_titleTextField;
     QPointer<QPushButton> m_okButton;
     QPointer<QPushButton> m_cancelButton;
-    std::mutex* m_fieldsLock = nullptr;
+    LockFields m_lockFields;
     DidEdit m_didEdit;
 };

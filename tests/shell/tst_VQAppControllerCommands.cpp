@@ -124,6 +124,20 @@ private slots:
         QCOMPARE(f.titles(), QStringList{"a"});
     }
 
+    void sheetOutlivesTheList()
+    {
+        QVERIFY(f.make({watcher(QStringLiteral("a"))}));
+        f.select(0);
+        f.controller->editWatcherAction();
+        auto* sheet = VQEditWatcherController::sharedInstance();
+        const VQWatcherPtr edited = sheet->watcher();
+        // Termination destroys the list (and its lock) while the sheet is still up.
+        f.controller->applicationWillTerminate();
+        sheet->titleTextField()->setText(QStringLiteral("late"));
+        sheet->okAction();
+        QCOMPARE(edited->title(), QStringLiteral("late"));
+    }
+
     void launchOpensAndMarksSeen_data()
     {
         QTest::addColumn<QString>("address");
