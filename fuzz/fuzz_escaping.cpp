@@ -15,6 +15,7 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -212,6 +213,17 @@ void searchCase(Input& in)
             fprintf(stderr, "\n");
             check(false);
         }
+    }
+    // Composed and decomposed forms of a text give the same answer (Hangul aside: a
+    // precomposed syllable is one chunk, its jamo are several).
+    if ((split & 0x80) && !(options & platform::LiteralSearch) &&
+        std::none_of(haystack.begin(), haystack.end(), [](QChar c) {
+            return (c.unicode() >= 0x1100 && c.unicode() < 0x1200) ||
+                   (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3);
+        })) {
+        const QString decomposed = fold(haystack, true, false);
+        check(platform::rangeOfString(haystack, needle, options).found() ==
+              platform::rangeOfString(decomposed, needle, options).found());
     }
     // An anchored match is a match.
     if (platform::rangeOfString(haystack, needle, options | platform::AnchoredSearch).found())
