@@ -602,9 +602,10 @@ private:
             const int parameter = int(negative ? -value : value);
             m_pos = p;
             // Control words are at most 32 letters; longer runs are not words we know.
-            const QByteArray name = nameLength <= 32
-                                        ? m_data.sliced(nameStart, nameLength).toByteArray()
-                                        : QByteArray();
+            // The name is looked up in place, without a copy.
+            const QByteArray name =
+                nameLength <= 32 ? QByteArray::fromRawData(m_data.data() + nameStart, nameLength)
+                                 : QByteArray();
             controlWord(name, hasParameter, parameter);
             return;
         }
