@@ -81,6 +81,8 @@ public:
     QAction* action(const QString& objectName) const;
 
     // --- Operations ---
+    // All on the UI thread. Those that read the list (updateDockStatus, reloadData, saveNow,
+    // applicationWillTerminate) take its lock themselves: never call them while holding it.
     // Closing the main window ends the application.
     void windowWillClose();
     // Stops a running cycle (its fetch aborts), waits for it, then destroys the list owner,

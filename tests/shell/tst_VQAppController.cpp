@@ -6,6 +6,7 @@
 #include "engine/VQFileManagement.h"
 #include "engine/VQPreferences.h"
 #include "engine/VQWatchersWorker.h"
+#include "platform/NamedImages.h"
 #include "shell/VQDockStatusItem.h"
 
 #include "TestHttpServer.h"
@@ -188,7 +189,6 @@ private slots:
         QSignalSpy attention(m_controller.get(), &VQAppController::attentionRequested);
         QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
         QSignalSpy saved(m_controller.get(), &VQAppController::listSaved);
-        const QImage plainIcon = VQDockStatusItem::lastComposedIcon();
 
         m_controller->checkNowAction();
         QVERIFY(finished.wait(10000));
@@ -213,6 +213,11 @@ private slots:
         // The badge artwork is drawn into the bottom-right corner of the application icon.
         const QImage composed = VQDockStatusItem::lastComposedIcon();
         QVERIFY(!composed.isNull());
+        const std::optional<QImage> plain =
+            platform::namedImage(VQDockStatusItem::applicationIconName());
+        QVERIFY(plain);
+        const QImage plainIcon = *plain;
+        QCOMPARE(composed.size(), plainIcon.size());
         QVERIFY(composed != plainIcon);
         const QColor corner = composed.pixelColor(composed.width() - 8, composed.height() - 14);
         QVERIFY2(corner.red() > 180 && corner.green() < 160, qPrintable(corner.name()));
