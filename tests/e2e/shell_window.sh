@@ -46,6 +46,25 @@ expect_titles() {
     fail "expected titles '$want', the file holds '$got'"
 }
 
+# Waits until a window with this title is mapped; answers its id.
+wait_window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# Waits until no window with this title is mapped.
+wait_window_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 "$vantquill" >"$work/app.log" 2>&1 &
 app=$!
 for _ in $(seq 100); do
@@ -54,13 +73,7 @@ for _ in $(seq 100); do
         grep -q 'boolean true' && break
     sleep 0.1
 done
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Vantquill$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "the main window did not appear"
+window=$(wait_window '^Vantquill$') || fail "the main window did not appear"
 
 # 1. The service while the application runs: the "http://" lines go to the top, last first.
 printf 'http://a.test/\nnot an address\nhttp://b.test/\nhttp://c.test/\n' |
@@ -84,12 +97,15 @@ expect_titles "http://b.test/|http://a.test/|http://c.test/|Apple Hotnews"
 xdotool mousemove --window "$window" 150 147 click 1
 sleep 0.3
 xdotool key ctrl+e
-sleep 0.8
+sheet=$(wait_window '^Edit Watcher') || fail "the edit sheet did not appear"
+xdotool windowfocus --sync "$sheet" 2>/dev/null
+sleep 0.3
 xdotool key ctrl+a type --delay 20 "edited.test"
 xdotool key Tab
 sleep 0.2
 xdotool key ctrl+a type --delay 20 "Edited page"
 xdotool key Return
+wait_window_gone '^Edit Watcher' || fail "OK did not close the sheet"
 expect_titles "http://b.test/|Edited page|http://c.test/|Apple Hotnews"
 "$vantquill" --list | sed -n 2p | grep -q $'\tEdited page\thttp://edited.test$' ||
     fail "the edited address is not http://edited.test"
@@ -99,12 +115,15 @@ expect_titles "http://b.test/|Edited page|http://c.test/|Apple Hotnews"
 xdotool mousemove --window "$window" 150 177 click 1
 sleep 0.3
 xdotool key ctrl+e
-sleep 0.8
+sheet=$(wait_window '^Edit Watcher') || fail "the edit sheet did not appear again"
+xdotool windowfocus --sync "$sheet" 2>/dev/null
+sleep 0.3
 xdotool key ctrl+a type --delay 20 "http://selected.test/x"
 xdotool key ctrl+a
 sleep 0.3
 "$vantquill" --add-selection || fail "--add-selection answered $?"
 xdotool key Escape
+wait_window_gone '^Edit Watcher' || fail "Escape did not close the sheet"
 expect_titles "http://selected.test/x|http://b.test/|Edited page|http://c.test/|Apple Hotnews"
 
 # 5. Killed without warning, the application loses nothing: every change was saved.
