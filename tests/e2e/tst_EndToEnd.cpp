@@ -12,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
@@ -56,6 +57,18 @@ void stop(QProcess& process)
         process.waitForFinished(5000);
     }
 }
+
+// Collects the launcher-entry updates the application sends.
+class LauncherEntryListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QDBusMessage> updates;
+
+public Q_SLOTS:
+    void update(const QDBusMessage& message) { updates.append(message); }
+};
 
 } // namespace
 
@@ -134,11 +147,27 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(second.readAllStandardOutput().contains("already running"));
 
+        LauncherEntryListener launcher;
+        QVERIFY(m_connection->connect(
+            QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+            QStringLiteral("Update"), &launcher, SLOT(update(QDBusMessage))));
+
         QDBusMessage reply = m_connection->call(QDBusMessage::createMethodCall(
             serviceName, objectPath, serviceName, QStringLiteral("CheckNow")));
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE_WITH_TIMEOUT(badgeCount(), 1, 20000);
         QCOMPARE(m_server.requestCount(), 1);
+
+        // The count went out to the desktop's launcher as well.
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.updates.isEmpty(), 10000);
+        const QList<QVariant> arguments = launcher.updates.last().arguments();
+        QCOMPARE(arguments.size(), 2);
+        QCOMPARE(arguments.at(0).toString(), QStringLiteral("application://vantquill.desktop"));
+        const QVariantMap properties = qdbus_cast<QVariantMap>(arguments.at(1));
+        QCOMPARE(properties.value(QStringLiteral("count")).metaType(),
+                 QMetaType::fromType<qint64>());
+        QCOMPARE(properties.value(QStringLiteral("count")).toLongLong(), 1);
+        QCOMPARE(properties.value(QStringLiteral("count-visible")).toBool(), true);
 
         // The headless check hands over to the running application.
         QProcess check;
