@@ -49,10 +49,17 @@ int main(int argc, char** argv)
 
     // Reading the selection needs a (possibly offscreen) GUI application; nothing else does.
     std::unique_ptr<QCoreApplication> app;
-    if (wants(argc, argv, "--add-selection"))
+    if (wants(argc, argv, "--add-selection")) {
+        // Without a display Qt would abort with its own message; say plainly what is wrong.
+        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            return fail(QStringLiteral("--add-selection needs a display to read the selection "
+                                       "from (DISPLAY is not set)"));
         app = std::make_unique<QGuiApplication>(argc, argv);
-    else
+    } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QCoreApplication::setApplicationName(QStringLiteral("Vantquill"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VQ_VERSION_STRING));
