@@ -139,7 +139,7 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
     m_saveTimer = new QTimer(this);
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(2000);
-    connect(m_saveTimer, &QTimer::timeout, this, [this] { saveNow(); });
+    connect(m_saveTimer, &QTimer::timeout, this, &VQAppController::saveInBackground);
     m_terminationHandler = [] { QCoreApplication::quit(); };
     appControllerInstance = this;
 }
@@ -287,6 +287,9 @@ void VQAppController::applicationWillTerminate()
         m_checkThread.join();
     if (m_saveTimer)
         m_saveTimer->stop();
+    // A save in progress finishes first; the list's own save at its end comes after it.
+    if (m_saveThread.joinable())
+        m_saveThread.join();
     if (m_watchersWorker) {
         // Its destruction writes the list file; the table shows nothing afterwards.
         m_watchersWorker.reset();
@@ -552,6 +555,34 @@ bool VQAppController::saveNow()
     const bool ok = m_watchersWorker->save();
     Q_EMIT listSaved(ok);
     return ok;
+}
+
+void VQAppController::saveInBackground()
+{
+    if (!m_watchersWorker)
+        return;
+    if (m_saving) {
+        // Changes made during this save go out with the next one.
+        m_saveAgain = true;
+        return;
+    }
+    if (m_saveThread.joinable())
+        m_saveThread.join();
+    m_saving = true;
+    // Writing a long list takes a while; the list's lock is held only to copy it, so the
+    // window and the check cycle go on meanwhile.
+    VQWatchersWorker* worker = m_watchersWorker.get();
+    m_saveThread = std::thread([this, worker] {
+        const bool ok = worker->save();
+        postToUi([this, ok] {
+            m_saving = false;
+            Q_EMIT listSaved(ok);
+            if (m_saveAgain) {
+                m_saveAgain = false;
+                scheduleSave();
+            }
+        });
+    });
 }
 
 void VQAppController::reloadData()

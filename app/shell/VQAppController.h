@@ -96,8 +96,8 @@ public:
     void updateStatusText();
     // Shows the count of updated watchers on the badge, or hides it (badging preference 0).
     void updateDockStatus();
-    // Saves the list soon, at most once every few seconds; call after every change of the
-    // list or of watchers' status, address or title.
+    // Saves the list soon (written on a background thread), at most once every few seconds;
+    // call after every change of the list or of watchers' status, address or title.
     void scheduleSave();
     // Saves the list now (a pending scheduled save is dropped). Answers the save's result.
     bool saveNow();
@@ -222,6 +222,8 @@ private:
     void postToUiAndWait(std::function<void()> effect);
     // Runs the posted effects in order (UI thread).
     void runPostedEffects();
+    // The debounced save, written on a thread of its own.
+    void saveInBackground();
     static QEvent::Type effectsWaitingEvent();
     void showStatus(const QString& text);
     void startProgressIndicator();
@@ -257,6 +259,10 @@ private:
     platform::CancelFlag m_cancel;
     std::mutex m_handOverMutex;
     std::condition_variable m_handOverDone;
+    // The background save; both flags are used on the UI thread only.
+    std::thread m_saveThread;
+    bool m_saving = false;
+    bool m_saveAgain = false;
     // Effects posted by the cycle for the UI thread, oldest first.
     std::mutex m_effectsMutex;
     std::deque<std::function<void()>> m_effects;

@@ -396,6 +396,36 @@ private slots:
         QCOMPARE(saved.size(), 1);
     }
 
+    void savingWhileACycleRuns()
+    {
+        QList<VQWatcherPtr> watchers;
+        for (int i = 0; i < 6; ++i) {
+            const QByteArray path = "/p" + QByteArray::number(i);
+            m_server->setRoute(path, slow(page(path), 30));
+            watchers << watcher(path, QStringLiteral("P%1").arg(i));
+        }
+        setList(watchers);
+        QSignalSpy saved(m_controller.get(), &VQAppController::listSaved);
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        m_controller->checkNowAction();
+        while (finished.isEmpty()) {
+            m_controller->scheduleSave();
+            QTest::qWait(15);
+        }
+        QTRY_VERIFY(!saved.isEmpty());
+        // The last save after the cycle holds every change.
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->dockStatusItem()->count() == 6u, 5000);
+        const int before = int(saved.size());
+        m_controller->scheduleSave();
+        QTRY_VERIFY(saved.size() > before);
+        QVERIFY(saved.last().first().toBool());
+        VQWatchersWorker reread(VQWatchersWorker::Mode::ReadOnly);
+        const std::lock_guard guard(reread.lock());
+        QCOMPARE(reread.watchersCount(), 6);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(reread.watcherAtIndex(i)->status(), VQWatcher::StatusUpdated);
+    }
+
 private:
     VQWatcherPtr watcher(const QByteArray& path, const QString& title)
     {
