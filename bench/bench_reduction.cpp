@@ -168,20 +168,30 @@ double bestSeconds(const QString& text, int mechanism)
     return best;
 }
 
+void printRatio(const Page& page, int from, int mechanism)
+{
+    const QString small = page.make(from);
+    const QString large = page.make(from * 8);
+    const double a = bestSeconds(small, mechanism);
+    const double b = bestSeconds(large, mechanism);
+    std::printf("  %-28s x%-2d mechanism %d: %9.3f ms -> %9.3f ms  ratio %5.2f\n", page.name, from,
+                mechanism, a * 1e3, b * 1e3, b / a);
+}
+
 void printScaling()
 {
     std::printf("\nTime ratio, page eight times longer / page (linear: about 8, above 10 is a "
                 "defect)\n");
-    for (const Page& page : pages()) {
-        const QString small = page.make(1);
-        const QString large = page.make(8);
-        for (int mechanism : {0, 1, 2}) {
-            const double a = bestSeconds(small, mechanism);
-            const double b = bestSeconds(large, mechanism);
-            std::printf("  %-28s mechanism %d: %8.3f ms -> %9.3f ms  ratio %5.2f\n", page.name,
-                        mechanism, a * 1e3, b * 1e3, b / a);
-        }
-    }
+    for (const Page& page : pages())
+        for (int mechanism : {0, 1, 2})
+            printRatio(page, 1, mechanism);
+    // From 1 MB to 8 MB the text leaves the processor's caches, which alone costs more than
+    // eight times; from 8 MB to 64 MB both sides are out of the caches.
+    std::printf("\nThe same from eight times the page (both sides larger than the caches)\n");
+    for (const Page& page : pages())
+        if (page.name[0] != 'n')
+            for (int mechanism : {0, 1})
+                printRatio(page, 8, mechanism);
 }
 
 } // namespace

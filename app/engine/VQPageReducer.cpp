@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 using platform::Range;
 
@@ -480,6 +481,34 @@ std::optional<QString> discoveredFeedAddress(const QString& text, const QString&
     return QStringLiteral("http://%1").arg(href);
 }
 
+// Whether filtering text with beginning b changes it: not when nothing is skipped at the start
+// and b never occurs (then the whole text is the one piece taken).
+bool filterChanges(const QString& text, const Marker& b)
+{
+    if (text.isEmpty() || isSkipped(text.at(0).unicode()))
+        return true;
+    return findMarker(PlainText{text}, b, 0).found();
+}
+
+// The filter of text into result, which is emptied first (its capacity is reused).
+void filterInto(const QString& text, const Marker& b, const Marker& e, QString& result)
+{
+    const PlainText plain{text};
+    Scanner scanner(plain);
+    result.resize(0);
+    result.reserve(text.size());
+    while (!scanner.atEnd()) {
+        const qsizetype before = scanner.position();
+        if (const std::optional<Span> kept = scanner.scanUpTo(b))
+            result.append(QStringView(text).mid(kept->from, kept->size()));
+        scanner.scanString(b);
+        scanner.scanUpTo(e);
+        scanner.scanString(e);
+        if (scanner.position() == before)
+            break; // cannot happen with a consistent search; never loop forever
+    }
+}
+
 VQPageReducer::Fetch orDefault(const VQPageReducer::Fetch& fetch)
 {
     if (fetch)
@@ -588,21 +617,10 @@ QString VQPageReducer::filterFromString(const QString& text, const QString& begi
                                         const QString& ending)
 {
     const Marker b(beginning);
-    const Marker e(ending);
-    const PlainText plain{text};
-    Scanner scanner(plain);
+    if (!filterChanges(text, b))
+        return present(text);
     QString result;
-    result.reserve(text.size());
-    while (!scanner.atEnd()) {
-        const qsizetype before = scanner.position();
-        if (const std::optional<Span> kept = scanner.scanUpTo(b))
-            result.append(QStringView(text).mid(kept->from, kept->size()));
-        scanner.scanString(b);
-        scanner.scanUpTo(e);
-        scanner.scanString(e);
-        if (scanner.position() == before)
-            break; // cannot happen with a consistent search; never loop forever
-    }
+    filterInto(text, b, Marker(ending), result);
     return present(result);
 }
 
@@ -639,10 +657,24 @@ QString VQPageReducer::applyTagFilters(const QString& text)
         {QStringLiteral("<iframe"), QStringLiteral("/iframe>")},
         {QStringLiteral("<script"), QStringLiteral("</script>")},
     }};
-    QString result = text;
-    for (const auto& [beginning, ending] : filters)
-        result = filterFromString(result, beginning, ending);
-    return result;
+    static const std::vector<std::pair<Marker, Marker>> markers = [] {
+        std::vector<std::pair<Marker, Marker>> all;
+        for (const auto& [beginning, ending] : filters)
+            all.emplace_back(Marker(beginning), Marker(ending));
+        return all;
+    }();
+    // Two buffers in turn instead of a new string per filter, and no copy at all for a filter
+    // whose beginning never occurs: large pages then cost two allocations, not eleven.
+    std::array<QString, 2> buffers;
+    const QString* source = &text;
+    for (const auto& [beginning, ending] : markers) {
+        if (!filterChanges(*source, beginning))
+            continue;
+        QString& target = source == &buffers[0] ? buffers[1] : buffers[0];
+        filterInto(*source, beginning, ending, target);
+        source = &target;
+    }
+    return present(*source);
 }
 
 QString VQPageReducer::stripAdComments(const QString& text)
