@@ -214,13 +214,13 @@ void VQAppController::awakeFromNib()
         return;
     m_awake = true;
 
-    // 1. The application's delegate: termination saves the list.
+    // Start-up, in this order. Termination saves the list.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &VQAppController::applicationWillTerminate);
 
-    // 2. Settings written by older versions.
+    // Settings written by older versions.
     VQPreferences::checkVersionAndPref();
 
-    // 3. The service on the session bus.
+    // The service on the session bus.
     if (m_service) {
         connect(m_service, &VQApplicationService::activateRequested, this,
                 &VQAppController::activateWindow);
@@ -231,16 +231,15 @@ void VQAppController::awakeFromNib()
     setupCommands();
     // -- end --
 
-    // 4. The progress indicator: hidden while stopped.
+    // The progress indicator: hidden while stopped.
     if (m_statusProgressIndicator) {
         m_statusProgressIndicator->setRange(0, 1);
         m_statusProgressIndicator->setVisible(false);
     }
 
-    // 5.
     showStatus(tr("Idle"));
 
-    // 6., 7. Table and toolbar set-up.
+    // Table and toolbar.
     // -- table, toolbar: begin --
     setupTable();
     setupToolbar();
@@ -257,14 +256,14 @@ void VQAppController::awakeFromNib()
         m_trayIcon->show();
     }
 
-    // 8. The status line once a minute.
+    // The status line once a minute.
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(60000);
     m_statusTimer->setTimerType(Qt::CoarseTimer);
     connect(m_statusTimer, &QTimer::timeout, this, &VQAppController::updateStatusText);
     m_statusTimer->start();
 
-    // 9.
+    // No check at launch: the first automatic one comes one period from now.
     scheduleCheckingTimer();
 }
 
