@@ -18,11 +18,11 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Site rules.
 
-// Address rule A: MacNN's home page is a frame set around its news; a watcher of the home
-// page (a short address) checks the news page instead, for good.
-const QString HostA = QStringLiteral("macnn.com");
+// Address rule A: MacCentral became Macworld's news section. A watcher of MacCentral's home
+// page (a short address) follows it there for good, and so gets that section's feed.
+const QString HostA = QStringLiteral("maccentral.com");
 constexpr qsizetype HostAMaxAddressLength = 28;
-const QString AddressA = QStringLiteral("http://www.macnn.com/news/index.html");
+const QString AddressA = QStringLiteral("http://www.macworld.com/news/");
 
 // Address rule B: every item of Slashdot's feed carries its comment count and time, which
 // change all day; without digits only new stories count.

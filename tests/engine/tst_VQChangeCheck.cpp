@@ -64,7 +64,8 @@ private:
             const QUrl feed(row.feed);
             if (row.key.contains(QLatin1Char('/')) || row.key.contains(QLatin1Char('?')) ||
                 row.key != row.key.toLower() || row.key.contains(QLatin1String("slashdot.org")) ||
-                row.key.contains(QLatin1String("macnn.com")) ||
+                row.key.contains(QLatin1String("maccentral.com")) ||
+                row.key.contains(QLatin1String("macworld.com")) ||
                 row.key.contains(QLatin1String("versiontracker.com")) ||
                 feed.scheme() != QLatin1String("http") || feed.port() != -1 ||
                 feed.path().size() < 3)
@@ -88,7 +89,8 @@ private slots:
     {
         m_server = std::make_unique<TestHttpServer>();
         const QString target = QStringLiteral(":127.0.0.1:%1").arg(m_server->port());
-        QStringList connectTo{QStringLiteral("www.macnn.com:80") + target,
+        QStringList connectTo{QStringLiteral("www.maccentral.com:80") + target,
+                              QStringLiteral("www.macworld.com:80") + target,
                               QStringLiteral("www.versiontracker.com:80") + target,
                               QStringLiteral("www.slashdot.org:80") + target};
         for (const VQKnownFeed& row : VQKnownFeeds::rss_array())
@@ -553,38 +555,39 @@ private slots:
         QCOMPARE(watcher.lastContent(), QStringLiteral("<rss>story comments</rss>"));
     }
 
-    void shortMacnnAddressIsReplaced_data()
+    void shortMacCentralAddressFollowsMacworld_data()
     {
         QTest::addColumn<bool>("served");
-        QTest::newRow("news page served") << true;
-        QTest::newRow("news page missing") << false;
+        QTest::newRow("Macworld's news feed served") << true;
+        QTest::newRow("nothing served") << false;
     }
 
-    void shortMacnnAddressIsReplaced()
+    void shortMacCentralAddressFollowsMacworld()
     {
         QFETCH(bool, served);
         if (served)
-            serve("/news/index.html", "<p>mac news</p>");
-        auto [changed, watcher] = checkOnce(QStringLiteral("http://www.MacNN.com/"), 0);
-        // The replacement holds even when its page cannot be fetched.
-        QCOMPARE(watcher.url(), QStringLiteral("http://www.macnn.com/news/index.html"));
+            serve("/news/index.rss", "<rss>mac news 12</rss>");
+        auto [changed, watcher] = checkOnce(QStringLiteral("http://www.MacCentral.com/"), 0);
+        // The replacement holds even when nothing can be fetched.
+        QCOMPARE(watcher.url(), QStringLiteral("http://www.macworld.com/news/"));
         QCOMPARE(changed, served);
         if (served)
-            QCOMPARE(watcher.lastContent(), QStringLiteral("<p>mac news</p>"));
+            QCOMPARE(watcher.lastContent(), QStringLiteral("<rss>mac news 12</rss>"));
     }
 
-    void longMacnnAddressStays()
+    void longMacCentralAddressStays()
     {
-        serve("/articles/12.html", "<p>article</p>");
-        const QString address = QStringLiteral("http://www.macnn.com/articles/12.html");
+        serve("/news/2004/12.html", "<p>article</p>");
+        const QString address = QStringLiteral("http://www.maccentral.com/news/2004/12.html");
         auto [changed, watcher] = checkOnce(address, 0);
         QVERIFY(changed);
         QCOMPARE(watcher.url(), address);
         QCOMPARE(watcher.lastContent(), QStringLiteral("<p>article</p>"));
 
-        auto [plainChanged, plainWatcher] = checkOnce(QStringLiteral("http://www.macnn.com/"), 1);
-        Q_UNUSED(plainChanged);
-        QCOMPARE(plainWatcher.url(), QStringLiteral("http://www.macnn.com/"));
+        auto [filteredChanged, filtered] =
+            checkOnce(QStringLiteral("http://www.maccentral.com/"), 1);
+        Q_UNUSED(filteredChanged);
+        QCOMPARE(filtered.url(), QStringLiteral("http://www.maccentral.com/"));
     }
 
     void versionTrackerChecksItsMacPage_data()
