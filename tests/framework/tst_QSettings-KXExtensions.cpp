@@ -73,9 +73,9 @@ private slots:
         QTest::newRow("empty data") << QVariant(QByteArray());
         QTest::newRow("short data") << QVariant(QByteArray("\x01\x00\x10", 3));
         QTest::newRow("long data") << QVariant(QByteArray(12, '\x01'));
-        QTest::newRow("unknown spec")
+        QTest::newRow("unknown colour model")
             << QVariant(QByteArray("\x2A\xFF\xFF\x00\x00\x00\x00\x00\x00\x00\x00", 11));
-        QTest::newRow("invalid spec") << QVariant(QByteArray(11, '\0'));
+        QTest::newRow("invalid colour model") << QVariant(QByteArray(11, '\0'));
         QTest::newRow("hue out of range")
             << QVariant(QByteArray("\x02\xFF\xFF\xEA\x60\x00\x00\x00\x00\x00\x00", 11));
         QTest::newRow("extended infinity")

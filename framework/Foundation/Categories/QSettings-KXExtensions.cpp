@@ -29,7 +29,7 @@ bool isFiniteHalf(quint16 bits)
 }
 
 // Settings files can be edited by hand: the bytes are checked before QColor reads them, so
-// that no colour with a spec or hue outside QColor's ranges comes out.
+// that no colour with a colour model or hue outside QColor's ranges comes out.
 std::optional<QColor> decode(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QByteArray)
@@ -39,12 +39,12 @@ std::optional<QColor> decode(const QVariant& value)
         return std::nullopt;
     QDataStream fields(data);
     fields.setVersion(streamVersion);
-    qint8 spec = 0;
+    qint8 model = 0;
     quint16 alpha = 0, first = 0, second = 0, third = 0, pad = 0;
-    fields >> spec >> alpha >> first >> second >> third >> pad;
+    fields >> model >> alpha >> first >> second >> third >> pad;
     if (fields.status() != QDataStream::Ok)
         return std::nullopt;
-    switch (spec) {
+    switch (model) {
     case QColor::Rgb:
     case QColor::Cmyk:
         break;
