@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The worker made last; cleared when it goes so nobody reaches a destroyed list.
@@ -62,6 +64,36 @@ bool readList(platform::KeyedUnarchiver& unarchiver, QList<VQWatcherPtr>* watche
     return true;
 }
 
+// Whether two watchers would be written alike (null and empty strings differ in the file).
+bool sameString(const QString& a, const QString& b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+
+bool sameWatcher(const VQWatcher& a, const VQWatcher& b)
+{
+    return a.status() == b.status() && a.lastUpdate() == b.lastUpdate() &&
+           sameString(a.url(), b.url()) && sameString(a.title(), b.title()) &&
+           sameString(a.lastContent(), b.lastContent());
+}
+
+struct FileStamp
+{
+    bool exists = false;
+    qint64 size = -1;
+    qint64 timeNs = 0;
+    quint64 id = 0;
+};
+
+FileStamp fileStamp(const QString& path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            quint64(st.st_ino) ^ (quint64(st.st_dev) << 32)};
+}
+
 // A name in the same folder, marked and dated, that nothing uses yet.
 QString asideName(const QString& path, const QString& mark)
 {
@@ -89,7 +121,7 @@ VQWatchersWorker::VQWatchersWorker(Mode mode) : m_mode(mode)
 VQWatchersWorker::~VQWatchersWorker()
 {
     if (m_mode == Mode::ReadWrite)
-        save();
+        saveIfChanged();
     if (sharedWorker == this)
         sharedWorker = nullptr;
 }
@@ -207,6 +239,14 @@ void VQWatchersWorker::load()
 
     if (skipped == 0) {
         m_loadResult = LoadResult::Loaded;
+        if (m_mode == Mode::ReadWrite) {
+            QList<VQWatcher> state;
+            state.reserve(m_watchersArray.size());
+            for (const VQWatcherPtr& watcher : std::as_const(m_watchersArray))
+                state.append(*watcher);
+            // No other thread reaches the worker during construction.
+            rememberSaved(std::move(state), path);
+        }
         return;
     }
     m_loadResult = LoadResult::PartlyRead;
@@ -245,7 +285,6 @@ bool VQWatchersWorker::save()
             snapshot.append(*watcher);
     }
     const QVariant tree = archiveTree(snapshot);
-    snapshot.clear();
 
     QString error;
     {
@@ -253,8 +292,10 @@ bool VQWatchersWorker::save()
         if (file.open(QIODevice::WriteOnly)) {
             if (platform::writePropertyList(tree, &file, platform::PropertyListFormat::Xml,
                                             &error) &&
-                file.commit())
+                file.commit()) {
+                rememberSaved(std::move(snapshot), path);
                 return true;
+            }
             if (error.isEmpty())
                 error = file.errorString();
             file.cancelWriting();
@@ -267,12 +308,56 @@ bool VQWatchersWorker::save()
     QSaveFile binary(path);
     if (binary.open(QIODevice::WriteOnly) &&
         platform::writePropertyList(tree, &binary, platform::PropertyListFormat::Binary, nullptr) &&
-        binary.commit())
+        binary.commit()) {
+        rememberSaved(std::move(snapshot), path);
         return true;
+    }
     platform::systemLog(QStringLiteral("The watcher list could not be saved to %1 (%2); the "
                                        "previous file is unchanged")
                             .arg(path, error));
     return false;
+}
+
+bool VQWatchersWorker::saveIfChanged()
+{
+    if (m_mode == Mode::ReadOnly)
+        return false;
+    if (!hasUnsavedChanges())
+        return true;
+    return save();
+}
+
+bool VQWatchersWorker::hasUnsavedChanges() const
+{
+    std::lock_guard saving(saveMutex());
+    return differsFromSaved();
+}
+
+bool VQWatchersWorker::differsFromSaved() const
+{
+    if (!m_saved.known)
+        return true;
+    const FileStamp stamp = fileStamp(VQFileManagement::pathInApplicationFolderForFile(fileName()));
+    if (!stamp.exists || stamp.size != m_saved.fileSize || stamp.timeNs != m_saved.fileTimeNs ||
+        stamp.id != m_saved.fileId)
+        return true;
+    std::lock_guard guard(m_lock);
+    if (m_watchersArray.size() != m_saved.watchers.size())
+        return true;
+    for (qsizetype i = 0; i < m_watchersArray.size(); ++i)
+        if (!sameWatcher(*m_watchersArray.at(i), m_saved.watchers.at(i)))
+            return true;
+    return false;
+}
+
+void VQWatchersWorker::rememberSaved(QList<VQWatcher>&& state, const QString& path)
+{
+    const FileStamp stamp = fileStamp(path);
+    m_saved.known = stamp.exists;
+    m_saved.watchers = stamp.exists ? std::move(state) : QList<VQWatcher>();
+    m_saved.fileSize = stamp.size;
+    m_saved.fileTimeNs = stamp.timeNs;
+    m_saved.fileId = stamp.id;
 }
 
 QByteArray VQWatchersWorker::archiveWatchers(const QList<VQWatcher>& watchers)

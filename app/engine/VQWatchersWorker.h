@@ -42,7 +42,8 @@ public:
     // Loads the list from the file, then puts the default watcher into an empty list.
     // Makes this worker the shared one.
     explicit VQWatchersWorker(Mode mode = Mode::ReadWrite);
-    // Saves the list (ReadWrite mode). Nothing may hold lock() or use the worker any more.
+    // Saves the list (ReadWrite mode) unless the file already holds it (see saveIfChanged()).
+    // Nothing may hold lock() or use the worker any more.
     ~VQWatchersWorker();
     VQWatchersWorker(const VQWatchersWorker&) = delete;
     VQWatchersWorker& operator=(const VQWatchersWorker&) = delete;
@@ -83,6 +84,14 @@ public:
     // caller must not hold it. A failed write leaves the previous file, logs one line and
     // answers false. ReadOnly workers write nothing and answer false.
     bool save();
+    // Saves only when the list differs from what the file was last seen to hold: the list
+    // read at construction or written by the last successful save(), compared field by field,
+    // and the file still the one then seen (same size and time). Answers true when the file
+    // holds the list afterwards; ReadOnly workers answer false.
+    bool saveIfChanged();
+    // Whether the list or a watcher's fields differ from what the file was last seen to hold,
+    // or the file is not known to hold it. Takes lock() itself.
+    bool hasUnsavedChanges() const;
     // What the construction found in the file.
     LoadResult loadResult() const { return m_loadResult; }
 
@@ -101,6 +110,21 @@ public:
 
 private:
     void load();
+    // Remembers what the file at path now holds; the caller holds the save mutex.
+    void rememberSaved(QList<VQWatcher>&& state, const QString& path);
+    bool differsFromSaved() const;
+
+    // What the file held when last read or written, for saveIfChanged(); guarded by the
+    // save mutex. QStrings share their data, so this costs little memory until fields change.
+    struct SavedState
+    {
+        bool known = false;
+        QList<VQWatcher> watchers;
+        qint64 fileSize = -1;
+        qint64 fileTimeNs = 0;
+        quint64 fileId = 0;
+    };
+    SavedState m_saved;
 
     mutable std::mutex m_lock;
     QList<VQWatcherPtr> m_watchersArray;

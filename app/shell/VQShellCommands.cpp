@@ -96,7 +96,8 @@ int runCheckCommand()
         std::fflush(stdout);
     };
     VQCheckCycle::run(worker, callbacks);
-    if (!worker.save())
+    // A list that no check changed is what the file already holds.
+    if (!worker.saveIfChanged())
         return fail(QStringLiteral("the watcher list could not be saved"));
     return 0;
 }
