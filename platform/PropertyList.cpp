@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QIODevice>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTimeZone>
 #include <QXmlStreamReader>
@@ -335,6 +336,540 @@ QVariant parseXml(QXmlStreamReader& xml, QString* error, const PropertyListLimit
         return {};
     }
     return root;
+}
+
+// ---------------------------------------------------------------------------------------
+// Fast XML reading for the common form: what our writer and the original platform write
+// (UTF-8, the usual declaration and doctype, elements without mixed content, the predefined
+// entities and character references). Anything else, and anything wrong, makes it give up;
+// the caller then reads the same bytes with QXmlStreamReader, which also words the errors.
+// It reads its input in chunks, so a large file needs no copy of its bytes in memory.
+
+class FastXmlReader
+{
+public:
+    FastXmlReader(QIODevice* device, const PropertyListLimits& limits)
+        : m_device(device), m_limits(limits)
+    {}
+    FastXmlReader(const QByteArray& data, const PropertyListLimits& limits)
+        : m_buffer(data), m_eof(true), m_limits(limits)
+    {}
+
+    // The tree, or nothing when the input is not in the common form (or is not valid).
+    std::optional<QVariant> read();
+
+private:
+    enum class Leaf
+    {
+        Key,
+        String,
+        Integer,
+        Real,
+        Date,
+        Data,
+        True,
+        False,
+    };
+
+    // Makes at least n bytes available from m_pos; false at the end of the input.
+    bool need(qsizetype n)
+    {
+        while (m_buffer.size() - m_pos < n) {
+            if (!refill())
+                return false;
+        }
+        return true;
+    }
+
+    bool refill()
+    {
+        if (m_eof || !m_device)
+            return false;
+        if (m_pos > 0 && m_pos >= m_buffer.size() / 2) {
+            m_buffer.remove(0, m_pos);
+            m_scanFrom -= m_pos;
+            m_pos = 0;
+        }
+        const QByteArray chunk = m_device->read(chunkSize);
+        if (chunk.isEmpty()) {
+            m_eof = true;
+            return false;
+        }
+        m_buffer.append(chunk);
+        return true;
+    }
+
+    // Offset from m_pos of the next byte c, reading on as needed; -1 when there is none.
+    qsizetype find(char c)
+    {
+        m_scanFrom = m_pos;
+        while (true) {
+            const qsizetype at = m_buffer.indexOf(c, m_scanFrom);
+            if (at >= 0)
+                return at - m_pos;
+            m_scanFrom = m_buffer.size();
+            if (!refill())
+                return -1;
+        }
+    }
+
+    const char* here() const { return m_buffer.constData() + m_pos; }
+
+    bool startsWith(const char* text)
+    {
+        const qsizetype n = qsizetype(std::strlen(text));
+        return need(n) && std::memcmp(here(), text, size_t(n)) == 0;
+    }
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+    // Skips white space; false at the end of the input.
+    bool skipSpace()
+    {
+        while (true) {
+            if (!need(1))
+                return false;
+            if (!isSpace(*here()))
+                return true;
+            ++m_pos;
+        }
+    }
+
+    static bool isNameChar(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == ':' || c == '.' || c == '-';
+    }
+
+    // The tag between m_pos (just past '<') and the '>' at offset end; sets name and whether
+    // it closes itself. Attributes are checked and ignored.
+    bool parseStartTag(qsizetype end, QByteArrayView* name, bool* selfClosing);
+    bool readText(QString* text);
+    bool readProlog();
+    bool place(QVariant&& value);
+    bool leafValue(Leaf leaf, QString&& text);
+
+    static constexpr qint64 chunkSize = 1 << 20;
+
+    QIODevice* m_device = nullptr;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qsizetype m_scanFrom = 0;
+    bool m_eof = false;
+    const PropertyListLimits& m_limits;
+    // Keeps byte-order marks inside text (QString::fromUtf8 would drop a leading one).
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                       QStringDecoder::Flag::ConvertInitialBom};
+
+    std::vector<XmlFrame> m_stack;
+    QVariant m_root;
+    bool m_haveRoot = false;
+    bool m_plistClosed = false;
+    qint64 m_nodes = 0;
+};
+
+// Whether bytes are UTF-8 holding only characters XML allows in text.
+bool validXmlUtf8(const char* bytes, qsizetype n)
+{
+    const auto* s = reinterpret_cast<const uchar*>(bytes);
+    qsizetype i = 0;
+    while (i < n) {
+        // Eight plain ASCII characters at a time: no high bit, no byte below 0x20.
+        if (n - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, s + i, 8);
+            constexpr quint64 high = 0x8080808080808080ULL;
+            if (((word | (word - 0x2020202020202020ULL)) & high) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar c = s[i];
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n')
+                return false; // a raw return is normalised by XML readers: leave it to them
+            ++i;
+            continue;
+        }
+        uint cp = 0;
+        int extra = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (n - i <= extra)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const uchar t = s[i + k];
+            if ((t & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool validXmlChar(uint cp)
+{
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+bool FastXmlReader::parseStartTag(qsizetype end, QByteArrayView* name, bool* selfClosing)
+{
+    const char* s = here();
+    qsizetype i = 0;
+    while (i < end && isNameChar(s[i]))
+        ++i;
+    if (i == 0 || !((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z')))
+        return false;
+    *name = QByteArrayView(s, i);
+    qsizetype stop = end;
+    *selfClosing = end > 0 && s[end - 1] == '/';
+    if (*selfClosing)
+        --stop;
+    if (!validXmlUtf8(s, end))
+        return false;
+    // Attributes: name="value" or name='value', each after white space, no entities.
+    std::vector<QByteArrayView> seen;
+    while (true) {
+        const qsizetype before = i;
+        while (i < stop && isSpace(s[i]))
+            ++i;
+        if (i == stop)
+            return true;
+        if (i == before)
+            return false;
+        const qsizetype nameFrom = i;
+        while (i < stop && isNameChar(s[i]))
+            ++i;
+        if (i == nameFrom)
+            return false;
+        const QByteArrayView attribute(s + nameFrom, i - nameFrom);
+        for (const QByteArrayView& other : seen)
+            if (other == attribute)
+                return false;
+        seen.push_back(attribute);
+        while (i < stop && isSpace(s[i]))
+            ++i;
+        if (i == stop || s[i] != '=')
+            return false;
+        ++i;
+        while (i < stop && isSpace(s[i]))
+            ++i;
+        if (i == stop || (s[i] != '"' && s[i] != '\''))
+            return false;
+        const char quote = s[i++];
+        while (i < stop && s[i] != quote) {
+            if (s[i] == '<' || s[i] == '&')
+                return false;
+            ++i;
+        }
+        if (i == stop)
+            return false;
+        ++i;
+    }
+}
+
+// Text up to the next '<' (left at m_pos), with entities and character references resolved.
+bool FastXmlReader::readText(QString* text)
+{
+    const qsizetype end = find('<');
+    if (end < 0)
+        return false;
+    const char* s = here();
+    if (!validXmlUtf8(s, end))
+        return false;
+    const QByteArrayView raw(s, end);
+    if (raw.indexOf("]]>") >= 0)
+        return false;
+    // UTF-16 never needs more units than UTF-8 has bytes, nor a reference more than its text.
+    QString out(end, Qt::Uninitialized);
+    QChar* at = out.data();
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype amp = raw.indexOf('&', from);
+        at = m_decoder.appendToBuffer(at, raw.sliced(from, (amp < 0 ? end : amp) - from));
+        if (amp < 0)
+            break;
+        const qsizetype semi = raw.indexOf(';', amp);
+        if (semi < 0)
+            return false;
+        const QByteArrayView ref = raw.sliced(amp + 1, semi - amp - 1);
+        if (ref == "lt") {
+            *at++ = QLatin1Char('<');
+        } else if (ref == "gt") {
+            *at++ = QLatin1Char('>');
+        } else if (ref == "amp") {
+            *at++ = QLatin1Char('&');
+        } else if (ref == "quot") {
+            *at++ = QLatin1Char('"');
+        } else if (ref == "apos") {
+            *at++ = QLatin1Char('\'');
+        } else if (ref.size() >= 2 && ref.size() <= 10 && ref.front() == '#') {
+            const bool hex = ref.at(1) == 'x';
+            const QByteArrayView digits = ref.sliced(hex ? 2 : 1);
+            if (digits.isEmpty())
+                return false;
+            uint cp = 0;
+            for (const char d : digits) {
+                int v = -1;
+                if (d >= '0' && d <= '9')
+                    v = d - '0';
+                else if (hex && d >= 'a' && d <= 'f')
+                    v = d - 'a' + 10;
+                else if (hex && d >= 'A' && d <= 'F')
+                    v = d - 'A' + 10;
+                if (v < 0 || cp > 0x10FFFF)
+                    return false;
+                cp = cp * (hex ? 16 : 10) + uint(v);
+            }
+            if (!validXmlChar(cp))
+                return false;
+            if (QChar::requiresSurrogates(cp)) {
+                *at++ = QChar(QChar::highSurrogate(cp));
+                *at++ = QChar(QChar::lowSurrogate(cp));
+            } else {
+                *at++ = QChar(char16_t(cp));
+            }
+        } else {
+            return false;
+        }
+        from = semi + 1;
+    }
+    out.truncate(at - out.constData());
+    *text = std::move(out);
+    m_pos += end;
+    return true;
+}
+
+bool FastXmlReader::readProlog()
+{
+    static const char* const declarations[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+        "<?xml version=\"1.0\"?>",
+    };
+    for (const char* declaration : declarations) {
+        if (startsWith(declaration)) {
+            m_pos += qsizetype(std::strlen(declaration));
+            break;
+        }
+    }
+    if (!skipSpace())
+        return false;
+    static const char* const doctypes[] = {
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">",
+        "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">",
+    };
+    for (const char* doctype : doctypes) {
+        if (startsWith(doctype)) {
+            m_pos += qsizetype(std::strlen(doctype));
+            break;
+        }
+    }
+    return true;
+}
+
+bool FastXmlReader::place(QVariant&& value)
+{
+    if (++m_nodes > m_limits.maxExpandedNodes)
+        return false;
+    if (m_stack.empty()) {
+        if (m_haveRoot || m_plistClosed)
+            return false;
+        m_root = std::move(value);
+        m_haveRoot = true;
+        return true;
+    }
+    XmlFrame& top = m_stack.back();
+    if (!top.isDict) {
+        top.list.append(std::move(value));
+        return true;
+    }
+    if (!top.hasKey)
+        return false;
+    top.map.insert(top.pendingKey, std::move(value));
+    top.pendingKey.clear();
+    top.hasKey = false;
+    return true;
+}
+
+bool FastXmlReader::leafValue(Leaf leaf, QString&& text)
+{
+    switch (leaf) {
+    case Leaf::Key:
+        if (m_stack.empty() || !m_stack.back().isDict || m_stack.back().hasKey)
+            return false;
+        m_stack.back().pendingKey = std::move(text);
+        m_stack.back().hasKey = true;
+        return true;
+    case Leaf::String:
+        return place(QVariant(std::move(text)));
+    case Leaf::Integer:
+        if (auto value = parseXmlInteger(text))
+            return place(std::move(*value));
+        return false;
+    case Leaf::Real:
+        if (auto value = parseXmlReal(text))
+            return place(QVariant(*value));
+        return false;
+    case Leaf::Date:
+        if (auto value = parseXmlDate(text))
+            return place(QVariant(*value));
+        return false;
+    case Leaf::Data:
+        if (auto value = parseXmlData(text))
+            return place(QVariant(*value));
+        return false;
+    case Leaf::True:
+        return place(QVariant(true));
+    case Leaf::False:
+        return place(QVariant(false));
+    }
+    return false;
+}
+
+std::optional<QVariant> FastXmlReader::read()
+{
+    if (!readProlog())
+        return std::nullopt;
+    // Open elements: the plist wrapper (when there is one) and the containers.
+    bool inPlist = false;
+    bool rootDone = false;
+    while (true) {
+        if (!skipSpace())
+            break;
+        if (*here() != '<')
+            return std::nullopt; // text between values: the full reader words the error
+        ++m_pos;
+        const qsizetype end = find('>');
+        if (end < 0)
+            return std::nullopt;
+        const char first = *here();
+        if (first == '!' || first == '?')
+            return std::nullopt;
+        if (rootDone)
+            return std::nullopt;
+        if (first == '/') {
+            QByteArrayView name(here() + 1, end - 1);
+            qsizetype nameEnd = 0;
+            while (nameEnd < name.size() && isNameChar(name.at(nameEnd)))
+                ++nameEnd;
+            for (qsizetype k = nameEnd; k < name.size(); ++k)
+                if (!isSpace(name.at(k)))
+                    return std::nullopt;
+            name = name.first(nameEnd);
+            if (name == "plist") {
+                if (!inPlist || !m_stack.empty())
+                    return std::nullopt;
+                inPlist = false;
+                m_plistClosed = true;
+                rootDone = true;
+            } else if (name == "dict" || name == "array") {
+                if (m_stack.empty() || m_stack.back().isDict != (name == "dict"))
+                    return std::nullopt;
+                XmlFrame frame = std::move(m_stack.back());
+                m_stack.pop_back();
+                if (frame.isDict && frame.hasKey)
+                    return std::nullopt;
+                if (!place(frame.isDict ? finishDictionary(std::move(frame.map))
+                                        : QVariant(std::move(frame.list))))
+                    return std::nullopt;
+                if (m_stack.empty() && !inPlist)
+                    rootDone = true;
+            } else {
+                return std::nullopt;
+            }
+            m_pos += end + 1;
+            continue;
+        }
+        QByteArrayView name;
+        bool selfClosing = false;
+        if (!parseStartTag(end, &name, &selfClosing))
+            return std::nullopt;
+        if (name == "plist") {
+            if (inPlist || m_haveRoot || !m_stack.empty() || selfClosing || m_plistClosed)
+                return std::nullopt;
+            inPlist = true;
+            m_pos += end + 1;
+            continue;
+        }
+        if (name == "dict" || name == "array") {
+            if (int(m_stack.size()) >= m_limits.maxDepth)
+                return std::nullopt;
+            if (!m_stack.empty() && m_stack.back().isDict && !m_stack.back().hasKey)
+                return std::nullopt;
+            const bool isDict = name == "dict";
+            m_pos += end + 1;
+            if (selfClosing) {
+                if (!place(isDict ? QVariant(QVariantMap()) : QVariant(QVariantList())))
+                    return std::nullopt;
+                if (m_stack.empty() && !inPlist)
+                    rootDone = true;
+                continue;
+            }
+            XmlFrame frame;
+            frame.isDict = isDict;
+            m_stack.push_back(std::move(frame));
+            continue;
+        }
+        Leaf leaf;
+        if (name == "key")
+            leaf = Leaf::Key;
+        else if (name == "string")
+            leaf = Leaf::String;
+        else if (name == "integer")
+            leaf = Leaf::Integer;
+        else if (name == "real")
+            leaf = Leaf::Real;
+        else if (name == "date")
+            leaf = Leaf::Date;
+        else if (name == "data")
+            leaf = Leaf::Data;
+        else if (name == "true")
+            leaf = Leaf::True;
+        else if (name == "false")
+            leaf = Leaf::False;
+        else
+            return std::nullopt;
+        const QByteArray closing = "</" + name.toByteArray() + '>';
+        m_pos += end + 1;
+        QString text(QLatin1String(""));
+        if (!selfClosing) {
+            if (!readText(&text))
+                return std::nullopt;
+            if (!startsWith(closing.constData()))
+                return std::nullopt;
+            m_pos += closing.size();
+            if (text.isNull())
+                text = QString(QLatin1String(""));
+        }
+        if (!leafValue(leaf, std::move(text)))
+            return std::nullopt;
+        if (m_stack.empty() && !inPlist && leaf != Leaf::Key)
+            rootDone = true;
+    }
+    if (!m_eof && m_device)
+        return std::nullopt;
+    if (!m_stack.empty() || inPlist || !m_haveRoot)
+        return std::nullopt;
+    return std::move(m_root);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1250,6 +1785,8 @@ QVariant parsePropertyList(const QByteArray& data, QString* errorDescription,
     }
     if (format)
         *format = PropertyListFormat::Xml;
+    if (std::optional<QVariant> fast = FastXmlReader(data, limits).read())
+        return std::move(*fast);
     QXmlStreamReader xml(data);
     return parseXml(xml, errorDescription, limits);
 }
@@ -1273,6 +1810,13 @@ QVariant parsePropertyList(QIODevice* device, QString* errorDescription, Propert
     }
     if (format)
         *format = PropertyListFormat::Xml;
+    const qint64 start = device->pos();
+    if (std::optional<QVariant> fast = FastXmlReader(device, limits).read())
+        return std::move(*fast);
+    if (!device->seek(start)) {
+        setError(errorDescription, QStringLiteral("property list: cannot read"));
+        return {};
+    }
     QXmlStreamReader xml(device);
     return parseXml(xml, errorDescription, limits);
 }
