@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QTimeZone>
 #include <QXmlStreamReader>
@@ -554,7 +555,11 @@ bool FastXmlReader::parseStartTag(qsizetype end, QByteArrayView* name, bool* sel
         if (i == before)
             return false;
         const qsizetype nameFrom = i;
-        while (i < stop && isNameChar(s[i]))
+        const char c = s[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'))
+            return false;
+        // Namespace prefixes are left to the full reader.
+        while (i < stop && isNameChar(s[i]) && s[i] != ':')
             ++i;
         if (i == nameFrom)
             return false;
@@ -1247,28 +1252,6 @@ QString unsupportedType(const QVariant& v)
         .arg(QString::fromLatin1(v.metaType().name() ? v.metaType().name() : "invalid"));
 }
 
-// Whether XML 1.0 can carry every character of the string.
-bool xmlCanHold(const QString& text)
-{
-    const qsizetype n = text.size();
-    const QChar* s = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x20 && c < 0xD800)
-            continue;
-        if (c == 0x9 || c == 0xA || c == 0xD)
-            continue;
-        if (c >= 0xE000 && c <= 0xFFFD)
-            continue;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
-            ++i;
-            continue;
-        }
-        return false;
-    }
-    return true;
-}
-
 // Containers in a uniform form the writers can walk: maps stay maps, hashes become maps,
 // string lists become lists.
 bool asMap(const QVariant& v, QVariantMap* out)
@@ -1349,29 +1332,29 @@ Scalar scalarKind(const QVariant& v)
     }
 }
 
+// Writes the XML form straight into bytes, laid out as QXmlStreamWriter's auto-formatting
+// does (tab indentation, one element per line), with the same escaping. Output goes to the
+// device in pieces, so a large list needs no second copy of itself in memory.
 class XmlWriter
 {
 public:
-    XmlWriter(QIODevice* device, const PropertyListLimits& limits) : m_xml(device), m_limits(limits)
-    {
-        m_xml.setAutoFormatting(true);
-        m_xml.setAutoFormattingIndent(-1);
-    }
+    XmlWriter(QIODevice* device, const PropertyListLimits& limits)
+        : m_device(device), m_limits(limits)
+    {}
 
     bool write(const QVariant& value, QString* error)
     {
-        m_xml.writeStartDocument();
-        m_xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
-        m_xml.writeStartElement(QStringLiteral("plist"));
-        m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+        m_out.reserve(flushSize + flushSize / 4);
+        m_out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                     "<plist version=\"1.0\">");
         if (!writeValue(value, 0)) {
             setError(error, m_failure);
             return false;
         }
-        m_xml.writeEndElement();
-        m_xml.writeEndDocument();
-        if (m_xml.hasError()) {
+        m_out.append("\n</plist>\n");
+        if (!flush()) {
             setError(error, QStringLiteral("could not write the property list"));
             return false;
         }
@@ -1379,6 +1362,8 @@ public:
     }
 
 private:
+    static constexpr qsizetype flushSize = 1 << 20;
+
     bool fail(const QString& what)
     {
         if (m_failure.isEmpty())
@@ -1386,115 +1371,170 @@ private:
         return false;
     }
 
-    // Carriage returns go out as character references, since XML readers turn a literal
-    // one into a line feed.
-    void writeText(const QString& element, const QString& text)
+    bool flush()
     {
-        m_xml.writeStartElement(element);
-        qsizetype from = 0;
-        while (true) {
-            const qsizetype cr = text.indexOf(QLatin1Char('\r'), from);
-            if (cr < 0)
-                break;
-            if (cr > from)
-                m_xml.writeCharacters(text.mid(from, cr - from));
-            m_xml.writeEntityReference(QStringLiteral("#13"));
-            from = cr + 1;
-        }
-        if (from == 0)
-            m_xml.writeCharacters(text);
-        else if (from < text.size())
-            m_xml.writeCharacters(text.mid(from));
-        m_xml.writeEndElement();
+        if (m_out.isEmpty())
+            return !m_writeFailed;
+        if (!m_writeFailed && m_device->write(m_out) != m_out.size())
+            m_writeFailed = true;
+        m_out.resize(0);
+        return !m_writeFailed;
     }
 
-    bool writeString(const QString& element, const QString& text)
+    // A new line indented to depth (the plist element is at depth 0).
+    void newLine(int depth)
     {
-        if (!xmlCanHold(text))
-            return fail(QStringLiteral("Property list invalid for format (a string holds a "
-                                       "character that XML cannot carry)"));
-        writeText(element, text);
+        m_out.append('\n');
+        m_out.append(QByteArray(depth + 1, '\t'));
+    }
+
+    void appendUtf8(QStringView run)
+    {
+        if (run.isEmpty())
+            return;
+        const qsizetype old = m_out.size();
+        m_out.resize(old + run.size() * 3);
+        char* end = m_encoder.appendToBuffer(m_out.data() + old, run);
+        m_out.resize(end - m_out.constData());
+    }
+
+    // Text content. Returns go out as character references, since XML readers turn a
+    // literal one into a line feed; markup characters as entities.
+    bool writeEscaped(const QString& text)
+    {
+        const qsizetype n = text.size();
+        const QChar* s = text.constData();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c >= 0x3f && c < 0xD800)
+                continue;
+            const char* entity = nullptr;
+            switch (c) {
+            case '<':
+                entity = "&lt;";
+                break;
+            case '>':
+                entity = "&gt;";
+                break;
+            case '&':
+                entity = "&amp;";
+                break;
+            case '"':
+                entity = "&quot;";
+                break;
+            case '\r':
+                entity = "&#13;";
+                break;
+            default:
+                if (c >= 0x20 && c < 0xD800)
+                    continue;
+                if (c == 0x9 || c == 0xA || (c >= 0xE000 && c <= 0xFFFD))
+                    continue;
+                if (QChar::isHighSurrogate(c) && i + 1 < n &&
+                    QChar::isLowSurrogate(s[i + 1].unicode())) {
+                    ++i;
+                    continue;
+                }
+                return fail(QStringLiteral("Property list invalid for format (a string holds a "
+                                           "character that XML cannot carry)"));
+            }
+            appendUtf8(QStringView(s + from, i - from));
+            m_out.append(entity);
+            from = i + 1;
+        }
+        appendUtf8(QStringView(s + from, n - from));
         return true;
+    }
+
+    bool writeTextElement(const char* element, const QString& text, int depth)
+    {
+        newLine(depth);
+        m_out.append('<').append(element).append('>');
+        if (!writeEscaped(text))
+            return false;
+        m_out.append("</").append(element).append('>');
+        if (m_out.size() >= flushSize)
+            flush();
+        return true;
+    }
+
+    void writeLatin1Element(const char* element, const QByteArray& text, int depth)
+    {
+        newLine(depth);
+        m_out.append('<').append(element).append('>');
+        m_out.append(text);
+        m_out.append("</").append(element).append('>');
+        if (m_out.size() >= flushSize)
+            flush();
+    }
+
+    void writeEmptyElement(const char* element, int depth)
+    {
+        newLine(depth);
+        m_out.append('<').append(element).append("/>");
     }
 
     // Recursion is bounded by limits.maxDepth, checked before each level.
     bool writeValue(const QVariant& value, int depth)
     {
+        if (value.typeId() == QMetaType::QVariantMap) {
+            return writeMap(*static_cast<const QVariantMap*>(value.constData()), depth);
+        }
+        if (value.typeId() == QMetaType::QVariantList) {
+            return writeList(*static_cast<const QVariantList*>(value.constData()), depth);
+        }
         QVariantMap map;
         QVariantList list;
-        if (asMap(value, &map)) {
-            if (depth >= m_limits.maxDepth)
-                return fail(
-                    QStringLiteral("Property list nested deeper than %1").arg(m_limits.maxDepth));
-            if (map.isEmpty()) {
-                m_xml.writeEmptyElement(QStringLiteral("dict"));
-                return true;
-            }
-            m_xml.writeStartElement(QStringLiteral("dict"));
-            for (auto it = map.cbegin(); it != map.cend(); ++it) {
-                if (!writeString(QStringLiteral("key"), it.key()) ||
-                    !writeValue(it.value(), depth + 1))
-                    return false;
-            }
-            m_xml.writeEndElement();
-            return true;
-        }
-        if (asList(value, &list)) {
-            if (depth >= m_limits.maxDepth)
-                return fail(
-                    QStringLiteral("Property list nested deeper than %1").arg(m_limits.maxDepth));
-            if (list.isEmpty()) {
-                m_xml.writeEmptyElement(QStringLiteral("array"));
-                return true;
-            }
-            m_xml.writeStartElement(QStringLiteral("array"));
-            for (const QVariant& item : std::as_const(list))
-                if (!writeValue(item, depth + 1))
-                    return false;
-            m_xml.writeEndElement();
-            return true;
-        }
+        if (asMap(value, &map))
+            return writeMap(map, depth);
+        if (asList(value, &list))
+            return writeList(list, depth);
         switch (scalarKind(value)) {
         case Scalar::Bool:
-            m_xml.writeEmptyElement(value.toBool() ? QStringLiteral("true")
-                                                   : QStringLiteral("false"));
+            writeEmptyElement(value.toBool() ? "true" : "false", depth);
             return true;
         case Scalar::Signed:
-            m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toLongLong()));
+            writeLatin1Element("integer", QByteArray::number(value.toLongLong()), depth);
             return true;
         case Scalar::Unsigned:
-            m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toULongLong()));
+            writeLatin1Element("integer", QByteArray::number(value.toULongLong()), depth);
             return true;
         case Scalar::Real: {
             const double d = value.toDouble();
-            QString text;
+            QByteArray text;
             if (std::isnan(d))
-                text = QStringLiteral("nan");
+                text = "nan";
             else if (std::isinf(d))
-                text = d > 0 ? QStringLiteral("+infinity") : QStringLiteral("-infinity");
+                text = d > 0 ? "+infinity" : "-infinity";
             else
-                text = QString::number(d, 'g', QLocale::FloatingPointShortest);
-            m_xml.writeTextElement(QStringLiteral("real"), text);
+                text = QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
+            writeLatin1Element("real", text, depth);
             return true;
         }
         case Scalar::String:
-            return writeString(QStringLiteral("string"),
-                               *static_cast<const QString*>(value.constData()));
+            return writeTextElement("string", *static_cast<const QString*>(value.constData()),
+                                    depth);
         case Scalar::Date:
-            m_xml.writeTextElement(
-                QStringLiteral("date"),
-                value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
+            writeLatin1Element("date",
+                               value.toDateTime()
+                                   .toUTC()
+                                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"))
+                                   .toUtf8(),
+                               depth);
             return true;
         case Scalar::Data:
-            m_xml.writeTextElement(QStringLiteral("data"),
-                                   QString::fromLatin1(value.toByteArray().toBase64()));
+            writeLatin1Element("data", value.toByteArray().toBase64(), depth);
             return true;
         case Scalar::Uid:
-            m_xml.writeStartElement(QStringLiteral("dict"));
-            m_xml.writeTextElement(QStringLiteral("key"), QStringLiteral("CF$UID"));
-            m_xml.writeTextElement(QStringLiteral("integer"),
-                                   QString::number(value.value<PropertyListUid>().value));
-            m_xml.writeEndElement();
+            newLine(depth);
+            m_out.append("<dict>");
+            newLine(depth + 1);
+            m_out.append("<key>CF$UID</key>");
+            writeLatin1Element("integer", QByteArray::number(value.value<PropertyListUid>().value),
+                               depth + 1);
+            newLine(depth);
+            m_out.append("</dict>");
             return true;
         case Scalar::None:
             break;
@@ -1502,8 +1542,56 @@ private:
         return fail(unsupportedType(value));
     }
 
-    QXmlStreamWriter m_xml;
+    bool tooDeep(int depth)
+    {
+        if (depth < m_limits.maxDepth)
+            return false;
+        fail(QStringLiteral("Property list nested deeper than %1").arg(m_limits.maxDepth));
+        return true;
+    }
+
+    bool writeMap(const QVariantMap& map, int depth)
+    {
+        if (tooDeep(depth))
+            return false;
+        if (map.isEmpty()) {
+            writeEmptyElement("dict", depth);
+            return true;
+        }
+        newLine(depth);
+        m_out.append("<dict>");
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!writeTextElement("key", it.key(), depth + 1) || !writeValue(it.value(), depth + 1))
+                return false;
+        }
+        newLine(depth);
+        m_out.append("</dict>");
+        return true;
+    }
+
+    bool writeList(const QVariantList& list, int depth)
+    {
+        if (tooDeep(depth))
+            return false;
+        if (list.isEmpty()) {
+            writeEmptyElement("array", depth);
+            return true;
+        }
+        newLine(depth);
+        m_out.append("<array>");
+        for (const QVariant& item : list)
+            if (!writeValue(item, depth + 1))
+                return false;
+        newLine(depth);
+        m_out.append("</array>");
+        return true;
+    }
+
+    QIODevice* m_device;
     const PropertyListLimits& m_limits;
+    QByteArray m_out;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    bool m_writeFailed = false;
     QString m_failure;
 };
 
