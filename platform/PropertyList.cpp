@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QIODevice>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
 #include <QTimeZone>
@@ -458,9 +457,6 @@ private:
     qsizetype m_scanFrom = 0;
     bool m_eof = false;
     const PropertyListLimits& m_limits;
-    // Keeps byte-order marks inside text (QString::fromUtf8 would drop a leading one).
-    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                       QStringDecoder::Flag::ConvertInitialBom};
 
     std::vector<XmlFrame> m_stack;
     QVariant m_root;
@@ -589,73 +585,129 @@ bool FastXmlReader::parseStartTag(qsizetype end, QByteArrayView* name, bool* sel
     }
 }
 
-// Text up to the next '<' (left at m_pos), with entities and character references resolved.
+// Text up to the next '<' (left at m_pos), with entities and character references resolved,
+// checked and decoded in one pass.
 bool FastXmlReader::readText(QString* text)
 {
     const qsizetype end = find('<');
     if (end < 0)
         return false;
-    const char* s = here();
-    if (!validXmlUtf8(s, end))
-        return false;
-    const QByteArrayView raw(s, end);
-    if (raw.indexOf("]]>") >= 0)
-        return false;
+    const auto* s = reinterpret_cast<const uchar*>(here());
     // UTF-16 never needs more units than UTF-8 has bytes, nor a reference more than its text.
     QString out(end, Qt::Uninitialized);
-    QChar* at = out.data();
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype amp = raw.indexOf('&', from);
-        at = m_decoder.appendToBuffer(at, raw.sliced(from, (amp < 0 ? end : amp) - from));
-        if (amp < 0)
-            break;
-        const qsizetype semi = raw.indexOf(';', amp);
-        if (semi < 0)
-            return false;
-        const QByteArrayView ref = raw.sliced(amp + 1, semi - amp - 1);
-        if (ref == "lt") {
-            *at++ = QLatin1Char('<');
-        } else if (ref == "gt") {
-            *at++ = QLatin1Char('>');
-        } else if (ref == "amp") {
-            *at++ = QLatin1Char('&');
-        } else if (ref == "quot") {
-            *at++ = QLatin1Char('"');
-        } else if (ref == "apos") {
-            *at++ = QLatin1Char('\'');
-        } else if (ref.size() >= 2 && ref.size() <= 10 && ref.front() == '#') {
-            const bool hex = ref.at(1) == 'x';
-            const QByteArrayView digits = ref.sliced(hex ? 2 : 1);
-            if (digits.isEmpty())
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 high = 0x8080808080808080ULL;
+    auto hasZeroByte = [](quint64 x) { return (x - ones) & ~x & high; };
+    qsizetype i = 0;
+    while (i < end) {
+        // Eight plain characters at a time: ASCII, no control character, '&' or ']'.
+        if (end - i >= 8) {
+            quint64 w;
+            std::memcpy(&w, s + i, 8);
+            if (((w | (w - 0x20 * ones)) & high) == 0 && !hasZeroByte(w ^ ('&' * ones)) &&
+                !hasZeroByte(w ^ (']' * ones))) {
+                for (int k = 0; k < 8; ++k)
+                    o[k] = s[i + k];
+                o += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const uchar c = s[i];
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n')
+                return false; // a raw return is normalised by XML readers: leave it to them
+            if (c == ']' && end - i >= 3 && s[i + 1] == ']' && s[i + 2] == '>')
                 return false;
-            uint cp = 0;
-            for (const char d : digits) {
-                int v = -1;
-                if (d >= '0' && d <= '9')
-                    v = d - '0';
-                else if (hex && d >= 'a' && d <= 'f')
-                    v = d - 'a' + 10;
-                else if (hex && d >= 'A' && d <= 'F')
-                    v = d - 'A' + 10;
-                if (v < 0 || cp > 0x10FFFF)
+            if (c != '&') {
+                *o++ = c;
+                ++i;
+                continue;
+            }
+            qsizetype semi = i + 1;
+            while (semi < end && semi - i <= 11 && s[semi] != ';')
+                ++semi;
+            if (semi >= end || s[semi] != ';')
+                return false;
+            const QByteArrayView ref(reinterpret_cast<const char*>(s) + i + 1, semi - i - 1);
+            if (ref == "lt") {
+                *o++ = u'<';
+            } else if (ref == "gt") {
+                *o++ = u'>';
+            } else if (ref == "amp") {
+                *o++ = u'&';
+            } else if (ref == "quot") {
+                *o++ = u'"';
+            } else if (ref == "apos") {
+                *o++ = u'\'';
+            } else if (ref.size() >= 2 && ref.front() == '#') {
+                const bool hex = ref.at(1) == 'x';
+                const QByteArrayView digits = ref.sliced(hex ? 2 : 1);
+                if (digits.isEmpty())
                     return false;
-                cp = cp * (hex ? 16 : 10) + uint(v);
-            }
-            if (!validXmlChar(cp))
-                return false;
-            if (QChar::requiresSurrogates(cp)) {
-                *at++ = QChar(QChar::highSurrogate(cp));
-                *at++ = QChar(QChar::lowSurrogate(cp));
+                uint cp = 0;
+                for (const char d : digits) {
+                    int v = -1;
+                    if (d >= '0' && d <= '9')
+                        v = d - '0';
+                    else if (hex && d >= 'a' && d <= 'f')
+                        v = d - 'a' + 10;
+                    else if (hex && d >= 'A' && d <= 'F')
+                        v = d - 'A' + 10;
+                    if (v < 0 || cp > 0x10FFFF)
+                        return false;
+                    cp = cp * (hex ? 16 : 10) + uint(v);
+                }
+                if (!validXmlChar(cp))
+                    return false;
+                if (QChar::requiresSurrogates(cp)) {
+                    *o++ = QChar::highSurrogate(cp);
+                    *o++ = QChar::lowSurrogate(cp);
+                } else {
+                    *o++ = char16_t(cp);
+                }
             } else {
-                *at++ = QChar(char16_t(cp));
+                return false;
             }
+            i = semi + 1;
+            continue;
+        }
+        uint cp = 0;
+        int extra = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            cp = c & 0x07;
+            extra = 3;
         } else {
             return false;
         }
-        from = semi + 1;
+        if (end - i <= extra)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const uchar t = s[i + k];
+            if ((t & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
+            return false;
+        if (cp >= 0x10000) {
+            *o++ = QChar::highSurrogate(cp);
+            *o++ = QChar::lowSurrogate(cp);
+        } else {
+            *o++ = char16_t(cp);
+        }
+        i += extra + 1;
     }
-    out.truncate(at - out.constData());
+    out.truncate(o - reinterpret_cast<const char16_t*>(out.constData()));
     *text = std::move(out);
     m_pos += end;
     return true;
