@@ -905,15 +905,17 @@ std::optional<QVariant> FastXmlReader::read()
             leaf = Leaf::False;
         else
             return std::nullopt;
-        const QByteArray closing = "</" + name.toByteArray() + '>';
+        static const char* const closingTags[] = {"</key>",  "</string>", "</integer>", "</real>",
+                                                  "</date>", "</data>",   "</true>",    "</false>"};
+        const char* closing = closingTags[int(leaf)];
         m_pos += end + 1;
         QString text(QLatin1String(""));
         if (!selfClosing) {
             if (!readText(&text))
                 return std::nullopt;
-            if (!startsWith(closing.constData()))
+            if (!startsWith(closing))
                 return std::nullopt;
-            m_pos += closing.size();
+            m_pos += qsizetype(std::strlen(closing));
             if (text.isNull())
                 text = QString(QLatin1String(""));
         }
