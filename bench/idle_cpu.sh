@@ -28,7 +28,7 @@ unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 # 100 watchers on a local port nobody serves (no check runs during the measurement anyway).
 for n in $(seq 1 100); do echo "http://127.0.0.1:9/page/$n"; done | "$vantquill" --add-urls >/dev/null
 
-exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null & echo "pid $!")
+exec 3< <(Xvfb -displayfd 1 -noreset -nolisten tcp -screen 0 1024x768x24 2>/dev/null & echo "pid $!")
 read -r _ xvfb_pid <&3
 read -r display <&3
 export DISPLAY=":$display"

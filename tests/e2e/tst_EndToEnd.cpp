@@ -85,9 +85,11 @@ private slots:
 
         const QString display = startAndReadLine(
             m_xvfb, QStringLiteral("Xvfb"),
-            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-             QStringLiteral("1024x768x24")});
+            // -noreset: without it the server resets when its last client leaves, and the
+            // next application start can meet a server that is not accepting connections.
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+             QStringLiteral("0"), QStringLiteral("1024x768x24")});
         QVERIFY2(!display.isEmpty(), "Xvfb started on a free display");
         m_display = QLatin1Char(':') + display;
 
