@@ -1438,8 +1438,11 @@ private:
     // A new line indented to depth (the plist element is at depth 0).
     void newLine(int depth)
     {
+        static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+        constexpr int tabCount = int(sizeof(tabs)) - 1;
         m_out.append('\n');
-        m_out.append(QByteArray(depth + 1, '\t'));
+        for (int left = depth + 1; left > 0; left -= tabCount)
+            m_out.append(tabs, std::min(left, tabCount));
     }
 
     void appendUtf8(QStringView run)
