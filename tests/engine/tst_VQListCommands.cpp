@@ -2,6 +2,7 @@
 
 #include "engine/VQWatchersWorker.h"
 
+#include "ListFileFixtures.h"
 #include "VQTestMain.h"
 
 #include <QDir>
@@ -11,26 +12,11 @@
 #include <QStandardPaths>
 #include <QTimeZone>
 
+using vqtest::appFolder;
+using vqtest::readFile;
+using vqtest::watchersPath;
+
 namespace {
-
-QString appFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Quillmark");
-}
-
-QString watchersPath()
-{
-    return appFolder() + QStringLiteral("/Watchers");
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 struct Run
 {

@@ -5,6 +5,8 @@
 #include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
 
+#include "ArchiveFixtures.h"
+#include "ListFileFixtures.h"
 #include "VQTestMain.h"
 
 #include <QDir>
@@ -22,26 +24,14 @@
 using platform::PropertyListFormat;
 using platform::PropertyListUid;
 
+using vqtest::appFolder;
+using vqtest::archive;
+using vqtest::classRecord;
+using vqtest::readFile;
+using vqtest::uid;
+using vqtest::watchersPath;
+
 namespace {
-
-QString appFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Quillmark");
-}
-
-QString watchersPath()
-{
-    return appFolder() + QStringLiteral("/Watchers");
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -55,24 +45,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
 QStringList asideFiles(const QString& prefix)
 {
     return QDir(appFolder()).entryList({prefix + QStringLiteral("*")}, QDir::Files);
-}
-
-QVariant uid(quint64 value)
-{
-    return QVariant::fromValue(PropertyListUid{value});
-}
-
-QVariantMap classRecord(const QStringList& classes)
-{
-    return {{QStringLiteral("$classname"), classes.first()}, {QStringLiteral("$classes"), classes}};
-}
-
-QVariantMap archive(const QVariantMap& top, const QVariantList& objects)
-{
-    return {{QStringLiteral("$archiver"), QStringLiteral("NSKeyedArchiver")},
-            {QStringLiteral("$version"), qlonglong(100000)},
-            {QStringLiteral("$top"), top},
-            {QStringLiteral("$objects"), objects}};
 }
 
 QStringList titles(VQWatchersWorker& worker)

@@ -1,5 +1,6 @@
 #include "platform/KeyedArchive.h"
 
+#include "ArchiveFixtures.h"
 #include "VQTestMain.h"
 
 #include <QTimeZone>
@@ -9,25 +10,11 @@ using platform::KeyedUnarchiver;
 using platform::PropertyListFormat;
 using platform::PropertyListUid;
 
+using vqtest::archive;
+using vqtest::classRecord;
+using vqtest::uid;
+
 namespace {
-
-QVariant uid(quint64 value)
-{
-    return QVariant::fromValue(PropertyListUid{value});
-}
-
-QVariantMap classRecord(const QStringList& classes)
-{
-    return {{QStringLiteral("$classname"), classes.first()}, {QStringLiteral("$classes"), classes}};
-}
-
-QVariantMap archive(const QVariantMap& top, const QVariantList& objects)
-{
-    return {{QStringLiteral("$archiver"), QStringLiteral("NSKeyedArchiver")},
-            {QStringLiteral("$version"), qlonglong(100000)},
-            {QStringLiteral("$top"), top},
-            {QStringLiteral("$objects"), objects}};
-}
 
 // An item record decoded the way an application's initWithCoder would.
 struct Item
