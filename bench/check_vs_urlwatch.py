@@ -7,12 +7,16 @@ the parts a page watcher should ignore. Each tool checks all pages twice: the fi
 second is the steady state of a periodic check. Wall time and the CPU time of the tool's
 process tree (user + system, from wait4) are printed with their ratios.
 
-Usage: check_vs_urlwatch.py BUILD_DIR [--pages 200]
+With --repeat N the steady-state run is repeated N times for each tool, alternating, and the
+best and median figures are printed as well (the machine may be shared, so single runs vary).
+
+Usage: check_vs_urlwatch.py BUILD_DIR [--pages 200] [--repeat 1]
 """
 
 import argparse
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -50,6 +54,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--pages", type=int, default=200)
+    parser.add_argument("--repeat", type=int, default=1)
     args = parser.parse_args()
     vantquill = os.path.join(args.build, "app", "vantquill")
     if not shutil.which("urlwatch"):
@@ -75,9 +80,15 @@ def main():
                     home + "/urlwatch.yaml", "--cache", home + "/cache.db"]
 
         results = {}
+        steady = {"vantquill": [], "urlwatch": []}
         for label in ("first", "second"):
             results[("vantquill", label)] = timed([vantquill, "--check"], env)[:2]
             results[("urlwatch", label)] = timed(urlwatch, env)[:2]
+        steady["vantquill"].append(results[("vantquill", "second")])
+        steady["urlwatch"].append(results[("urlwatch", "second")])
+        for _ in range(args.repeat - 1):
+            steady["vantquill"].append(timed([vantquill, "--check"], env)[:2])
+            steady["urlwatch"].append(timed(urlwatch, env)[:2])
 
     server.stdin.close()
     server.wait()
@@ -89,6 +100,15 @@ def main():
         vw, vc = results[("vantquill", label)]
         uw, uc = results[("urlwatch", label)]
         print("%s run: vantquill/urlwatch wall %.3f, cpu %.3f" % (label, vw / uw, vc / uc))
+    if args.repeat > 1:
+        for name, pick in (("best", min), ("median", statistics.median)):
+            vw = pick(w for w, _ in steady["vantquill"])
+            vc = pick(c for _, c in steady["vantquill"])
+            uw = pick(w for w, _ in steady["urlwatch"])
+            uc = pick(c for _, c in steady["urlwatch"])
+            print("steady state, %s of %d: vantquill %.3f s wall %.3f s cpu, urlwatch %.3f s wall "
+                  "%.3f s cpu; ratio wall %.3f, cpu %.3f" %
+                  (name, args.repeat, vw, vc, uw, uc, vw / uw, vc / uc))
 
 
 if __name__ == "__main__":
