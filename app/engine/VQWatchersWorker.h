@@ -12,9 +12,9 @@
 //
 // Lock discipline: one mutex, lock(), guards the list and every watcher's fields. Hold it
 // around every list operation below and around every read or write of a watcher's fields,
-// from any thread; never hold it while fetching. The exceptions are construction, save() and
-// destruction: they take the lock themselves (save() only long enough to copy the list), so
-// callers must not hold it then.
+// from any thread; never hold it while fetching. The exceptions are construction, save(),
+// saveIfChanged(), hasUnsavedChanges() and destruction: they take the lock themselves (only
+// long enough to copy or compare the list), so callers must not hold it then.
 //
 // Watchers are shared: a caller that keeps a VQWatcherPtr keeps the watcher valid after it
 // leaves the list.
