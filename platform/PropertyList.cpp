@@ -449,7 +449,7 @@ private:
     bool place(QVariant&& value);
     bool leafValue(Leaf leaf, QString&& text);
 
-    static constexpr qint64 chunkSize = 1 << 20;
+    static constexpr qint64 chunkSize = 1 << 18;
 
     QIODevice* m_device = nullptr;
     QByteArray m_buffer;
@@ -707,7 +707,11 @@ bool FastXmlReader::readText(QString* text)
         }
         i += extra + 1;
     }
-    out.truncate(o - reinterpret_cast<const char16_t*>(out.constData()));
+    const qsizetype length = o - reinterpret_cast<const char16_t*>(out.constData());
+    out.truncate(length);
+    // Entities and multi-byte characters leave room unused: give it back for long texts.
+    if (end - length > 64)
+        out.squeeze();
     *text = std::move(out);
     m_pos += end;
     return true;
@@ -1416,7 +1420,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype flushSize = 1 << 20;
+    static constexpr qsizetype flushSize = 1 << 18;
 
     bool fail(const QString& what)
     {
