@@ -4,6 +4,8 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bitset>
@@ -321,6 +323,195 @@ bool isChunkStart(QStringView src, qsizetype at, Mode mode)
     return c < 0x300 || unorm2_hasBoundaryBefore(nfd(), static_cast<UChar32>(c));
 }
 
+// Whether a code point can only take part in a match of an ASCII needle as itself: it begins
+// a chunk, and none of its comparison forms is ASCII (a form holding any other unit keeps the
+// whole chunk out of such a match).
+bool isPlainForAscii(char32_t c)
+{
+    if (c < 0x80)
+        return true;
+    const UNormalizer2* norm = nfd();
+    if (!norm || !unorm2_hasBoundaryBefore(norm, static_cast<UChar32>(c)))
+        return false;
+    UChar source[2];
+    int32_t sourceLength = 0;
+    UBool error = false;
+    U16_APPEND(source, sourceLength, 2, static_cast<UChar32>(c), error);
+    if (error)
+        return false;
+    auto asciiOrEmpty = [](const std::u16string& form) {
+        return std::all_of(form.begin(), form.end(), [](char16_t u) { return u < 0x80; });
+    };
+    auto normalized = [&](const std::u16string& in, std::u16string& out) {
+        return runIcu(out, qsizetype(in.size()) * 3 + 4,
+                      [&](UChar* d, int32_t cap, UErrorCode* st) {
+                          return unorm2_normalize(norm, in.data(), int32_t(in.size()), d, cap, st);
+                      });
+    };
+    auto folded = [&](const std::u16string& in, std::u16string& out) {
+        return runIcu(out, qsizetype(in.size()) * 3 + 4,
+                      [&](UChar* d, int32_t cap, UErrorCode* st) {
+                          return u_strFoldCase(d, cap, in.data(), int32_t(in.size()),
+                                               U_FOLD_CASE_DEFAULT, st);
+                      });
+    };
+    const std::u16string original(reinterpret_cast<const char16_t*>(source), size_t(sourceLength));
+    std::u16string decomposed, foldedOriginal, foldedDecomposed, again, againFromOriginal;
+    if (!normalized(original, decomposed) || !folded(original, foldedOriginal) ||
+        !folded(decomposed, foldedDecomposed) || !normalized(foldedDecomposed, again) ||
+        !normalized(foldedOriginal, againFromOriginal))
+        return false;
+    for (const std::u16string* form :
+         {&decomposed, &foldedOriginal, &foldedDecomposed, &again, &againFromOriginal}) {
+        if (asciiOrEmpty(*form))
+            return false;
+    }
+    return true;
+}
+
+// isPlainForAscii for every BMP unit that is no surrogate, worked out 256 units at a time on
+// first use, from any thread.
+class PlainUnits
+{
+public:
+    bool plain(char16_t c) const { return page(c)[c & 0xFF]; }
+
+private:
+    const std::bitset<256>& page(char16_t c) const
+    {
+        const unsigned index = c >> 8;
+        if (!ready_[index].load(std::memory_order_acquire)) {
+            const std::lock_guard<std::mutex> lock(buildMutex_);
+            if (!ready_[index].load(std::memory_order_relaxed)) {
+                for (unsigned low = 0; low < 256; ++low) {
+                    const char16_t unit = char16_t(index << 8 | low);
+                    pages_[index][low] = !QChar::isSurrogate(unit) && isPlainForAscii(unit);
+                }
+                ready_[index].store(true, std::memory_order_release);
+            }
+        }
+        return pages_[index];
+    }
+
+    // A page is written once, under buildMutex_, before its flag is set; read after it.
+    mutable std::mutex buildMutex_;
+    mutable std::atomic<bool> ready_[256] = {};
+    mutable std::bitset<256> pages_[256];
+};
+
+const PlainUnits& plainUnits()
+{
+    static const PlainUnits instance;
+    return instance;
+}
+
+bool isAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+} // namespace
+
+bool isAsciiNeedle(QStringView needle)
+{
+    if (needle.isEmpty())
+        return false;
+    for (const QChar c : needle)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool isAsciiSearchPlain(QStringView text)
+{
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    const PlainUnits& units = plainUnits();
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    qsizetype i = 0;
+    while (i < n) {
+        // Whole blocks of ASCII at a time, then the next block unit by unit.
+        while (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF)
+                break;
+            i += 8;
+        }
+        const qsizetype end = std::min(n, i + 8);
+        for (; i < end; ++i) {
+            const char16_t c = s[i];
+            if (c < 0x80)
+                continue;
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+                if (!isPlainForAscii(QChar::surrogateToUcs4(c, s[i + 1])))
+                    return false;
+                ++i;
+                continue;
+            }
+            if (QChar::isSurrogate(c) || !units.plain(c))
+                return false;
+        }
+    }
+    return true;
+}
+
+qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from, bool caseInsensitive)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = needle.size();
+    if (m == 0 || from < 0 || from > n - m)
+        return -1;
+    const char16_t* s = text.utf16();
+    const char16_t* t = needle.utf16();
+    // A unit u equals needle unit c when (u | mask(c)) == (c | mask(c)).
+    auto mask = [caseInsensitive](char16_t c) {
+        return char16_t(caseInsensitive && isAsciiLetter(c) ? 0x20 : 0);
+    };
+    const char16_t firstMask = mask(t[0]);
+    const char16_t firstValue = char16_t(t[0] | firstMask);
+    const char16_t lastMask = mask(t[m - 1]);
+    const char16_t lastValue = char16_t(t[m - 1] | lastMask);
+    auto middleMatches = [&](qsizetype p) {
+        for (qsizetype k = 1; k + 1 < m; ++k) {
+            const char16_t c = t[k];
+            const char16_t cm = mask(c);
+            if (char16_t(s[p + k] | cm) != char16_t(c | cm))
+                return false;
+        }
+        return true;
+    };
+    const qsizetype lastStart = n - m;
+    qsizetype p = from;
+    // Candidates by their first and last unit, eight starts at a time.
+    const __m128i fm = _mm_set1_epi16(short(firstMask));
+    const __m128i fv = _mm_set1_epi16(short(firstValue));
+    const __m128i lm = _mm_set1_epi16(short(lastMask));
+    const __m128i lv = _mm_set1_epi16(short(lastValue));
+    for (; p + 7 <= lastStart; p += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + m - 1));
+        const __m128i eq = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(a, fm), fv),
+                                         _mm_cmpeq_epi16(_mm_or_si128(b, lm), lv));
+        unsigned bits = unsigned(_mm_movemask_epi8(eq));
+        while (bits) {
+            const qsizetype k = qsizetype(__builtin_ctz(bits)) >> 1;
+            if (middleMatches(p + k))
+                return p + k;
+            bits &= bits - 1;
+            bits &= bits - 1;
+        }
+    }
+    for (; p <= lastStart; ++p) {
+        if (char16_t(s[p] | firstMask) == firstValue &&
+            char16_t(s[p + m - 1] | lastMask) == lastValue && middleMatches(p))
+            return p;
+    }
+    return -1;
+}
+
+namespace {
+
 // Latin-1 units are their own chunks and map one to one under folding, except "ß".
 bool isTrivial(char16_t c, bool caseInsensitive)
 {
@@ -447,6 +638,17 @@ Range rangeOfString(const QString& haystack, const QString& needle, unsigned opt
     const bool literal = options & LiteralSearch;
     const bool backwards = options & BackwardsSearch;
     const bool anchored = options & AnchoredSearch;
+
+    // An ASCII needle in a text where every unit stands for itself: a plain unit search. Only
+    // the text up to the match (and the unit after it, which could be a combining mark) needs
+    // to be plain.
+    if ((options & ~unsigned(CaseInsensitiveSearch)) == 0 && isAsciiNeedle(needle)) {
+        const qsizetype at = findAsciiUnits(window, needle, 0, caseInsensitive);
+        const qsizetype checked =
+            at < 0 ? window.size() : std::min(window.size(), at + needle.size() + 1);
+        if (isAsciiSearchPlain(window.first(checked)))
+            return at < 0 ? Range{} : Range{range.location + at, needle.size()};
+    }
 
     if ((literal && !caseInsensitive) || allTrivial(needle, caseInsensitive)) {
         const qsizetype at =

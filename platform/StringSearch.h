@@ -48,4 +48,19 @@ VQ_PLATFORM_EXPORT Range rangeOfString(const QString& haystack, const QString& n
 VQ_PLATFORM_EXPORT Range rangeOfString(const QString& haystack, const QString& needle,
                                        unsigned options = 0);
 
+// True when no unit of text can take part in a match of an ASCII needle other than as itself,
+// under the default and the case-insensitive comparison: text has no combining marks, no lone
+// surrogates and nothing that folds or decomposes to ASCII ("ß", "ſ", the Kelvin sign, the
+// "ﬁ" ligatures...). In such a text rangeOfString finds an ASCII needle exactly where
+// findAsciiUnits does. A text made of pieces of such texts is such a text.
+VQ_PLATFORM_EXPORT bool isAsciiSearchPlain(QStringView text);
+
+// The first position at or after from where text holds needle unit for unit (ASCII letters of
+// either case equal when caseInsensitive is set), or -1; needle must be ASCII and not empty.
+VQ_PLATFORM_EXPORT qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from,
+                                            bool caseInsensitive);
+
+// Whether needle is not empty and all ASCII.
+VQ_PLATFORM_EXPORT bool isAsciiNeedle(QStringView needle);
+
 } // namespace platform

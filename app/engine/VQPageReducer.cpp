@@ -7,6 +7,8 @@
 
 #include <QUrl>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -258,11 +260,52 @@ template <class Text> Step windowFind(const Text& text, const Marker& marker, qs
     }
 }
 
-// The first occurrence of marker at or after from, ignoring case.
-template <class Text> Range findMarker(const Text& text, const Marker& marker, qsizetype from)
+// In a plain text (platform::isAsciiSearchPlain) an ASCII marker is found unit for unit.
+Range plainFind(const PlainText& text, const Marker& marker, qsizetype from)
+{
+    const qsizetype at = platform::findAsciiUnits(text.text, marker.text, from, true);
+    return at < 0 ? NotFound : Range{at, marker.size()};
+}
+
+template <class Text> bool plainMatchesAt(const Text& text, const Marker& marker, qsizetype at)
+{
+    const qsizetype m = marker.size();
+    if (at < 0 || at + m > text.size())
+        return false;
+    const char16_t* folded = reinterpret_cast<const char16_t*>(marker.folded.constData());
+    for (qsizetype k = 0; k < m; ++k)
+        if (asciiLower(text.at(at + k)) != folded[k])
+            return false;
+    return true;
+}
+
+// Matches within the head, across the join, then within the tail.
+Range plainFind(const JoinedText& text, const Marker& marker, qsizetype from)
+{
+    const qsizetype h = text.head->size();
+    const qsizetype m = marker.size();
+    if (from < h) {
+        const qsizetype at = platform::findAsciiUnits(*text.head, marker.text, from, true);
+        if (at >= 0)
+            return {at, m};
+        for (qsizetype q = std::max(from, h - m + 1); q < h; ++q)
+            if (plainMatchesAt(text, marker, q))
+                return {q, m};
+        from = h;
+    }
+    const qsizetype at = platform::findAsciiUnits(text.tail, marker.text, from - h, true);
+    return at < 0 ? NotFound : Range{h + at, m};
+}
+
+// The first occurrence of marker at or after from, ignoring case. plain: the text is plain
+// for ASCII searches.
+template <class Text>
+Range findMarker(const Text& text, const Marker& marker, qsizetype from, bool plain)
 {
     if (marker.size() == 0 || from >= text.size())
         return NotFound;
+    if (plain && marker.ascii)
+        return plainFind(text, marker, from);
     for (;;) {
         if (marker.ascii) {
             const Step fast = fastFind(text, marker, from);
@@ -282,12 +325,15 @@ template <class Text> Range findMarker(const Text& text, const Marker& marker, q
 }
 
 // The occurrence of marker that starts at at, ignoring case.
-template <class Text> Range matchMarker(const Text& text, const Marker& marker, qsizetype at)
+template <class Text>
+Range matchMarker(const Text& text, const Marker& marker, qsizetype at, bool plain)
 {
     const qsizetype n = text.size();
     const qsizetype m = marker.size();
     if (m == 0 || at >= n)
         return NotFound;
+    if (plain && marker.ascii)
+        return plainMatchesAt(text, marker, at) ? Range{at, m} : NotFound;
     if (marker.ascii) {
         const char16_t* folded = reinterpret_cast<const char16_t*>(marker.folded.constData());
         bool unsure = false;
@@ -334,7 +380,7 @@ struct Span
 template <class Text> class Scanner
 {
 public:
-    explicit Scanner(const Text& text) : m_text(text) {}
+    Scanner(const Text& text, bool plain) : m_text(text), m_plain(plain) {}
 
     qsizetype position() const { return m_position; }
     void setPosition(qsizetype position) { m_position = position; }
@@ -359,7 +405,7 @@ public:
         const qsizetype s = skipFrom(m_position);
         if (s >= n)
             return std::nullopt;
-        const Range r = findMarker(m_text, marker, std::max(s, searchFrom));
+        const Range r = findMarker(m_text, marker, std::max(s, searchFrom), m_plain);
         const qsizetype stop = r.found() ? r.location : n;
         if (stop <= s)
             return std::nullopt;
@@ -370,7 +416,7 @@ public:
     bool scanString(const Marker& marker)
     {
         const qsizetype s = skipFrom(m_position);
-        const Range r = matchMarker(m_text, marker, s);
+        const Range r = matchMarker(m_text, marker, s, m_plain);
         if (!r.found())
             return false;
         m_position = r.end();
@@ -405,6 +451,7 @@ public:
 
 private:
     const Text& m_text;
+    const bool m_plain;
     qsizetype m_position = 0;
 };
 
@@ -431,7 +478,7 @@ QString present(QString text)
 std::optional<QString> extract(const QString& text, const QString& beginning, const QString& ending)
 {
     const PlainText plain{text};
-    Scanner scanner(plain);
+    Scanner scanner(plain, platform::isAsciiSearchPlain(text));
     scanner.scanUpTo(Marker(beginning));
     if (scanner.atEnd())
         return std::nullopt;
@@ -449,7 +496,7 @@ std::optional<QString> discoveredFeedAddress(const QString& text, const QString&
     static const Marker quote(QStringLiteral("\""));
 
     const PlainText plain{text};
-    Scanner scanner(plain);
+    Scanner scanner(plain, platform::isAsciiSearchPlain(text));
     scanner.scanUpTo(link);
     scanner.scanUpTo(typeMarker);
     scanner.scanString(typeMarker);
@@ -483,18 +530,18 @@ std::optional<QString> discoveredFeedAddress(const QString& text, const QString&
 
 // Whether filtering text with beginning b changes it: not when nothing is skipped at the start
 // and b never occurs (then the whole text is the one piece taken).
-bool filterChanges(const QString& text, const Marker& b)
+bool filterChanges(const QString& text, const Marker& b, bool plain)
 {
     if (text.isEmpty() || isSkipped(text.at(0).unicode()))
         return true;
-    return findMarker(PlainText{text}, b, 0).found();
+    return findMarker(PlainText{text}, b, 0, plain).found();
 }
 
 // The filter of text into result, which is emptied first (its capacity is reused).
-void filterInto(const QString& text, const Marker& b, const Marker& e, QString& result)
+void filterInto(const QString& text, const Marker& b, const Marker& e, bool plain, QString& result)
 {
-    const PlainText plain{text};
-    Scanner scanner(plain);
+    const PlainText plainText{text};
+    Scanner scanner(plainText, plain);
     result.resize(0);
     result.reserve(text.size());
     while (!scanner.atEnd()) {
@@ -507,6 +554,51 @@ void filterInto(const QString& text, const Marker& b, const Marker& e, QString& 
         if (scanner.position() == before)
             break; // cannot happen with a consistent search; never loop forever
     }
+}
+
+// The first title rule whose title marker text holds (exact case or ignoring case, as the rule
+// says), or null. In a plain text every title marker can only occur where "<title>" does
+// (ignoring case), so only those places are looked at.
+const TitleRule* firstTitleRule(const QString& text, bool plain)
+{
+    static const QString opening = QStringLiteral("<title>");
+    static const bool allOpen = [] {
+        for (const TitleRule& rule : titleRules())
+            if (!platform::isAsciiNeedle(rule.title) ||
+                !rule.title.startsWith(opening, Qt::CaseInsensitive))
+                return false;
+        return true;
+    }();
+    const auto& rules = titleRules();
+    if (!plain || !allOpen) {
+        for (const TitleRule& rule : rules)
+            if (KXExtensions::containsString(text, rule.title, rule.options))
+                return &rule;
+        return nullptr;
+    }
+    std::array<bool, 7> held{};
+    const QStringView page(text);
+    for (qsizetype at = platform::findAsciiUnits(page, opening, 0, true); at >= 0;
+         at = platform::findAsciiUnits(page, opening, at + 1, true)) {
+        for (size_t i = 0; i < rules.size(); ++i) {
+            const QString& title = rules[i].title;
+            if (held[i] || at + title.size() > page.size())
+                continue;
+            // Unit for unit, ASCII letters of either case when the rule ignores case.
+            const bool ignoreCase = rules[i].options & platform::CaseInsensitiveSearch;
+            bool same = true;
+            for (qsizetype k = 0; same && k < title.size(); ++k) {
+                const char16_t u = page[at + k].unicode();
+                const char16_t t = title[k].unicode();
+                same = ignoreCase ? asciiLower(u) == asciiLower(t) : u == t;
+            }
+            held[i] = same;
+        }
+    }
+    for (size_t i = 0; i < rules.size(); ++i)
+        if (held[i])
+            return &rules[i];
+    return nullptr;
 }
 
 VQPageReducer::Fetch orDefault(const VQPageReducer::Fetch& fetch)
@@ -531,8 +623,9 @@ QString VQPageReducer::addressAfterRules(const QString& address, int mechanism)
 std::optional<QString> VQPageReducer::knownFeedText(const QString& address, const Fetch& fetch)
 {
     for (const VQKnownFeed& row : VQKnownFeeds::rss_array()) {
-        if (containsIgnoringCase(address, row.key) &&
-            address.size() < row.key.size() + KnownFeedSlack)
+        // The length first: it rules out most rows without a search.
+        if (address.size() < row.key.size() + KnownFeedSlack &&
+            containsIgnoringCase(address, row.key))
             return orDefault(fetch)(row.feed, platform::FetchOptions{});
     }
     return std::nullopt;
@@ -573,7 +666,15 @@ VQPageReducer::Reduction VQPageReducer::reduce(const QString& givenAddress, int 
         }
     }
 
-    if (mechanism == SiteAware && wholePage && containsIgnoringCase(*text, FeedLinkMarker)) {
+    // Whether the page is plain for ASCII searches (platform::isAsciiSearchPlain); what the
+    // steps below keep of it is made of its pieces, so that stays plain too.
+    const bool plain = mechanism <= Filtered && platform::isAsciiSearchPlain(*text);
+    auto holdsIgnoringCase = [&](const QString& marker) {
+        return plain ? platform::findAsciiUnits(*text, marker, 0, true) >= 0
+                     : containsIgnoringCase(*text, marker);
+    };
+
+    if (mechanism == SiteAware && wholePage && holdsIgnoringCase(FeedLinkMarker)) {
         if (const std::optional<QString> feed = discoveredFeedAddress(*text, pageAddress)) {
             text = fetch(*feed, platform::FetchOptions{});
             wholePage = false;
@@ -586,16 +687,13 @@ VQPageReducer::Reduction VQPageReducer::reduce(const QString& givenAddress, int 
     }
 
     if (mechanism == SiteAware && wholePage) {
-        for (const TitleRule& rule : titleRules()) {
-            if (!KXExtensions::containsString(*text, rule.title, rule.options))
-                continue;
+        if (const TitleRule* rule = firstTitleRule(*text, plain)) {
             wholePage = false;
-            if (!rule.beginning.isEmpty())
-                if (std::optional<QString> piece = extract(*text, rule.beginning, rule.ending))
+            if (!rule->beginning.isEmpty())
+                if (std::optional<QString> piece = extract(*text, rule->beginning, rule->ending))
                     text = std::move(piece);
-            break;
         }
-        if (wholePage && containsIgnoringCase(*text, LastUpdatedMarker)) {
+        if (wholePage && holdsIgnoringCase(LastUpdatedMarker)) {
             if (std::optional<QString> piece =
                     extract(*text, LastUpdatedMarker, QStringLiteral("<")))
                 text = std::move(piece);
@@ -607,7 +705,7 @@ VQPageReducer::Reduction VQPageReducer::reduce(const QString& givenAddress, int 
         text = filterNumbersFromString(*text);
 
     if (mechanism <= Filtered && wholePage)
-        text = stripAdComments(applyTagFilters(*text));
+        text = stripAdCommentsOf(applyTagFiltersOf(*text, plain), plain);
 
     result.text = present(*text);
     return result;
@@ -617,28 +715,68 @@ QString VQPageReducer::filterFromString(const QString& text, const QString& begi
                                         const QString& ending)
 {
     const Marker b(beginning);
-    if (!filterChanges(text, b))
+    const bool plain = platform::isAsciiSearchPlain(text);
+    if (!filterChanges(text, b, plain))
         return present(text);
     QString result;
-    filterInto(text, b, Marker(ending), result);
+    filterInto(text, b, Marker(ending), plain, result);
     return present(result);
 }
 
 QString VQPageReducer::filterNumbersFromString(const QString& text)
 {
-    const PlainText plain{text};
-    Scanner scanner(plain);
-    QString result;
-    result.reserve(text.size());
-    while (!scanner.atEnd()) {
-        if (const std::optional<Span> kept = scanner.scanUpToDigit())
-            result.append(QStringView(text).mid(kept->from, kept->size()));
-        scanner.scanDigits();
+    // Whitespace goes where a scan starts: at the start and right after a run of digits; the
+    // rest is copied unless it is a digit.
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    QString result(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    qsizetype kept = 0;
+    bool atScanStart = true;
+    // Inside a run (not at a scan start) blocks of eight ASCII units without digits are
+    // copied whole, whitespace and all.
+    const __m128i minusOne = _mm_set1_epi16(-1);
+    const __m128i nonAscii = _mm_set1_epi16(0x80);
+    const __m128i beforeZero = _mm_set1_epi16(0x2F);
+    const __m128i afterNine = _mm_set1_epi16(0x3A);
+    qsizetype i = 0;
+    while (i < n) {
+        if (!atScanStart && i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i ascii =
+                _mm_and_si128(_mm_cmpgt_epi16(v, minusOne), _mm_cmplt_epi16(v, nonAscii));
+            const __m128i digit =
+                _mm_and_si128(_mm_cmpgt_epi16(v, beforeZero), _mm_cmplt_epi16(v, afterNine));
+            if (_mm_movemask_epi8(_mm_andnot_si128(digit, ascii)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept), v);
+                kept += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const qsizetype end = std::min(n, i + 8);
+        for (; i < end; ++i) {
+            const char16_t c = s[i];
+            if (isDecimalDigit(c)) {
+                atScanStart = true;
+            } else if (atScanStart && isSkipped(c)) {
+                continue;
+            } else {
+                atScanStart = false;
+                out[kept++] = c;
+            }
+        }
     }
+    result.truncate(kept);
     return present(result);
 }
 
 QString VQPageReducer::applyTagFilters(const QString& text)
+{
+    return applyTagFiltersOf(text, platform::isAsciiSearchPlain(text));
+}
+
+QString VQPageReducer::applyTagFiltersOf(const QString& text, bool plain)
 {
     static const std::array<std::pair<QString, QString>, 11> filters{{
         // The stock quote in Apple's pages.
@@ -665,19 +803,25 @@ QString VQPageReducer::applyTagFilters(const QString& text)
     }();
     // Two buffers in turn instead of a new string per filter, and no copy at all for a filter
     // whose beginning never occurs: large pages then cost two allocations, not eleven.
+    // What the filters keep is made of pieces of text, so it stays plain when text is.
     std::array<QString, 2> buffers;
     const QString* source = &text;
     for (const auto& [beginning, ending] : markers) {
-        if (!filterChanges(*source, beginning))
+        if (!filterChanges(*source, beginning, plain))
             continue;
         QString& target = source == &buffers[0] ? buffers[1] : buffers[0];
-        filterInto(*source, beginning, ending, target);
+        filterInto(*source, beginning, ending, plain, target);
         source = &target;
     }
     return present(*source);
 }
 
 QString VQPageReducer::stripAdComments(const QString& text)
+{
+    return stripAdCommentsOf(text, platform::isAsciiSearchPlain(text));
+}
+
+QString VQPageReducer::stripAdCommentsOf(const QString& text, bool plain)
 {
     // The text is head (what is kept so far, possibly cut) followed by the rest of the input
     // from restAt on. After a cut the scan does not start over: the text before the cut is
@@ -691,7 +835,7 @@ QString VQPageReducer::stripAdComments(const QString& text)
     head.reserve(text.size());
     qsizetype restAt = 0;
     JoinedText joined{&head, QStringView(text)};
-    Scanner scanner(joined);
+    Scanner scanner(joined, plain);
     qsizetype searchFrom = 0;
 
     while (!scanner.atEnd()) {
@@ -706,8 +850,14 @@ QString VQPageReducer::stripAdComments(const QString& text)
             continue;
         }
         const QString commentText = joined.window(comment->from, comment->size());
-        if (!containsIgnoringCase(commentText, QStringLiteral(" ad")) &&
-            !containsIgnoringCase(commentText, QStringLiteral("banner")))
+        static const QString spaceAd = QStringLiteral(" ad");
+        static const QString banner = QStringLiteral("banner");
+        const bool advertisement =
+            plain ? platform::findAsciiUnits(commentText, spaceAd, 0, true) >= 0 ||
+                        platform::findAsciiUnits(commentText, banner, 0, true) >= 0
+                  : containsIgnoringCase(commentText, spaceAd) ||
+                        containsIgnoringCase(commentText, banner);
+        if (!advertisement)
             continue;
 
         scanner.scanString(close);

@@ -66,4 +66,10 @@ public:
     // text without its advertisement comments: a comment holding " ad" or "banner" is cut
     // from its "<!--" up to the "-->" of the comment after it, which stays.
     static QString stripAdComments(const QString& text);
+
+private:
+    // applyTagFilters and stripAdComments of a text whose plainness for ASCII searches
+    // (platform::isAsciiSearchPlain) is known.
+    static QString applyTagFiltersOf(const QString& text, bool plain);
+    static QString stripAdCommentsOf(const QString& text, bool plain);
 };
