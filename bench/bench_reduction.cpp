@@ -168,10 +168,10 @@ double bestSeconds(const QString& text, int mechanism)
     return best;
 }
 
-void printRatio(const Page& page, int from, int mechanism)
+void printRatio(const Page& page, int from, int mechanism, int factor = 8)
 {
     const QString small = page.make(from);
-    const QString large = page.make(from * 8);
+    const QString large = page.make(from * factor);
     const double a = bestSeconds(small, mechanism);
     const double b = bestSeconds(large, mechanism);
     std::printf("  %-28s x%-2d mechanism %d: %9.3f ms -> %9.3f ms  ratio %5.2f\n", page.name, from,
@@ -186,12 +186,21 @@ void printScaling()
         for (int mechanism : {0, 1, 2})
             printRatio(page, 1, mechanism);
     // From 1 MB to 8 MB the text leaves the processor's caches, which alone costs more than
-    // eight times; from 8 MB to 64 MB both sides are out of the caches.
-    std::printf("\nThe same from eight times the page (both sides larger than the caches)\n");
+    // eight times. From 8 MB to 64 MB it leaves a last-level cache smaller than 16 MB; a
+    // larger one (32 MB here) still holds the 8 MB page, so the passes that run at memory
+    // speed cost more per unit on the larger side. From 32 MB to 64 MB both sides are out of
+    // any of today's last-level caches.
+    std::printf("\nThe same from eight times the page\n");
     for (const Page& page : pages())
         if (page.name[0] != 'n')
             for (int mechanism : {0, 1})
                 printRatio(page, 8, mechanism);
+    std::printf("\nTime ratio, 64 times the page / 32 times the page (both out of the caches; "
+                "linear: about 2, above 2.5 is a defect)\n");
+    for (const Page& page : pages())
+        if (page.name[0] != 'n')
+            for (int mechanism : {0, 1})
+                printRatio(page, 32, mechanism, 2);
 }
 
 } // namespace

@@ -261,6 +261,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (reduction.text && reduction.text->isNull())
         std::abort();
 
+    // In a text plain for ASCII searches an ASCII needle is found unit for unit: the forward
+    // search (which takes that path) and the backwards one (which does not) must agree with
+    // the first and the last unit-for-unit occurrence.
+    if (platform::isAsciiNeedle(b) && platform::isAsciiSearchPlain(text)) {
+        for (unsigned options : {0u, 1u}) {
+            const bool ignoreCase = options & platform::CaseInsensitiveSearch;
+            const qsizetype first = platform::findAsciiUnits(text, b, 0, ignoreCase);
+            qsizetype last = -1;
+            for (qsizetype p = first; p >= 0;
+                 p = platform::findAsciiUnits(text, b, p + 1, ignoreCase))
+                last = p;
+            const Range forward = platform::rangeOfString(text, b, options);
+            const Range backward =
+                platform::rangeOfString(text, b, options | platform::BackwardsSearch);
+            const Range firstRange = first < 0 ? Range{} : Range{first, b.size()};
+            const Range lastRange = last < 0 ? Range{} : Range{last, b.size()};
+            if (!(forward == firstRange) || !(backward == lastRange))
+                mismatch("plain search", text + QChar(0xFFFF) + b,
+                         QString::number(forward.location) + QLatin1Char('/') +
+                             QString::number(backward.location),
+                         QString::number(first) + QLatin1Char('/') + QString::number(last));
+        }
+    }
+
     // The string helpers.
     for (unsigned options : {0u, 1u, 2u, 3u})
         (void)KXExtensions::containsString(text, b, options);
