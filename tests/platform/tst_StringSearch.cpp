@@ -198,6 +198,80 @@ private slots:
             thread.join();
         QCOMPARE(found.load(), 80);
     }
+
+    // The quick path for ASCII needles may only be taken in texts where nothing but the ASCII
+    // units themselves can match an ASCII needle.
+    void asciiSearchPlainText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("ASCII") << QStringLiteral("<title>News</title>") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("Chinese") << QStringLiteral("新闻 <b>今日</b>") << true;
+        QTest::newRow("emoji pair") << QStringLiteral("ok \U0001F600 ok") << true;
+        QTest::newRow("sharp s folds to ss") << QStringLiteral("Stra\u00DFe") << false;
+        QTest::newRow("long s folds to s") << QStringLiteral("\u017Fome") << false;
+        QTest::newRow("Kelvin sign folds to k") << QStringLiteral("5 \u212A") << false;
+        QTest::newRow("fi ligature folds to fi") << QStringLiteral("\uFB01ne") << false;
+        QTest::newRow("combining mark") << QStringLiteral("e\u0301t\u00E9") << false;
+        QTest::newRow("lone high surrogate") << (QStringLiteral("ab") + QChar(0xD800)) << false;
+        QTest::newRow("lone low surrogate") << (QChar(0xDC00) + QStringLiteral("ab")) << false;
+    }
+
+    void asciiSearchPlainText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, plain);
+        QCOMPARE(platform::isAsciiSearchPlain(text), plain);
+    }
+
+    void findAsciiUnits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("caseInsensitive");
+        QTest::addColumn<int>("expected");
+        const QString longText = QString(37, QLatin1Char('-')) + QStringLiteral("<!-- Ad -->") +
+                                 QString(40, QLatin1Char('-'));
+        QTest::newRow("at the start")
+            << QStringLiteral("<img>x") << QStringLiteral("<img") << 0 << false << 0;
+        QTest::newRow("from skips a hit")
+            << QStringLiteral("<a><a>") << QStringLiteral("<a") << 1 << false << 3;
+        QTest::newRow("case differs, exact")
+            << QStringLiteral("<IMG>") << QStringLiteral("<img") << 0 << false << -1;
+        QTest::newRow("case differs, ignoring case")
+            << QStringLiteral("<IMG>") << QStringLiteral("<img") << 0 << true << 0;
+        QTest::newRow("at the very end")
+            << QStringLiteral("text-->") << QStringLiteral("-->") << 0 << false << 4;
+        QTest::newRow("needle longer than text")
+            << QStringLiteral("<!") << QStringLiteral("<!--") << 0 << false << -1;
+        QTest::newRow("past the first blocks")
+            << longText << QStringLiteral("<!-- ad -->") << 0 << true << 37;
+        QTest::newRow("only a first unit matches") << QStringLiteral("<<<<<<<<<<<<<<<<<<<<<<<<")
+                                                   << QStringLiteral("<a") << 0 << false << -1;
+        QTest::newRow("non-ASCII around the hit")
+            << QStringLiteral("é新<b>") << QStringLiteral("<B>") << 0 << true << 2;
+    }
+
+    void findAsciiUnits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QFETCH(int, from);
+        QFETCH(bool, caseInsensitive);
+        QFETCH(int, expected);
+        QVERIFY(platform::isAsciiNeedle(needle));
+        QCOMPARE(platform::findAsciiUnits(text, needle, from, caseInsensitive),
+                 qsizetype(expected));
+    }
+
+    void asciiNeedle()
+    {
+        QVERIFY(platform::isAsciiNeedle(u"<title>"));
+        QVERIFY(!platform::isAsciiNeedle(u""));
+        QVERIFY(!platform::isAsciiNeedle(u"caf\u00E9"));
+    }
 };
 
 VQ_TEST_MAIN_CORE(TestStringSearch)
