@@ -465,6 +465,41 @@ private:
     qint64 m_nodes = 0;
 };
 
+// Decodes the multi-byte UTF-8 sequence at s (available bytes) into *cp and answers its length,
+// or 0 when it is malformed, overlong, a surrogate, U+FFFE/U+FFFF or cut short.
+int decodeXmlUtf8Sequence(const uchar* s, qsizetype available, uint* cp)
+{
+    const uchar c = s[0];
+    int extra = 0;
+    uint value = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        value = c & 0x1F;
+        extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        value = c & 0x0F;
+        extra = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        value = c & 0x07;
+        extra = 3;
+    } else {
+        return 0;
+    }
+    if (available <= extra)
+        return 0;
+    for (int k = 1; k <= extra; ++k) {
+        const uchar t = s[k];
+        if ((t & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (t & 0x3F);
+    }
+    if ((extra == 2 && value < 0x800) || (extra == 3 && (value < 0x10000 || value > 0x10FFFF)))
+        return 0;
+    if ((value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF)
+        return 0;
+    *cp = value;
+    return extra + 1;
+}
+
 // Whether bytes are UTF-8 holding only characters XML allows in text.
 bool validXmlUtf8(const char* bytes, qsizetype n)
 {
@@ -489,32 +524,10 @@ bool validXmlUtf8(const char* bytes, qsizetype n)
             continue;
         }
         uint cp = 0;
-        int extra = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
+        const int length = decodeXmlUtf8Sequence(s + i, n - i, &cp);
+        if (length == 0)
             return false;
-        }
-        if (n - i <= extra)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const uchar t = s[i + k];
-            if ((t & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
-            return false;
-        i += extra + 1;
+        i += length;
     }
     return true;
 }
@@ -674,30 +687,8 @@ bool FastXmlReader::readText(QString* text)
             continue;
         }
         uint cp = 0;
-        int extra = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
-            return false;
-        }
-        if (end - i <= extra)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const uchar t = s[i + k];
-            if ((t & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
+        const int length = decodeXmlUtf8Sequence(s + i, end - i, &cp);
+        if (length == 0)
             return false;
         if (cp >= 0x10000) {
             *o++ = QChar::highSurrogate(cp);
@@ -705,7 +696,7 @@ bool FastXmlReader::readText(QString* text)
         } else {
             *o++ = char16_t(cp);
         }
-        i += extra + 1;
+        i += length;
     }
     const qsizetype length = o - reinterpret_cast<const char16_t*>(out.constData());
     out.truncate(length);
