@@ -4,6 +4,7 @@
 
 #include "VQTestMain.h"
 
+#include <QDataStream>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -31,7 +32,14 @@ private slots:
         const std::optional<QColor> read = KXExtensions::colorForKey(QStringLiteral("Colour"));
         QVERIFY(read);
         QCOMPARE(*read, color);
-        QCOMPARE(read->spec(), color.spec());
+        // Same colour model and components, bit for bit, as QDataStream writes them.
+        const auto streamed = [](const QColor& c) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << c;
+            return bytes;
+        };
+        QCOMPARE(streamed(*read), streamed(color));
     }
 
     void roundTripThroughAFile()
