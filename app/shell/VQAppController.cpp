@@ -4,6 +4,7 @@
 #include "engine/VQPreferences.h"
 #include "platform/SystemLog.h"
 #include "shell/VQApplicationService.h"
+#include "shell/VQDisplayText.h"
 #include "shell/VQDockStatusItem.h"
 #include "shell/VQLauncherEntry.h"
 
@@ -186,6 +187,8 @@ bool VQAppController::loadMainInterface()
         m_window.reset();
         return false;
     }
+    // The line shows titles from pages and other programs: never as markup.
+    VQDisplayText::makePlain(m_statusTextField);
     window->installEventFilter(new WindowCloseWatcher(this, this));
 
     auto* model = new PlainWatcherTableModel(this, this);
@@ -321,7 +324,8 @@ void VQAppController::checkThread()
 
     VQCheckCycle::Callbacks callbacks;
     callbacks.willCheck = [this](const QString& title) {
-        postToUiAndWait([this, title] { showStatus(tr("Checking %1").arg(title)); });
+        postToUiAndWait(
+            [this, title] { showStatus(tr("Checking %1").arg(VQDisplayText::elided(title))); });
     };
     callbacks.didChange = [this](const VQWatcherPtr&) {
         postToUi([this] {
@@ -416,7 +420,7 @@ void VQAppController::postToUiAndWait(std::function<void()> effect)
 void VQAppController::showStatus(const QString& text)
 {
     if (m_statusTextField) {
-        m_statusTextField->setText(text);
+        m_statusTextField->setText(VQDisplayText::elided(text));
         // At once: the text must be on screen before the next fetch starts.
         if (m_statusTextField->isVisible())
             m_statusTextField->repaint();

@@ -85,6 +85,10 @@ void VQEditWatcherController::showEditWatcherPanel(QWidget* parentWindow, VQWatc
     }
     m_urlTextField->setText(url);
     m_titleTextField->setText(title);
+    m_wholeUrl = url;
+    m_wholeTitle = title;
+    m_shownUrl = m_urlTextField->text();
+    m_shownTitle = m_titleTextField->text();
     m_urlTextField->setFocus();
 
     m_window->open();
@@ -107,8 +111,13 @@ void VQEditWatcherController::okAction()
 {
     if (!m_urlTextField || !m_titleTextField)
         return;
-    const QString address = m_urlTextField->text();
-    const QString title = m_titleTextField->text();
+    QString address = m_urlTextField->text();
+    QString title = m_titleTextField->text();
+    // A value longer than a field holds comes back whole unless the user changed it.
+    if (address == m_shownUrl && m_wholeUrl.size() > m_shownUrl.size())
+        address = m_wholeUrl;
+    if (title == m_shownTitle && m_wholeTitle.size() > m_shownTitle.size())
+        title = m_wholeTitle;
     if (m_watcher) {
         const std::unique_lock<std::mutex> guard = lockFields();
         m_watcher->setUrl(address);

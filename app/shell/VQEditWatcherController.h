@@ -70,4 +70,11 @@ private:
     QPointer<QPushButton> m_cancelButton;
     LockFields m_lockFields;
     DidEdit m_didEdit;
+    // What the watcher held when the sheet was shown, and what the fields then showed of it
+    // (a line edit keeps at most its maxLength units): a field left as shown gives the whole
+    // value back.
+    QString m_wholeUrl;
+    QString m_wholeTitle;
+    QString m_shownUrl;
+    QString m_shownTitle;
 };

@@ -1,5 +1,7 @@
 #include "shell/VQWatcherTableModel.h"
 
+#include "shell/VQDisplayText.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QMimeData>
@@ -57,7 +59,11 @@ QVariant VQWatcherTableModel::data(const QModelIndex& index, int role) const
             return QString();
         return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
     }
-    return value.toString();
+    // Titles and addresses come from pages and other programs: cut before the view measures
+    // or paints them, and tooltips escaped (QToolTip would guess markup).
+    if (role == Qt::ToolTipRole)
+        return VQDisplayText::toolTip(value.toString());
+    return VQDisplayText::elided(value.toString());
 }
 
 QVariant VQWatcherTableModel::headerData(int section, Qt::Orientation orientation, int role) const

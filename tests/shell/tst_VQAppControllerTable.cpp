@@ -1,15 +1,30 @@
 #include "ControllerFixture.h"
 
+#include "shell/VQDisplayText.h"
 #include "shell/VQEditWatcherController.h"
 #include "shell/VQWatcherTableModel.h"
 
 #include "VQTestMain.h"
 #include "engine/VQPreferences.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vqtest;
 
@@ -21,6 +36,51 @@ QList<VQWatcherPtr> letters(const QString& names)
     for (QChar name : names)
         result.append(watcher(QString(name)));
     return result;
+}
+
+// A FIFO that no one should open. A reader would block until a writer comes, so a thread
+// keeps opening the writing end without blocking: that succeeds only while someone reads,
+// which it records and so also sets the reader free.
+class WatchedFifo
+{
+public:
+    explicit WatchedFifo(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+        m_thread = std::thread([this] {
+            while (!m_stop.load()) {
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    m_opened = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~WatchedFifo()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool made() const { return m_made; }
+    bool wasOpened() const { return m_opened.load(); }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    std::atomic_bool m_stop{false};
+    std::atomic_bool m_opened{false};
+    std::thread m_thread;
+};
+
+// The tooltip label Qt shows, if any.
+QLabel* shownToolTip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+            return qobject_cast<QLabel*>(widget);
+    return nullptr;
 }
 
 } // namespace
@@ -87,6 +147,73 @@ private slots:
         // The highlight is exactly status -1.
         f.at(1)->setStatus(3);
         QCOMPARE(f.cell(1, 0).toString(), QStringLiteral("2"));
+    }
+
+    // Titles come from pages, drops and other programs: the cell, its tooltip and the status
+    // line show them as the characters they are, bounded, and painting them stays quick.
+    void hostileTitlesShowLiterally_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("image of a private file") << QStringLiteral("<img src=\"/etc/passwd\">");
+        QTest::newRow("bold") << QStringLiteral("<b>bold</b> & more");
+        QTest::newRow("image on a FIFO") << QStringLiteral("<img src=\"FIFO\">");
+        QString tables;
+        for (int i = 0; i < 100; ++i)
+            tables += QStringLiteral("<table><tr><td>");
+        QTest::newRow("100 nested tables") << tables + QStringLiteral("x");
+        QTest::newRow("10 MB") << QStringLiteral("<b>") +
+                                      QString(10 * 1024 * 1024, QLatin1Char('w'));
+    }
+
+    void hostileTitlesShowLiterally()
+    {
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        WatchedFifo fifo(dir.filePath(QStringLiteral("image.png")));
+        QVERIFY(fifo.made());
+        title.replace(QLatin1String("FIFO"), dir.filePath(QStringLiteral("image.png")));
+        const QString shown = VQDisplayText::elided(title);
+        QVERIFY(shown.size() <= VQDisplayText::LineLength);
+
+        // Nothing listens on port 1 of the loopback: the check fails at once.
+        auto hostile = std::make_shared<VQWatcher>(QStringLiteral("http://127.0.0.1:1/"), title);
+        QVERIFY(f.make({hostile}));
+        QCOMPARE(f.cell(0, 1).toString(), shown);
+        const QString tip = f.cell(0, 1, Qt::ToolTipRole).toString();
+        QTextDocument tipText;
+        tipText.setHtml(tip);
+        QVERIFY(title.startsWith(tipText.toPlainText().chopped(1)) ||
+                tipText.toPlainText() == title);
+
+        // The status line during a real check.
+        QLabel* status = f.controller->statusTextField();
+        QString checking;
+        connect(f.controller.get(), &VQAppController::statusTextChanged, status,
+                [&](const QString& text) {
+                    if (!text.startsWith(QLatin1String("Checking")))
+                        return;
+                    checking = status->text();
+                    QCOMPARE(status->textFormat(), Qt::PlainText);
+                    f.controller->window()->grab();
+                });
+        f.controller->checkNowAction();
+        f.controller->waitForCheckCycleThread();
+        QCOMPARE(checking, VQDisplayText::elided(QStringLiteral("Checking ") + shown));
+
+        // The tooltip of the row, as the view shows it.
+        QTableView* table = f.controller->watcherTableView();
+        const QPoint at = table->visualRect(f.model()->index(0, 1)).center();
+        QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table->viewport(), &help);
+        QLabel* tipLabel = shownToolTip();
+        QVERIFY(tipLabel);
+        QCOMPARE(tipLabel->text(), tip);
+        tipLabel->grab();
+        QToolTip::hideText();
+
+        f.controller->window()->grab();
+        QVERIFY(!fifo.wasOpened());
     }
 
     void doubleClick_data()

@@ -74,6 +74,31 @@ private slots:
         sheet->cancelAction();
     }
 
+    // A line edit holds at most maxLength units; a longer title from a page must not be cut
+    // in the watcher by an OK that did not touch it.
+    void longValuesComeBackWholeUnlessEdited_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("untouched: whole") << false;
+        QTest::newRow("edited: as typed") << true;
+    }
+
+    void longValuesComeBackWholeUnlessEdited()
+    {
+        QFETCH(bool, edit);
+        const QString title(200000, QLatin1Char('t'));
+        const QString address =
+            QStringLiteral("http://a.test/?") + QString(100000, QLatin1Char('q'));
+        auto watcher = std::make_shared<VQWatcher>(address, title);
+        auto* sheet = show(watcher);
+        QVERIFY(sheet->titleTextField()->text().size() < title.size());
+        if (edit)
+            sheet->titleTextField()->setText(QStringLiteral("Short"));
+        sheet->okAction();
+        QCOMPARE(watcher->url(), address);
+        QCOMPARE(watcher->title(), edit ? QStringLiteral("Short") : title);
+    }
+
     void normalizeURL_data()
     {
         QTest::addColumn<QString>("url");
