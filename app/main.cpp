@@ -14,14 +14,16 @@
 namespace {
 
 const char* const headlessOptions[] = {
-    "--check", "--list",    "--reduce", "--add-urls", "--add-selection",
-    "--help",  "--version", "-h",       "-v",         "--mechanism"};
+    "--check", "--list",    "--reduce", "--diff", "--add-urls", "--add-selection",
+    "--help",  "--version", "-h",       "-v",     "--mechanism"};
 
 bool wantsHeadless(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         for (const char* option : headlessOptions)
-            if (std::strcmp(argv[i], option) == 0 || std::strncmp(argv[i], "--mechanism=", 12) == 0)
+            if (std::strcmp(argv[i], option) == 0 ||
+                std::strncmp(argv[i], "--mechanism=", 12) == 0 ||
+                std::strncmp(argv[i], "--diff=", 7) == 0)
                 return true;
     return false;
 }
@@ -79,6 +81,11 @@ int main(int argc, char** argv)
     const QCommandLineOption reduce(QStringLiteral("reduce"),
                                     QStringLiteral("Print the reduced text that a check of a new "
                                                    "watcher for URL would compare."));
+    const QCommandLineOption diff(
+        QStringLiteral("diff"),
+        QStringLiteral("Print the latest kept change of watcher INDEX (as --list numbers them) "
+                       "as a word diff: [-deleted-] and {+inserted+} words."),
+        QStringLiteral("INDEX"));
     const QCommandLineOption mechanism(
         QStringLiteral("mechanism"),
         QStringLiteral("With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the stored "
@@ -91,7 +98,7 @@ int main(int argc, char** argv)
         QStringLiteral("add-selection"),
         QStringLiteral("Add watchers from the selected text (the primary selection, else the "
                        "clipboard)."));
-    parser.addOptions({check, list, reduce, mechanism, addUrls, addSelection});
+    parser.addOptions({check, list, reduce, diff, mechanism, addUrls, addSelection});
     parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("The page, with --reduce."),
                                  QStringLiteral("[URL]"));
     if (!parser.parse(QCoreApplication::arguments()))
@@ -106,11 +113,12 @@ int main(int argc, char** argv)
     }
 
     const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) +
-                         int(parser.isSet(reduce)) + int(parser.isSet(addUrls)) +
-                         int(parser.isSet(addSelection));
+                         int(parser.isSet(reduce)) + int(parser.isSet(diff)) +
+                         int(parser.isSet(addUrls)) + int(parser.isSet(addSelection));
     if (commands != 1)
-        return fail(QStringLiteral("give exactly one of --check, --list, --reduce, --add-urls, "
-                                   "--add-selection (see --help)"));
+        return fail(
+            QStringLiteral("give exactly one of --check, --list, --reduce, --diff, --add-urls, "
+                           "--add-selection (see --help)"));
 
     if (parser.isSet(reduce)) {
         const QStringList positional = parser.positionalArguments();
@@ -133,6 +141,13 @@ int main(int argc, char** argv)
             QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
     if (parser.isSet(list))
         return runListCommand();
+    if (parser.isSet(diff)) {
+        bool ok = false;
+        const qint32 index = parser.value(diff).toInt(&ok);
+        if (!ok)
+            return fail(QStringLiteral("--diff takes the index of a watcher (see --list)"));
+        return runDiffCommand(index);
+    }
     if (parser.isSet(check))
         return runCheckCommand();
     if (parser.isSet(addUrls))

@@ -1,5 +1,7 @@
 #include "engine/VQCheckCycle.h"
 
+#include "engine/VQChangeHistory.h"
+
 #include <optional>
 
 namespace {
@@ -7,6 +9,22 @@ namespace {
 bool cancelled(const platform::CancelFlag& cancel)
 {
     return cancel && cancel->load();
+}
+
+// Keeps the text the page had before beside the one just found.
+void keepChange(VQChangeHistory& history, VQWatchersWorker& worker, const VQWatcher& watcher,
+                const VQChangeHistory::Version& previous)
+{
+    QString url;
+    VQChangeHistory::Version current;
+    {
+        const std::lock_guard guard(worker.lock());
+        url = watcher.url();
+        current.text = watcher.lastContent();
+        if (watcher.lastUpdate())
+            current.time = *watcher.lastUpdate();
+    }
+    history.recordChange(url, previous, current);
 }
 
 } // namespace
@@ -18,17 +36,23 @@ int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
     if (cancel)
         scope.emplace(cancel);
 
+    VQChangeHistory history = VQChangeHistory::inApplicationFolder();
     int changes = 0;
     for (qint32 i = 0; !cancelled(cancel); ++i) {
         VQWatcherPtr watcher;
         QString title;
+        VQChangeHistory::Version previous;
         {
             const std::lock_guard guard(worker.lock());
             if (i >= worker.watchersCount())
                 break;
             watcher = worker.watcherAtIndex(i);
-            if (watcher)
+            if (watcher) {
                 title = watcher->title();
+                previous.text = watcher->lastContent();
+                if (watcher->lastUpdate())
+                    previous.time = *watcher->lastUpdate();
+            }
         }
         if (!watcher)
             break;
@@ -41,9 +65,20 @@ int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
             break;
         if (watcher->retrieveContentAndCompare(&worker.lock())) {
             ++changes;
+            keepChange(history, worker, *watcher, previous);
             if (callbacks.didChange)
                 callbacks.didChange(watcher);
         }
+    }
+    // Pages no longer in the list (deleted, or given another address) keep nothing.
+    if (!cancelled(cancel)) {
+        QStringList urls;
+        {
+            const std::lock_guard guard(worker.lock());
+            for (qint32 i = 0; i < worker.watchersCount(); ++i)
+                urls.append(worker.watcherAtIndex(i)->url());
+        }
+        history.retainOnly(urls);
     }
     return changes;
 }

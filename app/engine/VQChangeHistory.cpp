@@ -1,0 +1,248 @@
+#include "engine/VQChangeHistory.h"
+
+#include "engine/VQFileManagement.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include <limits>
+#include <mutex>
+
+namespace {
+
+constexpr quint32 fileMagic = 0x56514831; // "VQH1"
+constexpr quint32 fileFormat = 1;
+constexpr int mostVersionsRead = 64;
+constexpr qint64 noTime = std::numeric_limits<qint64>::min();
+const QString fileSuffix = QStringLiteral(".history");
+
+std::mutex& historyLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// A page's history as it is in its file: texts in UTF-8, oldest first.
+struct Stored
+{
+    QString url;
+    QList<qint64> times;
+    QList<QByteArray> texts;
+
+    qint64 encodedSize() const
+    {
+        qint64 size = 4 + 4 + 4 + url.toUtf8().size() + 4;
+        for (const QByteArray& text : texts)
+            size += 8 + 4 + text.size();
+        return size;
+    }
+    void dropOldest()
+    {
+        times.removeFirst();
+        texts.removeFirst();
+    }
+};
+
+std::optional<Stored> readStored(const QString& path, qint64 sizeLimit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > sizeLimit)
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint32 format = 0;
+    QByteArray url;
+    quint32 count = 0;
+    in >> magic >> format >> url >> count;
+    if (in.status() != QDataStream::Ok || magic != fileMagic || format != fileFormat ||
+        count > mostVersionsRead)
+        return std::nullopt;
+    Stored stored;
+    stored.url = QString::fromUtf8(url);
+    for (quint32 i = 0; i < count; ++i) {
+        qint64 time = noTime;
+        QByteArray text;
+        in >> time >> text;
+        stored.times.append(time);
+        stored.texts.append(text);
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return stored;
+}
+
+bool writeStored(const QString& path, const Stored& stored)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << fileMagic << fileFormat << stored.url.toUtf8() << quint32(stored.texts.size());
+        for (qsizetype i = 0; i < stored.texts.size(); ++i)
+            out << stored.times[i] << stored.texts[i];
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The texts are pages the user reads: nobody else's business.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+qint64 timeOf(const QDateTime& time)
+{
+    return time.isValid() ? time.toMSecsSinceEpoch() : noTime;
+}
+
+} // namespace
+
+VQChangeHistory::VQChangeHistory(const QString& folder) : VQChangeHistory(folder, Limits{}) {}
+
+VQChangeHistory::VQChangeHistory(const QString& folder, Limits limits)
+    : m_folder(folder), m_limits(limits)
+{}
+
+VQChangeHistory VQChangeHistory::inApplicationFolder()
+{
+    return VQChangeHistory(VQFileManagement::pathInApplicationFolderForFile(folderName()));
+}
+
+QString VQChangeHistory::identifierForAddress(const QString& url)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+}
+
+QString VQChangeHistory::pathFor(const QString& url) const
+{
+    return QDir(m_folder).filePath(identifierForAddress(url) + fileSuffix);
+}
+
+void VQChangeHistory::recordChange(const QString& url, const std::optional<Version>& previous,
+                                   const Version& current)
+{
+    const std::lock_guard guard(historyLock());
+    const QString path = pathFor(url);
+    Stored stored;
+    if (std::optional<Stored> read = readStored(path, m_limits.bytesPerWatcher);
+        read && read->url == url)
+        stored = *read;
+    stored.url = url;
+
+    const auto newestIs = [&stored](const QByteArray& text) {
+        return !stored.texts.isEmpty() && stored.texts.last() == text;
+    };
+    if (previous && !previous->text.isNull()) {
+        const QByteArray text = previous->text.toUtf8();
+        // A first content has nothing before it worth showing.
+        if (stored.texts.isEmpty() && text.isEmpty())
+            return;
+        if (!newestIs(text)) {
+            stored.times.append(timeOf(previous->time));
+            stored.texts.append(text);
+        }
+    } else if (stored.texts.isEmpty()) {
+        return;
+    }
+    const QByteArray text = current.text.toUtf8();
+    if (newestIs(text))
+        return;
+    stored.times.append(timeOf(current.time));
+    stored.texts.append(text);
+
+    while (!stored.texts.isEmpty() && (stored.texts.size() > m_limits.versions ||
+                                       stored.encodedSize() > m_limits.bytesPerWatcher))
+        stored.dropOldest();
+
+    if (stored.texts.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    if (!QDir().mkpath(m_folder))
+        return;
+    QFile::setPermissions(m_folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (writeStored(path, stored))
+        trimFolder(path);
+}
+
+QList<VQChangeHistory::Version> VQChangeHistory::versions(const QString& url) const
+{
+    const std::lock_guard guard(historyLock());
+    const std::optional<Stored> stored = readStored(pathFor(url), m_limits.bytesPerWatcher);
+    QList<Version> result;
+    if (!stored || stored->url != url)
+        return result;
+    for (qsizetype i = 0; i < stored->texts.size(); ++i) {
+        QDateTime time;
+        if (stored->times[i] != noTime)
+            time = QDateTime::fromMSecsSinceEpoch(stored->times[i], Qt::UTC);
+        result.append({time, QString::fromUtf8(stored->texts[i])});
+    }
+    return result;
+}
+
+void VQChangeHistory::forget(const QString& url)
+{
+    const std::lock_guard guard(historyLock());
+    QFile::remove(pathFor(url));
+}
+
+void VQChangeHistory::retainOnly(const QStringList& urls)
+{
+    const std::lock_guard guard(historyLock());
+    QSet<QString> kept;
+    for (const QString& url : urls)
+        kept.insert(identifierForAddress(url) + fileSuffix);
+    const QDir dir(m_folder);
+    for (const QString& name : dir.entryList({QLatin1Char('*') + fileSuffix}, QDir::Files))
+        if (!kept.contains(name))
+            QFile::remove(dir.filePath(name));
+}
+
+// Runs with the lock held. Takes the oldest text of the page changed longest ago until the
+// folder fits; the page just written goes last.
+void VQChangeHistory::trimFolder(const QString& keptPath)
+{
+    const QDir dir(m_folder);
+    const QString kept = QFileInfo(keptPath).fileName();
+    for (;;) {
+        const QFileInfoList files =
+            dir.entryInfoList({QLatin1Char('*') + fileSuffix}, QDir::Files, QDir::Time);
+        qint64 total = 0;
+        for (const QFileInfo& file : files)
+            total += file.size();
+        if (total <= m_limits.bytesInTotal || files.isEmpty())
+            return;
+        // Newest first: the last one that is not the page just written is the victim.
+        QFileInfo victim = files.last();
+        if (victim.fileName() == kept && files.size() > 1)
+            victim = files[files.size() - 2];
+        const QString path = victim.absoluteFilePath();
+        std::optional<Stored> stored = readStored(path, m_limits.bytesPerWatcher);
+        if (stored && stored->texts.size() > 1) {
+            const QDateTime modified = victim.lastModified();
+            stored->dropOldest();
+            if (writeStored(path, *stored)) {
+                // Keep its place in the order: it did not change, it only lost a text.
+                QFile file(path);
+                if (file.open(QIODevice::ReadWrite))
+                    file.setFileTime(modified, QFileDevice::FileModificationTime);
+                continue;
+            }
+        }
+        if (!QFile::remove(path))
+            return;
+    }
+}
