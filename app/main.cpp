@@ -1,5 +1,7 @@
 // Vantquill: the desktop application by default, headless commands by option.
 
+#include "engine/VQApplicationIdentity.h"
+#include "engine/VQCommandFailure.h"
 #include "engine/VQHeadlessCommands.h"
 #include "shell/VQShellCommands.h"
 
@@ -36,12 +38,6 @@ bool wants(int argc, char** argv, const char* option)
     return false;
 }
 
-int fail(const QString& message)
-{
-    std::fprintf(stderr, "vantquill: %s\n", qPrintable(message));
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,9 +58,7 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillmark"));
-    QCoreApplication::setApplicationName(QStringLiteral("Vantquill"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VQ_VERSION_STRING));
+    VQApplicationIdentity::apply();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -108,7 +102,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        std::printf("Vantquill %s\n", VQ_VERSION_STRING);
+        std::printf("%s %s\n", VQApplicationIdentity::application, VQApplicationIdentity::version);
         return 0;
     }
 

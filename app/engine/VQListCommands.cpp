@@ -1,5 +1,6 @@
 #include "engine/VQHeadlessCommands.h"
 
+#include "engine/VQCommandFailure.h"
 #include "engine/VQWatchersWorker.h"
 
 #include <QByteArray>
@@ -25,8 +26,7 @@ int runListCommand()
 {
     VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
     if (worker.loadResult() == VQWatchersWorker::LoadResult::Unreadable) {
-        std::fputs("vantquill: the watcher list cannot be read\n", stderr);
-        return 1;
+        return fail(QStringLiteral("the watcher list cannot be read"));
     }
     QByteArray out;
     {
@@ -43,8 +43,7 @@ int runListCommand()
     }
     if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) ||
         std::fflush(stdout) != 0) {
-        std::fputs("vantquill: could not write the list\n", stderr);
-        return 1;
+        return fail(QStringLiteral("could not write the list"));
     }
     return 0;
 }
@@ -58,8 +57,7 @@ int addUrlsToStoredList(const QString& text)
         added = worker.addWatchersFromServiceText(text);
     }
     if (!worker.save()) {
-        std::fputs("vantquill: the watcher list could not be saved\n", stderr);
-        return 1;
+        return fail(QStringLiteral("the watcher list could not be saved"));
     }
     std::printf("Added %d watcher%s\n", added, added == 1 ? "" : "s");
     return 0;

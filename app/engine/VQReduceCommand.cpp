@@ -1,5 +1,6 @@
 #include "engine/VQHeadlessCommands.h"
 
+#include "engine/VQCommandFailure.h"
 #include "engine/VQPageReducer.h"
 #include "engine/VQPreferences.h"
 
@@ -10,15 +11,12 @@ int runReduceCommand(const QString& url, std::optional<int> mechanism)
     const int chosen = mechanism ? *mechanism : VQPreferences::getCheckingMechanismPref();
     const VQPageReducer::Reduction reduction = VQPageReducer::reduce(url, chosen);
     if (!reduction.text) {
-        std::fprintf(stderr, "vantquill: cannot fetch %s\n",
-                     reduction.failedAddress.toUtf8().constData());
-        return 1;
+        return fail(QStringLiteral("cannot fetch %1").arg(reduction.failedAddress));
     }
     const QByteArray bytes = reduction.text->toUtf8();
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
         std::fflush(stdout) != 0) {
-        std::fputs("vantquill: cannot write the reduced text\n", stderr);
-        return 1;
+        return fail(QStringLiteral("cannot write the reduced text"));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "shell/VQAppController.h"
 
+#include "engine/VQApplicationIdentity.h"
 #include "engine/VQCheckCycle.h"
 #include "engine/VQPreferences.h"
 #include "platform/SystemLog.h"
@@ -7,16 +8,14 @@
 #include "shell/VQDisplayText.h"
 #include "shell/VQDockStatusItem.h"
 #include "shell/VQLauncherEntry.h"
+#include "shell/VQWatcherTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColor>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
-#include <QLocale>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QProgressBar>
@@ -34,78 +33,6 @@ namespace {
 VQAppController* appControllerInstance = nullptr;
 
 const char* const mainInterfacePath = ":/vantquill/interface/MainWindow.ui";
-
-// The table until the table unit installs its own model: row i is watcher i.
-class PlainWatcherTableModel : public QAbstractTableModel
-{
-public:
-    PlainWatcherTableModel(VQAppController* controller, QObject* parent)
-        : QAbstractTableModel(parent), m_controller(controller)
-    {}
-
-    void reloadData()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent) const override
-    {
-        VQWatchersWorker* worker = m_controller->watchersWorker();
-        if (parent.isValid() || !worker)
-            return 0;
-        const std::lock_guard guard(worker->lock());
-        return worker->watchersCount();
-    }
-
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        switch (section) {
-        case 0:
-            return QStringLiteral("ID");
-        case 1:
-            return QStringLiteral("Page");
-        case 2:
-            return QStringLiteral("LastUpdate");
-        }
-        return {};
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        VQWatchersWorker* worker = m_controller->watchersWorker();
-        if (!worker || !index.isValid())
-            return {};
-        const std::lock_guard guard(worker->lock());
-        const VQWatcherPtr watcher = worker->watcherAtIndex(index.row());
-        if (!watcher)
-            return {};
-        const bool updated = watcher->status() == VQWatcher::StatusUpdated;
-        if (role == Qt::BackgroundRole && index.column() == 0 && updated)
-            return QColor::fromRgbF(0.9f, 0.1f, 0.1f, 1.0f);
-        if (role != Qt::DisplayRole)
-            return {};
-        switch (index.column()) {
-        case 0:
-            return updated ? QStringLiteral("\u2022%1\u2022").arg(index.row() + 1)
-                           : QString::number(index.row() + 1);
-        case 1:
-            return watcher->title().isEmpty() ? watcher->url() : watcher->title();
-        case 2:
-            if (!watcher->lastUpdate())
-                return QString();
-            return QLocale().toString(watcher->lastUpdate()->toLocalTime(), QLocale::ShortFormat);
-        }
-        return {};
-    }
-
-private:
-    VQAppController* m_controller;
-};
 
 // Reports the main window's closing to the controller.
 class WindowCloseWatcher : public QObject
@@ -191,9 +118,6 @@ bool VQAppController::loadMainInterface()
     VQDisplayText::makePlain(m_statusTextField);
     window->installEventFilter(new WindowCloseWatcher(this, this));
 
-    auto* model = new PlainWatcherTableModel(this, this);
-    setWatcherTableModel(model, [model] { model->reloadData(); });
-
     if (QAction* checkNow = action(QStringLiteral("checkNowAction")))
         connect(checkNow, &QAction::triggered, this,
                 [this, checkNow] { checkNowAction(checkNow); });
@@ -230,9 +154,7 @@ void VQAppController::awakeFromNib()
         connect(m_service, &VQApplicationService::checkNowRequested, this,
                 [this] { checkNowAction(m_service); });
     }
-    // -- table, commands, service: begin --
     setupCommands();
-    // -- end --
 
     // The progress indicator: hidden while stopped.
     if (m_statusProgressIndicator) {
@@ -242,11 +164,8 @@ void VQAppController::awakeFromNib()
 
     showStatus(tr("Idle"));
 
-    // Table and toolbar.
-    // -- table, toolbar: begin --
     setupTable();
     setupToolbar();
-    // -- end --
 
     // The composed icon goes to the window, the tray and the launcher entry.
     VQDockStatusItem::setPresenter([this](const QImage& icon, std::optional<int> count) {
@@ -254,7 +173,7 @@ void VQAppController::awakeFromNib()
     });
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_trayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
-        m_trayIcon->setToolTip(QStringLiteral("Vantquill"));
+        m_trayIcon->setToolTip(QString::fromLatin1(VQApplicationIdentity::application));
         connect(m_trayIcon, &QSystemTrayIcon::activated, this, &VQAppController::activateWindow);
         m_trayIcon->show();
     }
@@ -295,8 +214,7 @@ void VQAppController::applicationWillTerminate()
     if (m_watchersWorker) {
         // Its destruction writes the list file; the table shows nothing afterwards.
         m_watchersWorker.reset();
-        if (m_reloadTable)
-            m_reloadTable();
+        reloadData();
     }
 }
 
@@ -331,8 +249,7 @@ void VQAppController::checkThread()
         postToUi([this] {
             updateDockStatus();
             requestAttention();
-            if (m_watcherTableView)
-                m_watcherTableView->clearSelection();
+            // The changed rows are redrawn; the selection and the scroll position stay.
             reloadData();
         });
     };
@@ -353,50 +270,19 @@ void VQAppController::checkThread()
 
 void VQAppController::postToUi(std::function<void()> effect)
 {
-    // The effects wait in a queue of our own, so their order and their hand-over between
-    // the threads rest on one mutex; the queued call only says that something waits.
-    QEvent* waiting = nullptr;
-    {
-        const std::lock_guard guard(m_effectsMutex);
-        m_effects.push_back(std::move(effect));
-        waiting = new QEvent(effectsWaitingEvent());
-    }
-    QCoreApplication::postEvent(this, waiting);
-}
-
-QEvent::Type VQAppController::effectsWaitingEvent()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
-bool VQAppController::event(QEvent* event)
-{
-    {
-        // Pairs with the event's construction under the same mutex, so that the event
-        // object's hand-over between the threads rests on a lock that race checkers see.
-        const std::lock_guard guard(m_effectsMutex);
-    }
-    if (event->type() == effectsWaitingEvent()) {
-        runPostedEffects();
-        return true;
-    }
-    return QObject::event(event);
-}
-
-void VQAppController::runPostedEffects()
-{
-    for (;;) {
-        std::function<void()> effect;
-        {
-            const std::lock_guard guard(m_effectsMutex);
-            if (m_effects.empty())
-                return;
-            effect = std::move(m_effects.front());
-            m_effects.pop_front();
-        }
-        effect();
-    }
+    // Queued calls to one receiver run in the order they were made. The mutex pairs the
+    // making of the call here with its running there, so that race checkers, which do not
+    // see Qt's own queue lock, see the hand-over of the captured state.
+    const std::lock_guard guard(m_postMutex);
+    QMetaObject::invokeMethod(
+        this,
+        [this, effect = std::move(effect)] {
+            {
+                const std::lock_guard handedOver(m_postMutex);
+            }
+            effect();
+        },
+        Qt::QueuedConnection);
 }
 
 void VQAppController::postToUiAndWait(std::function<void()> effect)
@@ -590,8 +476,8 @@ void VQAppController::saveInBackground()
 
 void VQAppController::reloadData()
 {
-    if (m_reloadTable)
-        m_reloadTable();
+    if (m_tableModel)
+        m_tableModel->reloadData();
 }
 
 void VQAppController::setRemainingTimeSource(std::function<qint64()> source)
@@ -602,14 +488,6 @@ void VQAppController::setRemainingTimeSource(std::function<qint64()> source)
 void VQAppController::setTerminationHandler(std::function<void()> handler)
 {
     m_terminationHandler = std::move(handler);
-}
-
-void VQAppController::setWatcherTableModel(QAbstractItemModel* model, std::function<void()> reload)
-{
-    m_tableModel = model;
-    m_reloadTable = std::move(reload);
-    if (m_watcherTableView)
-        m_watcherTableView->setModel(model);
 }
 
 void VQAppController::setSaveDelay(int milliseconds)

@@ -2,15 +2,14 @@
 
 #include "engine/VQWatchersWorker.h"
 #include "platform/TextFetch.h"
+#include "shell/VQWatcherTableModel.h"
 
-#include <QEvent>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,7 +17,6 @@
 #include <thread>
 
 class QAbstractButton;
-class QAbstractItemModel;
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -111,16 +109,13 @@ public:
     void setRemainingTimeSource(std::function<qint64()> source);
     // What closing the main window does (default: QCoreApplication::quit). For tests.
     void setTerminationHandler(std::function<void()> handler);
-    // The table's model and how to reload it; the controller starts with a plain model.
-    void setWatcherTableModel(QAbstractItemModel* model, std::function<void()> reload);
     // How long scheduleSave() waits at most, in milliseconds (default 2000).
     void setSaveDelay(int milliseconds);
     // Serves the UI thread's queue until no cycle runs, then collects the thread (tests).
     void waitForCheckCycleThread();
 
-    // ==== Operations of the table, commands, service, toolbar and panel units ====
-    // Declared here, implemented in their own files (VQAppControllerCommands.cpp, ...).
-    // -- begin: table, commands, service, toolbar --
+    // ==== Operations of the table, commands, service and toolbar ====
+    // Implemented in their own files (VQAppControllerTable.cpp, ...).
 
     // The table (VQAppControllerTable.cpp): data source, delegate and double action. Row i
     // is watcher i; the table keeps no copy.
@@ -128,6 +123,8 @@ public:
     // The selected row, or -1.
     qint32 selectedRow() const;
     int numberOfRowsInTableView() const;
+    // What every row shows, read under one lock, for the model to tell what a reload changed.
+    QList<VQWatcherTableModel::RowState> tableRowStates() const;
     // "ID": the row number from 1, between bullets while updated; "Page": the title, or the
     // address without one; "LastUpdate": the date (an invalid QDateTime when absent).
     class QVariant tableViewObjectValue(const QString& column, int row) const;
@@ -196,11 +193,6 @@ public:
     bool validateToolbarItem(const QString& identifier) const;
     class VQToolbar* toolbar() const;
 
-    // -- end --
-
-protected:
-    bool event(QEvent* event) override;
-
 Q_SIGNALS:
     // On the UI thread, in the order of the cycle's effects.
     void checkCycleStarted();
@@ -220,11 +212,8 @@ private:
     void postToUi(std::function<void()> effect);
     // The same, waiting until it ran (or the cycle is cancelled).
     void postToUiAndWait(std::function<void()> effect);
-    // Runs the posted effects in order (UI thread).
-    void runPostedEffects();
     // The debounced save, written on a thread of its own.
     void saveInBackground();
-    static QEvent::Type effectsWaitingEvent();
     void showStatus(const QString& text);
     void startProgressIndicator();
     void stopProgressIndicator();
@@ -248,8 +237,7 @@ private:
     std::unique_ptr<VQDockStatusItem> m_dockStatusItem;
     VQApplicationService* m_service = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
-    QAbstractItemModel* m_tableModel = nullptr;
-    std::function<void()> m_reloadTable;
+    VQWatcherTableModel* m_tableModel = nullptr;
     std::function<qint64()> m_remainingTimeSource;
     std::function<void()> m_terminationHandler;
     bool m_awake = false;
@@ -263,12 +251,6 @@ private:
     std::thread m_saveThread;
     bool m_saving = false;
     bool m_saveAgain = false;
-    // Effects posted by the cycle for the UI thread, oldest first.
-    std::mutex m_effectsMutex;
-    std::deque<std::function<void()>> m_effects;
-
-    // ==== Fields of the table, commands, service, toolbar and panel units ====
-    // -- begin --
-
-    // -- end --
+    // Pairs each effect posted to the UI thread with its running there (see postToUi).
+    std::mutex m_postMutex;
 };

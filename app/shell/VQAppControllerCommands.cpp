@@ -148,11 +148,16 @@ void VQAppController::deleteWatcherAction(QObject*)
     const qint32 row = selectedRow();
     if (!worker || row < 0)
         return;
+    qint32 count = 0;
     {
         const std::lock_guard guard(worker->lock());
         worker->removeWorkerAtIndex(row);
+        count = worker->watchersCount();
     }
     reloadData();
+    // The row that took the removed one's place is selected, as it was before the removal.
+    if (QTableView* table = watcherTableView(); table && row < count)
+        table->selectRow(row);
     updateDockStatus();
     scheduleSave();
 }

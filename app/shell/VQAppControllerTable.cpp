@@ -30,7 +30,7 @@ void VQAppController::setupTable()
     if (!table)
         return;
     VQWatcherTableModel::DataSource source;
-    source.numberOfRows = [this] { return numberOfRowsInTableView(); };
+    source.rowStates = [this] { return tableRowStates(); };
     source.objectValue = [this](const QString& column, int row) {
         return tableViewObjectValue(column, row);
     };
@@ -49,18 +49,9 @@ void VQAppController::setupTable()
                                VQWatcherTableModel::DropOperation operation) {
         return tableViewAcceptDrop(data, row, int(operation));
     };
-    auto* model = new VQWatcherTableModel(std::move(source), this);
-    QPointer<QTableView> view = table;
-    // Reloading keeps the selected row, as the table's own reload does.
-    setWatcherTableModel(model, [model, view] {
-        const int selected =
-            view && view->selectionModel() && view->selectionModel()->hasSelection()
-                ? view->selectionModel()->selectedRows().value(0).row()
-                : -1;
-        model->reloadData();
-        if (view && selected >= 0 && selected < model->rowCount())
-            view->selectRow(selected);
-    });
+    m_tableModel = new VQWatcherTableModel(std::move(source), this);
+    table->setModel(m_tableModel);
+    m_tableModel->reloadData();
 
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -78,7 +69,7 @@ void VQAppController::setupTable()
             [this, table] { doubleClickOnTable(table); });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &VQAppController::validateUserInterfaceItems);
-    connect(model, &QAbstractItemModel::modelReset, this,
+    connect(m_tableModel, &QAbstractItemModel::modelReset, this,
             &VQAppController::validateUserInterfaceItems);
 }
 
@@ -98,6 +89,30 @@ int VQAppController::numberOfRowsInTableView() const
         return 0;
     const std::lock_guard guard(worker->lock());
     return worker->watchersCount();
+}
+
+QList<VQWatcherTableModel::RowState> VQAppController::tableRowStates() const
+{
+    QList<VQWatcherTableModel::RowState> rows;
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker)
+        return rows;
+    const std::lock_guard guard(worker->lock());
+    const qint32 count = worker->watchersCount();
+    rows.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        const VQWatcherPtr watcher = worker->watcherAtIndex(i);
+        VQWatcherTableModel::RowState row;
+        row.watcher = watcher.get();
+        if (watcher) {
+            row.status = watcher->status();
+            row.page = watcher->title().isEmpty() ? watcher->url() : watcher->title();
+            if (watcher->lastUpdate())
+                row.lastUpdate = *watcher->lastUpdate();
+        }
+        rows.append(row);
+    }
+    return rows;
 }
 
 QVariant VQAppController::tableViewObjectValue(const QString& column, int row) const

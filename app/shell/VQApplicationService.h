@@ -1,24 +1,26 @@
 #pragma once
 
+#include "engine/VQApplicationIdentity.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
-// The running application on the session bus: it owns the name "org.quillmark.Vantquill",
-// so only one instance runs, and offers at "/org/quillmark/Vantquill" (interface
-// "org.quillmark.Vantquill") the methods Activate(), CheckNow() and AddURLs(s text), which it
+// The running application on the session bus: it owns the application's bus name, so only
+// one instance runs, and offers at the application's object path (interface of the same name
+// as the bus name) the methods Activate(), CheckNow() and AddURLs(s text), which it
 // turns into Qt signals for the controller, plus the read-only property BadgeCount (the count
 // drawn on the application icon, 0 when none).
 class VQApplicationService : public QObject
 {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.quillmark.Vantquill")
+    Q_CLASSINFO("D-Bus Interface", VQ_BUS_NAME)
     Q_PROPERTY(int BadgeCount READ badgeCount SCRIPTABLE true)
 
 public:
-    static inline const QString serviceName = QStringLiteral("org.quillmark.Vantquill");
-    static inline const QString objectPath = QStringLiteral("/org/quillmark/Vantquill");
-    static inline const QString interfaceName = QStringLiteral("org.quillmark.Vantquill");
+    static inline const QString serviceName = QString::fromLatin1(VQApplicationIdentity::busName);
+    static inline const QString objectPath = QString::fromLatin1(VQApplicationIdentity::busPath);
+    static inline const QString interfaceName = serviceName;
 
     enum class Registration
     {

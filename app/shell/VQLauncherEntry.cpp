@@ -1,5 +1,7 @@
 #include "shell/VQLauncherEntry.h"
 
+#include "engine/VQApplicationIdentity.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QVariantMap>
@@ -19,7 +21,7 @@ void update(qint64 count, bool countVisible)
     if (!bus.isConnected())
         return;
     QDBusMessage signal = QDBusMessage::createSignal(
-        QStringLiteral("/org/quillmark/Vantquill/LauncherEntry"),
+        QString::fromLatin1(VQApplicationIdentity::busPath) + QStringLiteral("/LauncherEntry"),
         QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
     QVariantMap properties;
     properties.insert(QStringLiteral("count"), QVariant::fromValue<qint64>(count));

@@ -2,21 +2,14 @@
 
 #include "shell/VQApplicationService.h"
 
+#include "engine/VQCommandFailure.h"
 #include "engine/VQHeadlessCommands.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <cstdio>
-
 namespace {
-
-int fail(const QString& message)
-{
-    std::fprintf(stderr, "vantquill: %s\n", qPrintable(message));
-    return 1;
-}
 
 // The running application takes the text; without one the stored list does. The file is not
 // touched while the application runs, since it keeps the list in memory and would write its

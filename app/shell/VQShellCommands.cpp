@@ -1,6 +1,8 @@
 #include "shell/VQShellCommands.h"
 
+#include "engine/VQApplicationIdentity.h"
 #include "engine/VQCheckCycle.h"
+#include "engine/VQCommandFailure.h"
 #include "engine/VQPreferences.h"
 #include "engine/VQWatchersWorker.h"
 #include "shell/VQAppController.h"
@@ -14,12 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-int fail(const QString& message)
-{
-    std::fprintf(stderr, "vantquill: %s\n", qPrintable(message));
-    return 1;
-}
 
 QIcon applicationIcon()
 {
@@ -44,10 +40,9 @@ QString oneLine(QString text)
 int runApplication(int& argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillmark"));
-    QCoreApplication::setApplicationName(QStringLiteral("Vantquill"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VQ_VERSION_STRING));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantquill"));
+    VQApplicationIdentity::apply();
+    QGuiApplication::setApplicationDisplayName(
+        QString::fromLatin1(VQApplicationIdentity::application));
     QGuiApplication::setDesktopFileName(QStringLiteral("vantquill"));
     QApplication::setWindowIcon(applicationIcon());
 

@@ -3,8 +3,10 @@
 #include "shell/VQDisplayText.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QMimeData>
+#include <QSet>
 
 #include <algorithm>
 
@@ -19,15 +21,135 @@ QStringList VQWatcherTableModel::columnIdentifiers()
 
 void VQWatcherTableModel::reloadData()
 {
-    beginResetModel();
-    endResetModel();
+    const QList<RowState> now = m_source.rowStates ? m_source.rowStates() : QList<RowState>();
+    QSet<const void*> before;
+    QSet<const void*> after;
+    QHash<const void*, int> rowBefore;
+    before.reserve(m_rows.size());
+    after.reserve(now.size());
+    for (const RowState& row : m_rows) {
+        rowBefore.insert(row.watcher, int(before.size()));
+        before.insert(row.watcher);
+    }
+    for (const RowState& row : now)
+        after.insert(row.watcher);
+    // Rows are told apart by their watcher; a list holding one watcher twice is shown afresh.
+    if (before.size() != m_rows.size() || after.size() != now.size()) {
+        beginResetModel();
+        m_rows = now;
+        endResetModel();
+        return;
+    }
+
+    // Rows whose watcher left the list, bottom up, a run at a time.
+    for (qsizetype i = m_rows.size() - 1; i >= 0;) {
+        if (after.contains(m_rows.at(i).watcher)) {
+            --i;
+            continue;
+        }
+        const qsizetype last = i;
+        while (i >= 0 && !after.contains(m_rows.at(i).watcher))
+            --i;
+        beginRemoveRows({}, int(i + 1), int(last));
+        m_rows.remove(i + 1, last - i);
+        endRemoveRows();
+    }
+    // Rows of new watchers, top down, a run at a time.
+    for (qsizetype i = 0; i < now.size();) {
+        if (before.contains(now.at(i).watcher)) {
+            ++i;
+            continue;
+        }
+        const qsizetype first = i;
+        while (i < now.size() && !before.contains(now.at(i).watcher))
+            ++i;
+        const qsizetype at = std::min(first, m_rows.size());
+        beginInsertRows({}, int(at), int(at + (i - first) - 1));
+        for (qsizetype k = first; k < i; ++k)
+            m_rows.insert(at + (k - first), now.at(k));
+        endInsertRows();
+    }
+    if (!moveRowsInto(now)) {
+        beginResetModel();
+        m_rows = now;
+        endResetModel();
+        return;
+    }
+
+    // Rows that show something else now: other values, or another row number.
+    qsizetype first = -1;
+    for (qsizetype i = 0; i <= now.size(); ++i) {
+        bool changed = false;
+        if (i < now.size()) {
+            const auto was = rowBefore.constFind(now.at(i).watcher);
+            changed = m_rows.at(i) != now.at(i) || (was != rowBefore.constEnd() && *was != i);
+        }
+        if (changed && first < 0)
+            first = i;
+        if (!changed && first >= 0) {
+            for (qsizetype k = first; k < i; ++k)
+                m_rows.replace(k, now.at(k));
+            Q_EMIT dataChanged(index(int(first), 0), index(int(i - 1), columnCount() - 1));
+            first = -1;
+        }
+    }
+}
+
+bool VQWatcherTableModel::moveRowsInto(const QList<RowState>& now)
+{
+    // Only the middle between the rows that kept their place has to move.
+    const qsizetype count = m_rows.size();
+    qsizetype first = 0;
+    while (first < count && m_rows.at(first).watcher == now.at(first).watcher)
+        ++first;
+    if (first == count)
+        return true;
+    qsizetype end = count;
+    while (end > first && m_rows.at(end - 1).watcher == now.at(end - 1).watcher)
+        --end;
+    const auto sameFrom = [&](qsizetype from, qsizetype to, qsizetype shift) {
+        for (qsizetype i = from; i < to; ++i)
+            if (m_rows.at(i).watcher != now.at(i + shift).watcher)
+                return false;
+        return true;
+    };
+    // One row moved down: the first of the middle is its last now.
+    if (m_rows.at(first).watcher == now.at(end - 1).watcher && sameFrom(first + 1, end, -1)) {
+        beginMoveRows({}, int(first), int(first), {}, int(end));
+        m_rows.move(first, end - 1);
+        endMoveRows();
+        return true;
+    }
+    // One row moved up: the last of the middle is its first now.
+    if (m_rows.at(end - 1).watcher == now.at(first).watcher && sameFrom(first, end - 1, 1)) {
+        beginMoveRows({}, int(end - 1), int(end - 1), {}, int(first));
+        m_rows.move(end - 1, first);
+        endMoveRows();
+        return true;
+    }
+    // Anything else, one row at a time while that stays short; a new order otherwise.
+    constexpr int mostMoves = 64;
+    int moves = 0;
+    for (qsizetype i = first; i < end; ++i) {
+        if (m_rows.at(i).watcher == now.at(i).watcher)
+            continue;
+        if (++moves > mostMoves)
+            return false;
+        qsizetype from = i + 1;
+        while (from < end && m_rows.at(from).watcher != now.at(i).watcher)
+            ++from;
+        if (from == end)
+            return false;
+        beginMoveRows({}, int(from), int(from), {}, int(i));
+        m_rows.move(from, i);
+        endMoveRows();
+    }
+    return true;
 }
 
 int VQWatcherTableModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !m_source.numberOfRows)
-        return 0;
-    return std::max(0, m_source.numberOfRows());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int VQWatcherTableModel::columnCount(const QModelIndex& parent) const

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QDateTime>
 #include <QStringList>
 
 #include <functional>
@@ -9,10 +10,14 @@
 
 class QMimeData;
 
-// The watcher table's model. It keeps no data: every cell, drag and drop goes to the data
-// source's operations (the application controller's), so row i is always watcher i.
-// Columns are known by their identifiers ("ID", "Page", "LastUpdate"); dates are shown in
-// the user's short date-and-time format.
+// The watcher table's model. Every cell, drag and drop goes to the data source's operations
+// (the application controller's), so row i is always watcher i. Columns are known by their
+// identifiers ("ID", "Page", "LastUpdate"); dates are shown in the user's short date-and-time
+// format.
+//
+// A reload compares the list with the one of the last reload (which watcher is in which row,
+// and what its row shows) and reports only the difference: rows inserted, removed or moved,
+// and rows whose cells changed. The views keep their selection and scroll position.
 class VQWatcherTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -24,9 +29,21 @@ public:
         Above,
     };
 
+    // What a row shows, for telling which rows a reload changes: the watcher it belongs to
+    // (its identity, never dereferenced) and the values its cells are made from.
+    struct RowState
+    {
+        const void* watcher = nullptr;
+        int status = 0;
+        QString page;
+        QDateTime lastUpdate;
+        bool operator==(const RowState&) const = default;
+    };
+
     struct DataSource
     {
-        std::function<int()> numberOfRows;
+        // Every row's state, in row order, read in one go.
+        std::function<QList<RowState>()> rowStates;
         // The cell's value: a string, or a QDateTime for a date (an invalid one shows empty).
         std::function<QVariant(const QString& column, int row)> objectValue;
         // The cell's background, or absent for the table's own.
@@ -42,7 +59,7 @@ public:
     VQWatcherTableModel(DataSource source, QObject* parent = nullptr);
 
     static QStringList columnIdentifiers();
-    // Everything is read afresh.
+    // Reads the rows afresh and reports what changed since the last reload.
     void reloadData();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -66,5 +83,10 @@ public:
     std::pair<int, DropOperation> dropTarget(int row, const QModelIndex& parent) const;
 
 private:
+    // Brings m_rows to the order of the rows in now (same watchers), with one move each.
+    bool moveRowsInto(const QList<RowState>& now);
+
     DataSource m_source;
+    // The rows as of the last reload; rowCount() answers their number until the next one.
+    QList<RowState> m_rows;
 };

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
@@ -231,6 +232,42 @@ private slots:
         QVERIFY(saved.first().first().toBool());
         QVERIFY(QFileInfo::exists(
             VQFileManagement::pathInApplicationFolderForFile(VQWatchersWorker::fileName())));
+    }
+
+    void selectionAndScrollSurviveACheck()
+    {
+        // A long list in which one row far down changes during the cycle.
+        QList<VQWatcherPtr> watchers;
+        for (int i = 0; i < 80; ++i) {
+            const QByteArray path = "/p" + QByteArray::number(i);
+            m_server->setRoute(path, HttpResponse::html(page(path)));
+            VQWatcherPtr w = watcher(path, QStringLiteral("P%1").arg(i));
+            if (i != 70)
+                w->setLastContent(QString::fromUtf8(page(path)));
+            watchers << w;
+        }
+        setList(watchers);
+        m_controller->window()->resize(600, 400);
+        m_controller->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_controller->window()));
+        QTableView* table = m_controller->watcherTableView();
+        table->selectRow(40);
+        table->scrollTo(table->model()->index(40, 0), QAbstractItemView::PositionAtTop);
+        const int scrolled = table->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QSignalSpy reset(table->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(table->model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+
+        m_controller->checkNowAction();
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.first().first().toInt(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 70);
+        QCOMPARE(m_controller->selectedRow(), 40);
+        QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(rowText(70, 0), QStringLiteral("\u202271\u2022"));
     }
 
     void cycleWithoutChangeLeavesBadgeAndAttentionAlone()

@@ -216,6 +216,67 @@ private slots:
         QVERIFY(!fifo.wasOpened());
     }
 
+    void reloadReportsOnlyTheDifference_data()
+    {
+        // The list "abcdef" with row d selected becomes the list given: a letter not in it is a
+        // new watcher, an upper-case one the same watcher with its title changed.
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("firstChanged");
+        QTest::addColumn<int>("lastChanged");
+        QTest::newRow("nothing changed") << "abcdef" << -1 << -1;
+        QTest::newRow("a title changed") << "aBcdef" << 1 << 1;
+        QTest::newRow("added at the top") << "xabcdef" << 1 << 6;
+        QTest::newRow("added at the end") << "abcdefx" << -1 << -1;
+        QTest::newRow("removed above") << "abdef" << 2 << 4;
+        QTest::newRow("two removed apart") << "bcdf" << 0 << 3;
+        QTest::newRow("moved down") << "bcdaef" << 0 << 3;
+        QTest::newRow("moved up") << "eabcdf" << 0 << 4;
+        QTest::newRow("reversed") << "fedcba" << 0 << 5;
+    }
+
+    void reloadReportsOnlyTheDifference()
+    {
+        QFETCH(QString, after);
+        QFETCH(int, firstChanged);
+        QFETCH(int, lastChanged);
+        const QList<VQWatcherPtr> before = letters(QStringLiteral("abcdef"));
+        QVERIFY(f.make(before));
+        f.select(3);
+        QSignalSpy reset(f.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(f.model(), &QAbstractItemModel::dataChanged);
+
+        QList<VQWatcherPtr> list;
+        for (QChar name : after) {
+            VQWatcherPtr kept;
+            for (const VQWatcherPtr& w : before)
+                if (w->title() == QString(name.toLower()))
+                    kept = w;
+            if (kept && name.isUpper())
+                kept->setTitle(QString(name));
+            list.append(kept ? kept : watcher(QString(name)));
+        }
+        f.setList(list);
+
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(f.model()->rowCount(), after.size());
+        for (int row = 0; row < after.size(); ++row) {
+            QCOMPARE(f.cell(row, 0).toString(), QString::number(row + 1));
+            QCOMPARE(f.cell(row, 1).toString(), QString(after.at(row)));
+        }
+        // The selection stays with its watcher.
+        QCOMPARE(f.controller->selectedRow(), int(after.indexOf(QLatin1Char('d'))));
+        int first = -1;
+        int last = -1;
+        for (const QList<QVariant>& signal : changed) {
+            const int top = signal.at(0).toModelIndex().row();
+            const int bottom = signal.at(1).toModelIndex().row();
+            first = first < 0 ? top : std::min(first, top);
+            last = std::max(last, bottom);
+        }
+        QCOMPARE(first, firstChanged);
+        QCOMPARE(last, lastChanged);
+    }
+
     void doubleClick_data()
     {
         QTest::addColumn<int>("preference");

@@ -1,0 +1,14 @@
+#include "engine/VQApplicationIdentity.h"
+
+#include <QCoreApplication>
+
+namespace VQApplicationIdentity {
+
+void apply()
+{
+    QCoreApplication::setOrganizationName(QString::fromLatin1(organisation));
+    QCoreApplication::setApplicationName(QString::fromLatin1(application));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(version));
+}
+
+} // namespace VQApplicationIdentity
