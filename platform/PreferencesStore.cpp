@@ -8,22 +8,56 @@ namespace platform {
 
 namespace {
 
-// QSettings objects are not shared between threads; one object per call behind one
-// mutex keeps reads and writes of the file ordered across the UI and checking threads.
+// Lock discipline: storeMutex guards the chosen source and every access to the settings it
+// gives. QSettings objects are not shared between threads, so by default each access makes
+// its own behind the lock, which keeps reads and writes of the file ordered across the UI and
+// checking threads.
 std::mutex& storeMutex()
 {
     static std::mutex mutex;
     return mutex;
 }
 
-QSettings openStore()
+struct Source
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QString::fromLatin1(PreferencesStore::organisation),
-                     QString::fromLatin1(PreferencesStore::application));
+    PreferencesStore::SettingsProvider provider;
+    std::shared_ptr<QSettings> settings;
+};
+
+Source& source()
+{
+    static Source chosen;
+    return chosen;
+}
+
+// Runs the access on the chosen settings, with the lock held.
+template <typename Access> auto withStore(Access&& access)
+{
+    std::lock_guard lock(storeMutex());
+    Source& chosen = source();
+    if (chosen.settings)
+        return access(*chosen.settings);
+    if (chosen.provider) {
+        if (const std::unique_ptr<QSettings> settings = chosen.provider())
+            return access(*settings);
+    }
+    QSettings settings;
+    return access(settings);
 }
 
 } // namespace
+
+void PreferencesStore::setSettingsProvider(SettingsProvider provider)
+{
+    std::lock_guard lock(storeMutex());
+    source() = Source{std::move(provider), nullptr};
+}
+
+void PreferencesStore::setSettings(std::shared_ptr<QSettings> settings)
+{
+    std::lock_guard lock(storeMutex());
+    source() = Source{nullptr, std::move(settings)};
+}
 
 int PreferencesStore::integerForKey(const QString& key)
 {
@@ -40,36 +74,33 @@ void PreferencesStore::setInteger(int value, const QString& key)
 
 QVariant PreferencesStore::valueForKey(const QString& key)
 {
-    std::lock_guard lock(storeMutex());
-    return openStore().value(key);
+    return withStore([&](QSettings& store) { return store.value(key); });
 }
 
 void PreferencesStore::setValue(const QVariant& value, const QString& key)
 {
-    std::lock_guard lock(storeMutex());
-    QSettings store = openStore();
-    store.setValue(key, value);
-    store.sync();
+    withStore([&](QSettings& store) {
+        store.setValue(key, value);
+        store.sync();
+    });
 }
 
 bool PreferencesStore::contains(const QString& key)
 {
-    std::lock_guard lock(storeMutex());
-    return openStore().contains(key);
+    return withStore([&](QSettings& store) { return store.contains(key); });
 }
 
 void PreferencesStore::removeKey(const QString& key)
 {
-    std::lock_guard lock(storeMutex());
-    QSettings store = openStore();
-    store.remove(key);
-    store.sync();
+    withStore([&](QSettings& store) {
+        store.remove(key);
+        store.sync();
+    });
 }
 
 void PreferencesStore::synchronize()
 {
-    std::lock_guard lock(storeMutex());
-    openStore().sync();
+    withStore([](QSettings& store) { store.sync(); });
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "VQTestMain.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <thread>
@@ -80,6 +81,29 @@ private slots:
         QVERIFY2(settings.fileName().startsWith(QString::fromUtf8(qgetenv("HOME"))),
                  qPrintable(settings.fileName()));
         QCOMPARE(settings.value(QStringLiteral("IconAnimationPref")).toInt(), 2);
+    }
+
+    void everyKeyInVantquillsFile()
+    {
+        // The program names itself "Quillmark" / "Vantquill" at start, so its settings stay in
+        // the file they always were in, each under its own key.
+        VQPreferences::checkVersionAndPref();
+        VQPreferences::setCheckingMechanismPref(1);
+        VQPreferences::setCheckingFrequencyPref(45);
+        VQPreferences::setDoubleClickOnTablePref(1);
+        VQPreferences::setIconAnimationPref(2);
+        VQPreferences::setIconBadgingPref(1);
+        PreferencesStore::synchronize();
+        const QString path =
+            qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quillmark/Vantquill.conf");
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        const QSettings file(path, QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("CheckingMechanismPref")).toInt(), 1);
+        QCOMPARE(file.value(QStringLiteral("CheckingFrequencyPref")).toInt(), 45);
+        QCOMPARE(file.value(QStringLiteral("DoubleClickOnTablePref")).toInt(), 1);
+        QCOMPARE(file.value(QStringLiteral("IconAnimationPref")).toInt(), 2);
+        QCOMPARE(file.value(QStringLiteral("IconBadgingPref")).toInt(), 1);
+        QCOMPARE(file.value(QStringLiteral("version")).toInt(), 130);
     }
 
     void safeFromTwoThreads()

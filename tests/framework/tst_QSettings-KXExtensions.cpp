@@ -1,12 +1,77 @@
 #include "QSettings-KXExtensions.h"
 
+#include "KXSplitView.h"
+#include "KXStripedTableView.h"
+#include "QDateTime-KXExtensions.h"
 #include "platform/PreferencesStore.h"
 
 #include "VQTestMain.h"
 
 #include <QDataStream>
+#include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
+
+namespace {
+
+const QString stripedRows = QStringLiteral("stripedRows");
+const QString panes = QStringLiteral("Panes");
+
+// The program's identity, as a client sets it on QCoreApplication at start.
+struct ProgramNames
+{
+    ProgramNames(const QString& organisation, const QString& application)
+    {
+        QCoreApplication::setOrganizationName(organisation);
+        QCoreApplication::setApplicationName(application);
+    }
+    ~ProgramNames()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Quillmark"));
+        QCoreApplication::setApplicationName(QStringLiteral("Vantquill"));
+    }
+};
+
+// The settings file of a program of those names, read on its own.
+QString settingsFile(const QString& organisation, const QString& application)
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + u'/' + organisation + u'/' + application +
+           QStringLiteral(".conf");
+}
+
+// Two panes side by side, the first one `first` points wide, saved under "Panes"; answers
+// the saved frames.
+QStringList savePanes(int first)
+{
+    KXSplitView view;
+    view.setHandleWidth(4);
+    view.addWidget(new QLabel(QStringLiteral("left")));
+    view.addWidget(new QLabel(QStringLiteral("right")));
+    view.resize(600, 400);
+    view.show();
+    QCoreApplication::processEvents();
+    view.setPositionAutosaveName(panes);
+    view.setSizes({first, 596 - first});
+    QCoreApplication::processEvents();
+    return view.subviewFrameArray();
+}
+
+// The first pane's width that a new split view named "Panes" takes from the settings.
+int restoredFirstPane()
+{
+    KXSplitView view;
+    view.setHandleWidth(4);
+    view.addWidget(new QLabel(QStringLiteral("left")));
+    view.addWidget(new QLabel(QStringLiteral("right")));
+    view.resize(600, 400);
+    view.show();
+    QCoreApplication::processEvents();
+    view.setPositionAutosaveName(panes);
+    return view.sizes().value(0);
+}
+
+} // namespace
 
 class TestSettingsExtensions : public QObject
 {
@@ -44,14 +109,112 @@ private slots:
 
     void roundTripThroughAFile()
     {
-        // Written by one settings object, read by another, in the user's preferences file.
+        // Written by one settings object, read by another, in the program's own settings file.
         KXExtensions::setColor(QColor(Qt::darkCyan), QStringLiteral("Saved/Colour"));
         platform::PreferencesStore::synchronize();
-        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromLatin1(platform::PreferencesStore::organisation),
-                           QString::fromLatin1(platform::PreferencesStore::application));
+        QSettings settings;
         QCOMPARE(KXExtensions::colorForKey(settings, QStringLiteral("Saved/Colour")),
                  QColor(Qt::darkCyan));
+    }
+
+    void programsKeepTheirOwnSettings()
+    {
+        // Two programs using the framework, each under its own names: what one stores, the
+        // other does not see, and each file holds only its own program's keys.
+        QStringList alphaFrames;
+        {
+            const ProgramNames alpha(QStringLiteral("Alpha Works"), QStringLiteral("Alpha"));
+            QSettings().setValue(stripedRows, 1);
+            QVERIFY(KXStripedTableView::stripesEnabled());
+            alphaFrames = savePanes(150);
+        }
+        {
+            const ProgramNames beta(QStringLiteral("Beta Works"), QStringLiteral("Beta"));
+            QVERIFY(!KXStripedTableView::stripesEnabled());
+            QCOMPARE_NE(restoredFirstPane(), 150);
+            savePanes(400);
+            QCOMPARE(restoredFirstPane(), 400);
+        }
+        {
+            const ProgramNames alpha(QStringLiteral("Alpha Works"), QStringLiteral("Alpha"));
+            QVERIFY(KXStripedTableView::stripesEnabled());
+            QCOMPARE(restoredFirstPane(), 150);
+        }
+
+        const QSettings alphaFile(
+            settingsFile(QStringLiteral("Alpha Works"), QStringLiteral("Alpha")),
+            QSettings::IniFormat);
+        QCOMPARE(alphaFile.value(stripedRows).toInt(), 1);
+        QCOMPARE(alphaFile.value(panes).toStringList(), alphaFrames);
+        const QSettings betaFile(settingsFile(QStringLiteral("Beta Works"), QStringLiteral("Beta")),
+                                 QSettings::IniFormat);
+        QVERIFY(!betaFile.contains(stripedRows));
+        QCOMPARE(betaFile.value(panes).toStringList().value(0),
+                 QStringLiteral("{{0, 0}, {400, 400}}"));
+        // Vantquill's own file got none of it.
+        const QSettings vantquillFile(
+            settingsFile(QStringLiteral("Quillmark"), QStringLiteral("Vantquill")),
+            QSettings::IniFormat);
+        QVERIFY(!vantquillFile.contains(stripedRows));
+        QVERIFY(!vantquillFile.contains(panes));
+    }
+
+    void vantquillsFileKeepsTheFrameworkKeys()
+    {
+        // Under Vantquill's names the framework's keys stay where they always were.
+        KXExtensions::setColor(QColor(Qt::darkRed), QStringLiteral("Highlight"));
+        QSettings().setValue(QStringLiteral("NSShortDateFormatString"), QStringLiteral("%d.%m.%y"));
+        QCOMPARE(KXExtensions::shortDateFormatString(), QStringLiteral("%d.%m.%y"));
+        const QStringList frames = savePanes(200);
+        platform::PreferencesStore::synchronize();
+        const QSettings file(settingsFile(QStringLiteral("Quillmark"), QStringLiteral("Vantquill")),
+                             QSettings::IniFormat);
+        QCOMPARE(file.value(panes).toStringList(), frames);
+        QCOMPARE(KXExtensions::colorForKey(file, QStringLiteral("Highlight")), QColor(Qt::darkRed));
+        QCOMPARE(file.value(QStringLiteral("NSShortDateFormatString")).toString(),
+                 QStringLiteral("%d.%m.%y"));
+        QSettings().remove(panes);
+        QSettings().remove(QStringLiteral("NSShortDateFormatString"));
+    }
+
+    void handedInSettingsObject()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("client.ini"));
+        auto own = std::make_shared<QSettings>(path, QSettings::IniFormat);
+        own->setValue(stripedRows, 1);
+        KXExtensions::setStandardSettings(own);
+        QVERIFY(KXStripedTableView::stripesEnabled());
+        const QStringList frames = savePanes(250);
+        KXExtensions::setColor(QColor(Qt::blue), QStringLiteral("Pen"));
+        QCOMPARE(own->value(panes).toStringList(), frames);
+        QCOMPARE(KXExtensions::colorForKey(*own, QStringLiteral("Pen")), QColor(Qt::blue));
+
+        KXExtensions::setStandardSettings(nullptr);
+        QVERIFY(!KXStripedTableView::stripesEnabled());
+        QVERIFY(!QSettings().contains(QStringLiteral("Pen")));
+    }
+
+    void settingsProvider()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("provided.ini"));
+        int made = 0;
+        KXExtensions::setStandardSettingsProvider([&] {
+            ++made;
+            return std::make_unique<QSettings>(path, QSettings::IniFormat);
+        });
+        QSettings(path, QSettings::IniFormat).setValue(stripedRows, 1);
+        QVERIFY(KXStripedTableView::stripesEnabled());
+        QVERIFY(made > 0);
+        const QStringList frames = savePanes(300);
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value(panes).toStringList(), frames);
+
+        // A provider that answers nothing falls back to the program's own settings.
+        KXExtensions::setStandardSettingsProvider([] { return std::unique_ptr<QSettings>(); });
+        QVERIFY(!KXStripedTableView::stripesEnabled());
+        KXExtensions::setStandardSettingsProvider({});
+        QVERIFY(!KXStripedTableView::stripesEnabled());
     }
 
     void ownSettingsObject()
@@ -100,5 +263,5 @@ private slots:
     }
 };
 
-VQ_TEST_MAIN_CORE(TestSettingsExtensions)
+VQ_TEST_MAIN_WIDGETS(TestSettingsExtensions)
 #include "tst_QSettings-KXExtensions.moc"

@@ -15,11 +15,11 @@ KX_EXPORT QString relativeShortDateDescription(const QDateTime& date);
 // The same, measured against the given moment instead of the current one.
 KX_EXPORT QString relativeShortDateDescription(const QDateTime& date, const QDateTime& now);
 
-// The user's short date format: the calendar format (platform/CalendarFormat.h) stored under
-// "NSShortDateFormatString" in the user's preferences, or the short date format of the user's
-// locale when there is none.
+// The user's short date format: the calendar format (percent directives such as %m/%d/%y) stored
+// under "NSShortDateFormatString" in the standard settings (QSettings-KXExtensions.h), or the short
+// date format of the user's locale when there is none.
 KX_EXPORT QString shortDateFormatString();
-// The user's time format: "NSTimeFormatString" in the preferences, or the locale's short time
+// The user's time format: "NSTimeFormatString" in the standard settings, or the locale's short time
 // format.
 KX_EXPORT QString timeFormatString();
 // The calendar format for the user's short date and time together: "<date> - <time>".

@@ -95,4 +95,14 @@ std::optional<QColor> colorForKey(const QString& key)
     return decode(platform::PreferencesStore::valueForKey(key));
 }
 
+void setStandardSettingsProvider(std::function<std::unique_ptr<QSettings>()> provider)
+{
+    platform::PreferencesStore::setSettingsProvider(std::move(provider));
+}
+
+void setStandardSettings(std::shared_ptr<QSettings> settings)
+{
+    platform::PreferencesStore::setSettings(std::move(settings));
+}
+
 } // namespace KXExtensions
