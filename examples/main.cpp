@@ -10,7 +10,6 @@
 #include <QDateTime-KXExtensions.h>
 #include <QString-KXExtensions.h>
 #include <QTableView-KXExtensions.h>
-#include <platform/PreferencesStore.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +19,7 @@
 #include <QLinearGradient>
 #include <QMainWindow>
 #include <QPainter>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -74,6 +74,10 @@ void fillTable(KXStripedTableView* table, QStandardItemModel* model)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The framework keeps its settings (striped rows, the split view's frames) in the
+    // program's own QSettings(): ~/.config/KXFramework Example/Example.conf here.
+    QCoreApplication::setOrganizationName(QStringLiteral("KXFramework Example"));
+    QCoreApplication::setApplicationName(QStringLiteral("Example"));
     const bool exitAtOnce = application.arguments().contains(QStringLiteral("--exit-at-once"));
 
     QMainWindow window;
@@ -105,7 +109,7 @@ int main(int argc, char** argv)
     auto* striped = new QCheckBox(QStringLiteral("Striped rows"));
     striped->setChecked(KXStripedTableView::stripesEnabled());
     QObject::connect(striped, &QCheckBox::toggled, table, [table](bool on) {
-        platform::PreferencesStore::setInteger(on ? 1 : 0, stripedRowsKey);
+        QSettings().setValue(stripedRowsKey, on ? 1 : 0);
         table->viewport()->update();
     });
     layout->addWidget(striped);

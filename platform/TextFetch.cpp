@@ -1,4 +1,5 @@
 #include "platform/TextFetch.h"
+#include "platform/TextFetchLimits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -455,13 +456,13 @@ void setFetchConnectTo(const QStringList& entries)
     g_connectTo = entries;
 }
 
-void setFetchLimitsForTesting(const FetchLimits& limits)
+void internal::setFetchLimitsForTesting(const FetchLimits& limits)
 {
     std::lock_guard lock(g_settingsMutex);
     g_limits = limits;
 }
 
-FetchLimits currentFetchLimits()
+FetchLimits internal::currentFetchLimits()
 {
     std::lock_guard lock(g_settingsMutex);
     return g_limits;

@@ -50,23 +50,6 @@ VQ_PLATFORM_EXPORT CancelFlag currentFetchCancelFlag();
 // so that tests can serve real host names from 127.0.0.1. Empty by default.
 VQ_PLATFORM_EXPORT void setFetchConnectTo(const QStringList& entries);
 
-// The bounds every fetch works within. The defaults are what the program uses; tests make
-// them small so that a stalled server costs a second, not a minute.
-struct FetchLimits
-{
-    std::chrono::milliseconds connectTimeout{15'000};
-    std::chrono::milliseconds transferTimeout{60'000}; // the whole transfer, redirects included
-    long lowSpeedBytesPerSecond = 100;                 // abort when slower than this ...
-    std::chrono::seconds lowSpeedTime{20};             // ... for this long
-    qint64 maxDecodedBytes = 20 * 1024 * 1024;         // after content decoding (gzip etc.)
-    long maxRedirects = 10;
-};
-
-// Replaces the process-wide limits for every later fetch; FetchLimits{} restores the
-// defaults. Meant for tests; safe from any thread.
-VQ_PLATFORM_EXPORT void setFetchLimitsForTesting(const FetchLimits& limits);
-VQ_PLATFORM_EXPORT FetchLimits currentFetchLimits();
-
 // The User-Agent every fetch sends ("Vantquill/<version>").
 VQ_PLATFORM_EXPORT QByteArray fetchUserAgent();
 

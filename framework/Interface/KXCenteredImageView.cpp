@@ -6,6 +6,15 @@
 
 #include <cmath>
 
+class KXCenteredImageView::Private
+{
+public:
+    QImage image;
+    QSizeF imageSize;
+    // The parent whose resizes this view follows.
+    QWidget* followed = nullptr;
+};
+
 namespace {
 
 bool wholePartIsOdd(double value)
@@ -15,18 +24,31 @@ bool wholePartIsOdd(double value)
 
 } // namespace
 
-KXCenteredImageView::KXCenteredImageView(QWidget* parent) : QWidget(parent)
+KXCenteredImageView::KXCenteredImageView(QWidget* parent)
+    : QWidget(parent), d(std::make_unique<Private>())
 {
     followParent();
 }
 
+KXCenteredImageView::~KXCenteredImageView() = default;
+
+QImage KXCenteredImageView::image() const
+{
+    return d->image;
+}
+
+QSizeF KXCenteredImageView::imageSize() const
+{
+    return d->imageSize;
+}
+
 void KXCenteredImageView::setImage(const QImage& image)
 {
-    m_image = image;
+    d->image = image;
     if (image.isNull()) {
-        m_imageSize = QSizeF();
+        d->imageSize = QSizeF();
     } else {
-        m_imageSize = evenImageSize(image.deviceIndependentSize());
+        d->imageSize = evenImageSize(image.deviceIndependentSize());
     }
     updateGeometry();
     update();
@@ -62,25 +84,25 @@ QRectF KXCenteredImageView::evenFrame(const QRectF& frame)
 
 QSize KXCenteredImageView::sizeHint() const
 {
-    if (m_image.isNull())
+    if (d->image.isNull())
         return QWidget::sizeHint();
-    return m_imageSize.toSize();
+    return d->imageSize.toSize();
 }
 
 void KXCenteredImageView::paintEvent(QPaintEvent*)
 {
-    if (m_image.isNull())
+    if (d->image.isNull())
         return;
     // The adjusted box is centred; the pixels keep their natural size at its top-left corner.
-    const QPointF origin((width() - m_imageSize.width()) / 2.0,
-                         (height() - m_imageSize.height()) / 2.0);
+    const QPointF origin((width() - d->imageSize.width()) / 2.0,
+                         (height() - d->imageSize.height()) / 2.0);
     QPainter painter(this);
-    painter.drawImage(QPointF(std::floor(origin.x()), std::floor(origin.y())), m_image);
+    painter.drawImage(QPointF(std::floor(origin.x()), std::floor(origin.y())), d->image);
 }
 
 bool KXCenteredImageView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_followed && event->type() == QEvent::Resize)
+    if (watched == d->followed && event->type() == QEvent::Resize)
         resizeWithOldSuperviewSize(static_cast<QResizeEvent*>(event)->oldSize());
     return QWidget::eventFilter(watched, event);
 }
@@ -94,11 +116,11 @@ bool KXCenteredImageView::event(QEvent* event)
 
 void KXCenteredImageView::followParent()
 {
-    if (m_followed == parentWidget())
+    if (d->followed == parentWidget())
         return;
-    if (m_followed)
-        m_followed->removeEventFilter(this);
-    m_followed = parentWidget();
-    if (m_followed)
-        m_followed->installEventFilter(this);
+    if (d->followed)
+        d->followed->removeEventFilter(this);
+    d->followed = parentWidget();
+    if (d->followed)
+        d->followed->installEventFilter(this);
 }

@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <memory>
+
 // An image view that shows its image centred at its natural size, never scaled, and keeps the
 // image's and its own width and height even, so that the centred image sits on whole points.
 // It follows its parent: whenever the parent is resized it takes the parent's frame, made even.
@@ -16,13 +18,14 @@ class KX_EXPORT KXCenteredImageView : public QWidget
 
 public:
     explicit KXCenteredImageView(QWidget* parent = nullptr);
+    ~KXCenteredImageView() override;
 
     // Shows the image with each odd dimension (by its whole part) grown by one point, without
     // scaling the pixels. A null image clears the view.
     void setImage(const QImage& image);
-    QImage image() const { return m_image; }
+    QImage image() const;
     // The image's size as shown, in points (after the even adjustment).
-    QSizeF imageSize() const { return m_imageSize; }
+    QSizeF imageSize() const;
 
     // Takes the parent's frame (in the grandparent's coordinates), made even, as its own
     // frame. The old size is not consulted. Called by itself when the parent is resized.
@@ -44,7 +47,6 @@ protected:
 private:
     void followParent();
 
-    QImage m_image;
-    QSizeF m_imageSize;
-    QWidget* m_followed = nullptr;
+    class Private;
+    std::unique_ptr<Private> d;
 };

@@ -2,23 +2,39 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QRect>
 #include <QScrollBar>
 
-KXPlacardScrollView::KXPlacardScrollView(QWidget* parent) : QScrollArea(parent) {}
+class KXPlacardScrollView::Private
+{
+public:
+    QPointer<QWidget> placard;
+    int side = 0;
+    // What this view last gave the scroll bar row, so a repeated tile without a new layout
+    // by the base class starts from the full row again.
+    QRect fullScroller;
+    QRect shortenedScroller;
+    bool tiling = false;
+};
+
+KXPlacardScrollView::KXPlacardScrollView(QWidget* parent)
+    : QScrollArea(parent), d(std::make_unique<Private>())
+{}
 
 KXPlacardScrollView::~KXPlacardScrollView() = default;
 
 QWidget* KXPlacardScrollView::placard() const
 {
-    return m_placard.data();
+    return d->placard.data();
 }
 
 void KXPlacardScrollView::setPlacard(QWidget* view)
 {
-    if (view == m_placard)
+    if (view == d->placard)
         return;
-    QWidget* old = m_placard.data();
-    m_placard = view;
+    QWidget* old = d->placard.data();
+    d->placard = view;
     if (old) {
         old->setParent(nullptr);
         old->deleteLater();
@@ -31,7 +47,7 @@ void KXPlacardScrollView::setPlacard(QWidget* view)
 
 void KXPlacardScrollView::setSide(int side)
 {
-    m_side = side;
+    d->side = side;
 }
 
 void KXPlacardScrollView::tile()
@@ -50,10 +66,10 @@ bool KXPlacardScrollView::event(QEvent* event)
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
     case QEvent::Show:
-        if (!m_tiling) {
-            m_tiling = true;
+        if (!d->tiling) {
+            d->tiling = true;
             placePlacard();
-            m_tiling = false;
+            d->tiling = false;
         }
         break;
     default:
@@ -64,7 +80,7 @@ bool KXPlacardScrollView::event(QEvent* event)
 
 void KXPlacardScrollView::placePlacard()
 {
-    QWidget* placard = m_placard.data();
+    QWidget* placard = d->placard.data();
     QScrollBar* bar = horizontalScrollBar();
     // The scroll bar lives in a row container that the base class positions.
     QWidget* row = bar ? bar->parentWidget() : nullptr;
@@ -73,13 +89,13 @@ void KXPlacardScrollView::placePlacard()
         return;
 
     QRect s = row->geometry();
-    if (s == m_shortenedScroller && m_fullScroller.isValid())
-        s = m_fullScroller;
+    if (s == d->shortenedScroller && d->fullScroller.isValid())
+        s = d->fullScroller;
     const QRect p = placard->geometry();
 
     QRect shortened(s.x(), s.y(), s.width() - p.width(), s.height());
     int placardX = 0;
-    if (m_side == 0) {
+    if (d->side == 0) {
         placardX = s.x();
         shortened.moveLeft(s.x() + p.width());
     } else {
@@ -88,8 +104,8 @@ void KXPlacardScrollView::placePlacard()
     const int placardHeight = s.height() + 1;
     const int placardY = height() - (s.height() + 1) + 1;
 
-    m_fullScroller = s;
-    m_shortenedScroller = shortened;
+    d->fullScroller = s;
+    d->shortenedScroller = shortened;
     row->setGeometry(shortened);
     placard->setGeometry(placardX, placardY, p.width(), placardHeight);
     placard->raise();

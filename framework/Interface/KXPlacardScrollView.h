@@ -2,9 +2,9 @@
 
 #include "KXExport.h"
 
-#include <QPointer>
-#include <QRect>
 #include <QScrollArea>
+
+#include <memory>
 
 // A scroll area that shows a small extra view, the placard, in the row of its horizontal
 // scroll bar: the scroll bar is shortened by the placard's width and the placard sits at the
@@ -36,11 +36,6 @@ protected:
 private:
     void placePlacard();
 
-    QPointer<QWidget> m_placard;
-    int m_side = 0;
-    // What this view last gave the scroll bar row, so a repeated tile without a new layout
-    // by the base class starts from the full row again.
-    QRect m_fullScroller;
-    QRect m_shortenedScroller;
-    bool m_tiling = false;
+    class Private;
+    std::unique_ptr<Private> d;
 };

@@ -6,9 +6,27 @@
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QSplitterHandle>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+class KXSplitView::Private
+{
+public:
+    explicit Private(KXSplitView* view) : q(view) {}
+
+    void observeSubviewResizes();
+    void didResizeSubviews();
+    int extentAlongSplit(const QRectF& frame) const;
+
+    KXSplitView* const q;
+    QString positionAutosaveName;
+    std::optional<QStringList> storedFrames;
+    // Resizes come in bursts (a divider drag, a window resize); one save per burst.
+    QTimer saveTimer;
+};
 
 namespace {
 
@@ -67,28 +85,28 @@ std::optional<QStringList> savedFrames(const QString& name)
 KXSplitView::KXSplitView(QWidget* parent) : KXSplitView(Qt::Horizontal, parent) {}
 
 KXSplitView::KXSplitView(Qt::Orientation orientation, QWidget* parent)
-    : QSplitter(orientation, parent)
+    : QSplitter(orientation, parent), d(std::make_unique<Private>(this))
 {
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(0);
-    connect(&m_saveTimer, &QTimer::timeout, this, &KXSplitView::didResizeSubviews);
-    observeSubviewResizes();
+    d->saveTimer.setSingleShot(true);
+    d->saveTimer.setInterval(0);
+    connect(&d->saveTimer, &QTimer::timeout, this, [this] { d->didResizeSubviews(); });
+    d->observeSubviewResizes();
 }
 
 KXSplitView::~KXSplitView()
 {
     // A resize that has not been saved yet is saved now, so closing a window loses nothing.
-    if (m_saveTimer.isActive()) {
-        m_saveTimer.stop();
-        didResizeSubviews();
+    if (d->saveTimer.isActive()) {
+        d->saveTimer.stop();
+        d->didResizeSubviews();
     }
 }
 
 void KXSplitView::setPositionAutosaveName(const QString& name)
 {
-    if (isSameString(name, m_positionAutosaveName))
+    if (isSameString(name, d->positionAutosaveName))
         return;
-    m_positionAutosaveName = name;
+    d->positionAutosaveName = name;
     if (name.isEmpty())
         return;
     if (const std::optional<QStringList> frames = savedFrames(name))
@@ -97,7 +115,7 @@ void KXSplitView::setPositionAutosaveName(const QString& name)
 
 QString KXSplitView::positionAutosaveName() const
 {
-    return m_positionAutosaveName;
+    return d->positionAutosaveName;
 }
 
 QStringList KXSplitView::subviewFrameArray() const
@@ -109,9 +127,9 @@ QStringList KXSplitView::subviewFrameArray() const
     return frames;
 }
 
-int KXSplitView::extentAlongSplit(const QRectF& frame) const
+int KXSplitView::Private::extentAlongSplit(const QRectF& frame) const
 {
-    const qreal extent = orientation() == Qt::Horizontal ? frame.width() : frame.height();
+    const qreal extent = q->orientation() == Qt::Horizontal ? frame.width() : frame.height();
     if (!(extent > 0))
         return 0;
     return int(std::min<qreal>(std::round(extent), QWIDGETSIZE_MAX));
@@ -124,7 +142,7 @@ void KXSplitView::setSubviewFramesFromArray(const QStringList& frames)
         return;
     QList<int> extents = sizes();
     for (qsizetype i = 0; i < given; ++i)
-        extents[i] = extentAlongSplit(platform::rectFromString(frames[i]));
+        extents[i] = d->extentAlongSplit(platform::rectFromString(frames[i]));
     setSizes(extents);
 }
 
@@ -133,13 +151,13 @@ void KXSplitView::dividerDoubleClicked()
     if (count() == 0)
         return;
     const bool collapsed = sizes().value(0) == 0;
-    if (m_storedFrames && collapsed) {
-        const QStringList frames = *m_storedFrames;
-        m_storedFrames.reset();
+    if (d->storedFrames && collapsed) {
+        const QStringList frames = *d->storedFrames;
+        d->storedFrames.reset();
         setSubviewFramesFromArray(frames);
         return;
     }
-    m_storedFrames = subviewFrameArray();
+    d->storedFrames = subviewFrameArray();
     if (orientation() == Qt::Horizontal && !collapsed) {
         // The other panes share the freed width.
         QList<int> extents = sizes();
@@ -156,7 +174,7 @@ QSplitterHandle* KXSplitView::createHandle()
 void KXSplitView::resizeEvent(QResizeEvent* event)
 {
     QSplitter::resizeEvent(event);
-    m_saveTimer.start();
+    d->saveTimer.start();
 }
 
 void KXSplitView::childEvent(QChildEvent* event)
@@ -170,18 +188,18 @@ void KXSplitView::childEvent(QChildEvent* event)
 bool KXSplitView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && watched->parent() == this)
-        m_saveTimer.start();
+        d->saveTimer.start();
     return QSplitter::eventFilter(watched, event);
 }
 
-void KXSplitView::observeSubviewResizes()
+void KXSplitView::Private::observeSubviewResizes()
 {
-    connect(this, &QSplitter::splitterMoved, this, [this] { m_saveTimer.start(); });
+    QObject::connect(q, &QSplitter::splitterMoved, q, [this] { saveTimer.start(); });
 }
 
-void KXSplitView::didResizeSubviews()
+void KXSplitView::Private::didResizeSubviews()
 {
-    if (m_positionAutosaveName.isEmpty())
+    if (positionAutosaveName.isEmpty())
         return;
-    platform::PreferencesStore::setValue(subviewFrameArray(), m_positionAutosaveName);
+    platform::PreferencesStore::setValue(q->subviewFrameArray(), positionAutosaveName);
 }

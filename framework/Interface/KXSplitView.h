@@ -4,15 +4,14 @@
 
 #include <QSplitter>
 #include <QStringList>
-#include <QTimer>
 
-#include <optional>
+#include <memory>
 
 // A splitter that remembers its panes. Under a client-chosen name it saves the frames of its
-// widgets in the user's preferences (platform::PreferencesStore) whenever they change size,
-// as a list of rectangle strings "{{x, y}, {w, h}}" (platform/RectString.h), one per widget
-// in order, under the name itself; setting the name puts saved frames back. A double click on
-// a divider of a side-by-side splitter (Qt::Horizontal) collapses the first pane, and the next
+// widgets in the standard settings (QSettings-KXExtensions.h) whenever they change size,
+// as a list of rectangle strings "{{x, y}, {w, h}}" (numbers in their shortest exact form), one per
+// widget in order, under the name itself; setting the name puts saved frames back. A double click
+// on a divider of a side-by-side splitter (Qt::Horizontal) collapses the first pane, and the next
 // one gives it back its width.
 class KX_EXPORT KXSplitView : public QSplitter
 {
@@ -22,9 +21,9 @@ public:
     explicit KXSplitView(Qt::Orientation orientation, QWidget* parent = nullptr);
     ~KXSplitView() override;
 
-    // Sets the preferences key for the frames and applies the frames saved under it, if any.
+    // Sets the settings key for the frames and applies the frames saved under it, if any.
     // Handing in the very string already held (a copy of it) does nothing; an equal string
-    // made separately reads the preferences again. A null or empty name saves nothing.
+    // made separately reads the settings again. A null or empty name saves nothing.
     void setPositionAutosaveName(const QString& name);
     // The name, or a null string when none was set.
     QString positionAutosaveName() const;
@@ -49,12 +48,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void observeSubviewResizes();
-    void didResizeSubviews();
-    int extentAlongSplit(const QRectF& frame) const;
-
-    QString m_positionAutosaveName;
-    std::optional<QStringList> m_storedFrames;
-    // Resizes come in bursts (a divider drag, a window resize); one save per burst.
-    QTimer m_saveTimer;
+    class Private;
+    std::unique_ptr<Private> d;
 };

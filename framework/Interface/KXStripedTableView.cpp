@@ -8,11 +8,21 @@
 
 #include <cmath>
 
-KXStripedTableView::KXStripedTableView(QWidget* parent) : QTableView(parent)
+class KXStripedTableView::Private
+{
+public:
+    // The grid style a client asked for, kept for the vertical lines.
+    Qt::PenStyle gridLineStyle = Qt::SolidLine;
+};
+
+KXStripedTableView::KXStripedTableView(QWidget* parent)
+    : QTableView(parent), d(std::make_unique<Private>())
 {
     // The base class's grid would add horizontal lines; this view draws its own.
     setGridStyle(Qt::NoPen);
 }
+
+KXStripedTableView::~KXStripedTableView() = default;
 
 QColor KXStripedTableView::stripeColor()
 {
@@ -44,7 +54,7 @@ void KXStripedTableView::paintEvent(QPaintEvent* event)
     if (gridStyle() != Qt::NoPen) {
         // A client asked for a grid style: keep it for the vertical lines, and keep the base
         // class from drawing its own lines with it.
-        m_gridLineStyle = gridStyle();
+        d->gridLineStyle = gridStyle();
         setGridStyle(Qt::NoPen);
     }
     const QRect clip = event->rect();
@@ -81,7 +91,7 @@ void KXStripedTableView::highlightSelectionInClipRect(QPainter& painter, const Q
 void KXStripedTableView::drawGridInClipRect(QPainter& painter, const QRect& clip)
 {
     const QHeaderView* header = horizontalHeader();
-    if (header->count() == 0 || m_gridLineStyle == Qt::NoPen)
+    if (header->count() == 0 || d->gridLineStyle == Qt::NoPen)
         return;
     int first = header->visualIndexAt(clip.left());
     int last = header->visualIndexAt(clip.right());
@@ -90,7 +100,7 @@ void KXStripedTableView::drawGridInClipRect(QPainter& painter, const QRect& clip
     if (last < 0)
         last = header->count() - 1;
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(gridColor(), 1, m_gridLineStyle);
+    QPen pen(gridColor(), 1, d->gridLineStyle);
     pen.setCosmetic(true);
     painter.setPen(pen);
     for (int visual = first; visual <= last; ++visual) {

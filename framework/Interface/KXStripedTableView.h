@@ -5,18 +5,21 @@
 #include <QColor>
 #include <QTableView>
 
+#include <memory>
+
 class QPainter;
 
-// A table view that paints alternate rows pale blue when the user's preference "stripedRows"
-// is exactly 1, and draws vertical grid lines only. Stripes go by position at the default row
-// height, so they continue through the empty area below the last row; cells and the selection
-// are drawn over them. The grid is shown while showGrid() is true (as QTableView's own grid
-// would be); the base class's horizontal and vertical lines are never drawn.
+// A table view that paints alternate rows pale blue when "stripedRows" in the standard settings
+// (QSettings-KXExtensions.h) is exactly 1, and draws vertical grid lines only. Stripes go by
+// position at the default row height, so they continue through the empty area below the last row;
+// cells and the selection are drawn over them. The grid is shown while showGrid() is true (as
+// QTableView's own grid would be); the base class's horizontal and vertical lines are never drawn.
 class KX_EXPORT KXStripedTableView : public QTableView
 {
     Q_OBJECT
 public:
     explicit KXStripedTableView(QWidget* parent = nullptr);
+    ~KXStripedTableView() override;
 
     // The colour of the rows at even positions (0, 2, ...): RGB 0.929, 0.953, 0.996.
     static QColor stripeColor();
@@ -24,7 +27,7 @@ public:
     static QColor rowColor();
     // The colour of the grid lines: light grey.
     static QColor gridColor();
-    // True when the preference "stripedRows" holds 1.
+    // True when "stripedRows" in the standard settings holds 1.
     static bool stripesEnabled();
     // Where the grid line of a column whose right edge is at x is centred: the whole part of
     // x minus 0.5 (a right edge at 100.4 gives 99.5), so the line covers the column's last
@@ -41,5 +44,6 @@ protected:
     virtual void drawGridInClipRect(QPainter& painter, const QRect& clip);
 
 private:
-    Qt::PenStyle m_gridLineStyle = Qt::SolidLine;
+    class Private;
+    std::unique_ptr<Private> d;
 };

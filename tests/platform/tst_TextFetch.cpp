@@ -1,4 +1,5 @@
 #include "platform/TextFetch.h"
+#include "platform/TextFetchLimits.h"
 
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
@@ -117,7 +118,7 @@ private slots:
 
     void cleanup()
     {
-        platform::setFetchLimitsForTesting(FetchLimits{});
+        platform::internal::setFetchLimitsForTesting(FetchLimits{});
         platform::setFetchConnectTo({});
         m_server.clearRoutes();
         m_server.clearRequests();
@@ -329,7 +330,7 @@ private slots:
     void badResponsesAnswerAbsent()
     {
         QFETCH(HttpResponse, response);
-        platform::setFetchLimitsForTesting(quickLimits());
+        platform::internal::setFetchLimitsForTesting(quickLimits());
         m_server.setRoute("/bad", response);
         // Even the file scheme allowed for the address itself does not let a redirect in.
         FetchOptions options;
@@ -340,7 +341,7 @@ private slots:
     void bodyAtTheCapIsKept()
     {
         FetchLimits limits = quickLimits();
-        platform::setFetchLimitsForTesting(limits);
+        platform::internal::setFetchLimitsForTesting(limits);
         const QByteArray full(qsizetype(limits.maxDecodedBytes), 'a');
         m_server.setRoute("/full", HttpResponse::html(full));
         m_server.setRoute("/over", HttpResponse::html(full + 'a'));
@@ -356,7 +357,7 @@ private slots:
     {
         FetchLimits limits = quickLimits();
         limits.transferTimeout = 120s;
-        platform::setFetchLimitsForTesting(limits);
+        platform::internal::setFetchLimitsForTesting(limits);
         HttpResponse drip = HttpResponse::html(QByteArray(500, 'd'));
         drip.dripIntervalMs = 1000;
         m_server.setRoute("/drip", drip);
@@ -441,7 +442,7 @@ private slots:
 
     void fileOverTheCapAnswersAbsent()
     {
-        platform::setFetchLimitsForTesting(quickLimits());
+        platform::internal::setFetchLimitsForTesting(quickLimits());
         const QString path = writeHomeFile(QStringLiteral("big.txt"),
                                            QByteArray(quickLimits().maxDecodedBytes + 1, 'b'));
         FetchOptions options;
@@ -499,7 +500,7 @@ private slots:
         QFETCH(HttpResponse, response);
         FetchLimits limits; // the real time-outs: only the flag can end this soon
         limits.maxDecodedBytes = std::numeric_limits<qint64>::max() / 2;
-        platform::setFetchLimitsForTesting(limits);
+        platform::internal::setFetchLimitsForTesting(limits);
         m_server.setRoute("/slow", response);
 
         auto flag = std::make_shared<std::atomic_bool>(false);
@@ -528,7 +529,7 @@ private slots:
         QVERIFY(stalled.port() != 0);
         FetchLimits limits;
         limits.connectTimeout = 1s;
-        platform::setFetchLimitsForTesting(limits);
+        platform::internal::setFetchLimitsForTesting(limits);
         QElapsedTimer timer;
         timer.start();
         QVERIFY(!fetchText(QStringLiteral("http://127.0.0.1:%1/").arg(stalled.port())));

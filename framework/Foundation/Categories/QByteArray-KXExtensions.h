@@ -6,7 +6,7 @@
 #include <QVariant>
 
 // Property lists from data that clients hand in: the XML or binary form, parsed by the
-// platform codec (platform/PropertyList.h) into a QVariant tree of QVariantMap, QVariantList,
+// platform codec into a QVariant tree of QVariantMap, QVariantList,
 // QString, qlonglong, double, bool, QDateTime (UTC) and QByteArray. Any bytes are safe:
 // malformed, truncated, oversized or too deeply nested data answers an invalid QVariant and
 // writes one line "Error loading from Property List:<what went wrong>" to the system log.

@@ -1,4 +1,0 @@
-#pragma once
-
-// Marks the symbols that KXFramework exports to its clients.
-#define KX_EXPORT __attribute__((visibility("default")))
