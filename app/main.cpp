@@ -3,6 +3,7 @@
 #include "engine/VQApplicationIdentity.h"
 #include "engine/VQCommandFailure.h"
 #include "engine/VQHeadlessCommands.h"
+#include "engine/VQTranslations.h"
 #include "shell/VQShellCommands.h"
 
 #include <QCommandLineParser>
@@ -13,21 +14,68 @@
 #include <cstring>
 #include <memory>
 
+// The context of the command line's texts in the translations.
+class VQCommandLine
+{
+    Q_DECLARE_TR_FUNCTIONS(VQCommandLine)
+};
+
 namespace {
 
-const char* const headlessOptions[] = {
-    "--check", "--list",    "--reduce", "--diff", "--add-urls", "--add-selection",
-    "--help",  "--version", "-h",       "-v",     "--mechanism"};
+// Exit status of a command line that cannot be parsed (an unknown option, a missing value).
+constexpr int usageError = 2;
 
-bool wantsHeadless(int argc, char** argv)
+// Options that Qt's GUI application takes for itself ("-style fusion", "-session ID" from a
+// session manager, ...): they still start the window. Any other option runs a command.
+struct QtGuiOption
 {
-    for (int i = 1; i < argc; ++i)
-        for (const char* option : headlessOptions)
-            if (std::strcmp(argv[i], option) == 0 ||
-                std::strncmp(argv[i], "--mechanism=", 12) == 0 ||
-                std::strncmp(argv[i], "--diff=", 7) == 0)
-                return true;
-    return false;
+    const char* name;
+    bool takesValue;
+};
+constexpr QtGuiOption qtGuiOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true},         {"geometry", true},
+    {"style", true},           {"stylesheet", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},
+};
+
+// How many arguments a Qt GUI option at argv[i] takes up (0: it is none).
+int qtGuiOptionLength(int argc, char** argv, int i)
+{
+    const char* name = argv[i] + 1;
+    if (*name == '-')
+        ++name;
+    for (const QtGuiOption& option : qtGuiOptions) {
+        const size_t length = std::strlen(option.name);
+        if (std::strncmp(name, option.name, length) != 0)
+            continue;
+        if (name[length] == '\0')
+            return option.takesValue ? (i + 1 < argc ? 2 : 0) : 1;
+        if (name[length] == '=' && option.takesValue)
+            return 1;
+    }
+    return 0;
+}
+
+// The window starts when every argument is an address to add or one of Qt's own options.
+bool startsWindow(int argc, char** argv)
+{
+    for (int i = 1; i < argc;) {
+        if (argv[i][0] != '-' || argv[i][1] == '\0') {
+            ++i;
+            continue;
+        }
+        const int length = qtGuiOptionLength(argc, argv, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 bool wants(int argc, char** argv, const char* option)
@@ -42,62 +90,69 @@ bool wants(int argc, char** argv, const char* option)
 
 int main(int argc, char** argv)
 {
-    if (!wantsHeadless(argc, argv))
+    if (startsWindow(argc, argv))
         return runApplication(argc, argv);
 
     // Reading the selection needs a (possibly offscreen) GUI application; nothing else does.
     std::unique_ptr<QCoreApplication> app;
-    if (wants(argc, argv, "--add-selection")) {
-        // Without a display Qt would abort with its own message; say plainly what is wrong.
-        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            return fail(QStringLiteral("--add-selection needs a display to read the selection "
-                                       "from (DISPLAY is not set)"));
+    const bool needsDisplay = wants(argc, argv, "--add-selection");
+    const bool hasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (needsDisplay && hasDisplay)
         app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
+    else
         app = std::make_unique<QCoreApplication>(argc, argv);
-    }
     VQApplicationIdentity::apply();
+    installTranslations(*app);
 
     QCommandLineParser parser;
+    // "-bogus" is one unknown option, not five.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
-        QStringLiteral("Vantquill watches web pages and tells you which of them have changed.\n"
-                       "Without options it starts the desktop application."));
+        VQCommandLine::tr("Vantquill watches web pages and tells you which of them have changed.\n"
+                          "Without options it starts the desktop application and adds a watcher "
+                          "for each URL given."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption check(QStringLiteral("check"),
-                                   QStringLiteral("Check every watcher once, print the changed "
-                                                  "ones (title, tab, address) and save."));
+                                   VQCommandLine::tr("Check every watcher once, print the changed "
+                                                     "ones (title, tab, address) and save."));
     const QCommandLineOption list(QStringLiteral("list"),
-                                  QStringLiteral("Print the watchers: index, status, last update, "
-                                                 "title and address, tab-separated."));
+                                  VQCommandLine::tr("Print the watchers: index, status, last "
+                                                    "update, title and address, tab-separated."));
     const QCommandLineOption reduce(QStringLiteral("reduce"),
-                                    QStringLiteral("Print the reduced text that a check of a new "
-                                                   "watcher for URL would compare."));
+                                    VQCommandLine::tr("Print the reduced text that a check of a "
+                                                      "new watcher for URL would compare."));
     const QCommandLineOption diff(
         QStringLiteral("diff"),
-        QStringLiteral("Print the latest kept change of watcher INDEX (as --list numbers them) "
-                       "as a word diff: [-deleted-] and {+inserted+} words."),
+        VQCommandLine::tr("Print the latest kept change of watcher INDEX (as --list numbers "
+                          "them) as a word diff: [-deleted-] and {+inserted+} words."),
         QStringLiteral("INDEX"));
     const QCommandLineOption mechanism(
         QStringLiteral("mechanism"),
-        QStringLiteral("With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the stored "
-                       "preference)."),
+        VQCommandLine::tr("With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the "
+                          "stored preference)."),
         QStringLiteral("N"));
     const QCommandLineOption addUrls(QStringLiteral("add-urls"),
-                                     QStringLiteral("Add a watcher for every line of standard "
-                                                    "input that holds an http:// address."));
+                                     VQCommandLine::tr("Add a watcher for every line of standard "
+                                                       "input that holds an http:// address."));
     const QCommandLineOption addSelection(
         QStringLiteral("add-selection"),
-        QStringLiteral("Add watchers from the selected text (the primary selection, else the "
-                       "clipboard)."));
+        VQCommandLine::tr("Add watchers from the selected text (the primary selection, else the "
+                          "clipboard)."));
     parser.addOptions({check, list, reduce, diff, mechanism, addUrls, addSelection});
-    parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("The page, with --reduce."),
-                                 QStringLiteral("[URL]"));
-    if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    parser.addPositionalArgument(
+        QStringLiteral("URL"),
+        VQCommandLine::tr("With --reduce: the page. Without options: pages to watch."),
+        QStringLiteral("[URL...]"));
+
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "vantquill: %s\n%s", qPrintable(parser.errorText()),
+                     qPrintable(parser.helpText()));
+        return usageError;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
@@ -110,41 +165,44 @@ int main(int argc, char** argv)
                          int(parser.isSet(reduce)) + int(parser.isSet(diff)) +
                          int(parser.isSet(addUrls)) + int(parser.isSet(addSelection));
     if (commands != 1)
-        return fail(
-            QStringLiteral("give exactly one of --check, --list, --reduce, --diff, --add-urls, "
-                           "--add-selection (see --help)"));
+        return fail(VQCommandLine::tr("give exactly one of --check, --list, --reduce, --diff, "
+                                      "--add-urls, --add-selection (see --help)"));
 
     if (parser.isSet(reduce)) {
         const QStringList positional = parser.positionalArguments();
         if (positional.size() != 1)
-            return fail(QStringLiteral("--reduce takes one URL"));
+            return fail(VQCommandLine::tr("--reduce takes one URL"));
         std::optional<int> chosen;
         if (parser.isSet(mechanism)) {
             bool ok = false;
             const int value = parser.value(mechanism).toInt(&ok);
             if (!ok || value < 0 || value > 2)
-                return fail(QStringLiteral("--mechanism takes 0, 1 or 2"));
+                return fail(VQCommandLine::tr("--mechanism takes 0, 1 or 2"));
             chosen = value;
         }
         return runReduceCommand(positional.first(), chosen);
     }
     if (parser.isSet(mechanism))
-        return fail(QStringLiteral("--mechanism goes with --reduce"));
+        return fail(VQCommandLine::tr("--mechanism goes with --reduce"));
     if (!parser.positionalArguments().isEmpty())
         return fail(
-            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
+            VQCommandLine::tr("unexpected argument: %1").arg(parser.positionalArguments().first()));
     if (parser.isSet(list))
         return runListCommand();
     if (parser.isSet(diff)) {
         bool ok = false;
         const qint32 index = parser.value(diff).toInt(&ok);
         if (!ok)
-            return fail(QStringLiteral("--diff takes the index of a watcher (see --list)"));
+            return fail(VQCommandLine::tr("--diff takes the index of a watcher (see --list)"));
         return runDiffCommand(index);
     }
     if (parser.isSet(check))
         return runCheckCommand();
     if (parser.isSet(addUrls))
         return runAddUrlsCommand();
+    // Without a display Qt would abort with its own message; say plainly what is wrong.
+    if (!hasDisplay)
+        return fail(VQCommandLine::tr("--add-selection needs a display to read the selection "
+                                      "from (DISPLAY is not set)"));
     return runAddSelectionCommand();
 }

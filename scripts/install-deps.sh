@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 x11-utils xdotool
   fonts-dejavu-core
+  desktop-file-utils appstream
 )
 # Fuzzing and benchmarks against other tools need more; their scripts pass the package names.
 if [[ $# -gt 0 ]]; then

@@ -16,6 +16,9 @@ inline constexpr const char* version = VQ_VERSION_STRING;
 // The session-bus name, object path and interface of the running application.
 inline constexpr const char* busName = VQ_BUS_NAME;
 inline constexpr const char* busPath = "/org/quillmark/Vantquill";
+// The desktop entry (org.quillmark.Vantquill.desktop) and the AppStream id are named after
+// the bus name.
+inline constexpr const char* desktopEntry = VQ_BUS_NAME;
 
 // Gives the application object these names and the version; call right after making it and
 // before the first QSettings.

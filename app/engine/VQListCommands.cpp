@@ -4,6 +4,7 @@
 #include "engine/VQWatchersWorker.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <cstdio>
@@ -26,7 +27,8 @@ int runListCommand()
 {
     VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
     if (worker.loadResult() == VQWatchersWorker::LoadResult::Unreadable) {
-        return fail(QStringLiteral("the watcher list cannot be read"));
+        return fail(
+            QCoreApplication::translate("VQHeadlessCommands", "the watcher list cannot be read"));
     }
     QByteArray out;
     {
@@ -43,7 +45,7 @@ int runListCommand()
     }
     if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) ||
         std::fflush(stdout) != 0) {
-        return fail(QStringLiteral("could not write the list"));
+        return fail(QCoreApplication::translate("VQHeadlessCommands", "could not write the list"));
     }
     return 0;
 }
@@ -57,8 +59,10 @@ int addUrlsToStoredList(const QString& text)
         added = worker.addWatchersFromServiceText(text);
     }
     if (!worker.save()) {
-        return fail(QStringLiteral("the watcher list could not be saved"));
+        return fail(QCoreApplication::translate("VQHeadlessCommands",
+                                                "the watcher list could not be saved"));
     }
-    std::printf("Added %d watcher%s\n", added, added == 1 ? "" : "s");
+    std::puts(qPrintable(
+        QCoreApplication::translate("VQHeadlessCommands", "Added %n watchers", nullptr, added)));
     return 0;
 }

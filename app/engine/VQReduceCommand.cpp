@@ -4,6 +4,8 @@
 #include "engine/VQPageReducer.h"
 #include "engine/VQPreferences.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 int runReduceCommand(const QString& url, std::optional<int> mechanism)
@@ -11,12 +13,14 @@ int runReduceCommand(const QString& url, std::optional<int> mechanism)
     const int chosen = mechanism ? *mechanism : VQPreferences::getCheckingMechanismPref();
     const VQPageReducer::Reduction reduction = VQPageReducer::reduce(url, chosen);
     if (!reduction.text) {
-        return fail(QStringLiteral("cannot fetch %1").arg(reduction.failedAddress));
+        return fail(QCoreApplication::translate("VQHeadlessCommands", "cannot fetch %1")
+                        .arg(reduction.failedAddress));
     }
     const QByteArray bytes = reduction.text->toUtf8();
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
         std::fflush(stdout) != 0) {
-        return fail(QStringLiteral("cannot write the reduced text"));
+        return fail(
+            QCoreApplication::translate("VQHeadlessCommands", "cannot write the reduced text"));
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "shell/VQDockStatusItem.h"
 #include "shell/VQLauncherEntry.h"
 #include "shell/VQWatcherTableModel.h"
+#include "shell/VQWindowState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace {
 
@@ -127,6 +129,9 @@ bool VQAppController::loadMainInterface()
         connect(quit, &QAction::triggered, window, &QWidget::close);
 
     awakeFromNib();
+    // The window as the user left it, once the toolbar and the table are in place.
+    VQWindowState::restore(*window, m_watcherTableView);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &VQAppController::saveWindowState);
     return true;
 }
 
@@ -189,8 +194,15 @@ void VQAppController::awakeFromNib()
     scheduleCheckingTimer();
 }
 
+void VQAppController::saveWindowState() const
+{
+    if (m_window)
+        VQWindowState::save(*m_window, m_watcherTableView);
+}
+
 void VQAppController::windowWillClose()
 {
+    saveWindowState();
     if (m_terminationHandler)
         m_terminationHandler();
 }
@@ -358,8 +370,10 @@ QString VQAppController::statusTextForRemainingSeconds(qint64 seconds)
     if (seconds < 120)
         return tr("Idle. Next check in about one minute");
     if (seconds < 7200)
-        return tr("Idle. Next check in about %1 minutes").arg(seconds / 60);
-    return tr("Idle. Next check in about %1 hours").arg(seconds / 3600);
+        return tr("Idle. Next check in about %n minutes", nullptr, int(seconds / 60));
+    // A timer that far off fits an int's hours many times over.
+    return tr("Idle. Next check in about %n hours", nullptr,
+              int(std::min<qint64>(seconds / 3600, std::numeric_limits<int>::max())));
 }
 
 void VQAppController::updateStatusText()

@@ -81,8 +81,10 @@ public:
     // --- Operations ---
     // All on the UI thread. Those that read the list (updateDockStatus, reloadData, saveNow,
     // applicationWillTerminate) take its lock themselves: never call them while holding it.
-    // Closing the main window ends the application.
+    // Closing the main window ends the application (its size and place are saved first).
     void windowWillClose();
+    // Saves the main window's size and place and the table's column widths in the settings.
+    void saveWindowState() const;
     // Stops a running cycle (its fetch aborts), waits for it, then destroys the list owner,
     // which writes the list file. Later calls do nothing.
     void applicationWillTerminate();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/VQApplicationIdentity.h"
+
 #include <QtGlobal>
 
 // The application's entry in the desktop's launcher (task manager, dock): the count of
@@ -8,7 +10,7 @@
 namespace VQLauncherEntry {
 
 // The application URI the signal names: the desktop file's.
-inline constexpr const char* applicationUri = "application://vantquill.desktop";
+inline constexpr const char* applicationUri = "application://" VQ_BUS_NAME ".desktop";
 
 // Sends the count and whether it is to be shown; nothing happens without a session bus.
 // Repeats of the last values sent are not sent again.

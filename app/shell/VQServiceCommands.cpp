@@ -20,8 +20,9 @@ int addUrls(const QString& text)
         return addUrlsToStoredList(text);
     QString error;
     if (!VQApplicationService::callRunningApplication(QStringLiteral("AddURLs"), {text}, &error))
-        return fail(
-            QStringLiteral("the running application did not take the addresses: %1").arg(error));
+        return fail(QCoreApplication::translate(
+                        "VQShellCommands", "the running application did not take the addresses: %1")
+                        .arg(error));
     return 0;
 }
 
@@ -39,13 +40,15 @@ int runAddSelectionCommand()
                                 ? QGuiApplication::clipboard()
                                 : nullptr;
     if (!clipboard)
-        return fail(QStringLiteral("no display to read the selection from"));
+        return fail(QCoreApplication::translate("VQShellCommands",
+                                                "no display to read the selection from"));
     QString text;
     if (clipboard->supportsSelection())
         text = clipboard->text(QClipboard::Selection);
     if (text.isEmpty())
         text = clipboard->text(QClipboard::Clipboard);
     if (text.isEmpty())
-        return fail(QStringLiteral("nothing is selected and the clipboard holds no text"));
+        return fail(QCoreApplication::translate(
+            "VQShellCommands", "nothing is selected and the clipboard holds no text"));
     return addUrls(text);
 }

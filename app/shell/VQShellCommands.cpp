@@ -4,6 +4,7 @@
 #include "engine/VQCheckCycle.h"
 #include "engine/VQCommandFailure.h"
 #include "engine/VQPreferences.h"
+#include "engine/VQTranslations.h"
 #include "engine/VQWatchersWorker.h"
 #include "shell/VQAppController.h"
 #include "shell/VQApplicationService.h"
@@ -43,16 +44,31 @@ int runApplication(int& argc, char** argv)
     VQApplicationIdentity::apply();
     QGuiApplication::setApplicationDisplayName(
         QString::fromLatin1(VQApplicationIdentity::application));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vantquill"));
+    // Wayland takes this as the app id; docks match it with the desktop entry.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(VQApplicationIdentity::desktopEntry));
     QApplication::setWindowIcon(applicationIcon());
+    installTranslations(app);
+
+    // What is left after Qt took its own options: addresses to watch, one a line as the
+    // service takes them.
+    const QString addresses = QCoreApplication::arguments().mid(1).join(QLatin1Char('\n'));
 
     VQApplicationService service;
     if (service.registerOnSessionBus() == VQApplicationService::Registration::AlreadyRunning) {
         QString error;
+        if (!addresses.isEmpty() && !VQApplicationService::callRunningApplication(
+                                        QStringLiteral("AddURLs"), {addresses}, &error))
+            return fail(
+                QCoreApplication::translate(
+                    "VQShellCommands", "the running application did not take the addresses: %1")
+                    .arg(error));
         if (!VQApplicationService::callRunningApplication(QStringLiteral("Activate"), {}, &error))
             return fail(
-                QStringLiteral("Vantquill is already running but does not answer: %1").arg(error));
-        std::puts("Vantquill is already running; its window is shown.");
+                QCoreApplication::translate("VQShellCommands",
+                                            "Vantquill is already running but does not answer: %1")
+                    .arg(error));
+        std::puts(qPrintable(QCoreApplication::translate(
+            "VQShellCommands", "Vantquill is already running; its window is shown.")));
         return 0;
     }
 
@@ -61,8 +77,11 @@ int runApplication(int& argc, char** argv)
     VQAppController controller;
     controller.setService(&service);
     if (!controller.loadMainInterface())
-        return fail(QStringLiteral("the main window cannot be loaded"));
+        return fail(
+            QCoreApplication::translate("VQShellCommands", "the main window cannot be loaded"));
     controller.window()->show();
+    if (!addresses.isEmpty())
+        service.AddURLs(addresses);
     return app.exec();
 }
 
@@ -71,9 +90,12 @@ int runCheckCommand()
     if (VQApplicationService::isApplicationRunning()) {
         QString error;
         if (!VQApplicationService::callRunningApplication(QStringLiteral("CheckNow"), {}, &error))
-            return fail(
-                QStringLiteral("the running application did not take the check: %1").arg(error));
-        std::puts("Vantquill is running: it checks every watcher now and shows what changed.");
+            return fail(QCoreApplication::translate(
+                            "VQShellCommands", "the running application did not take the check: %1")
+                            .arg(error));
+        std::puts(qPrintable(QCoreApplication::translate(
+            "VQShellCommands",
+            "Vantquill is running: it checks every watcher now and shows what changed.")));
         return 0;
     }
 
@@ -93,6 +115,7 @@ int runCheckCommand()
     VQCheckCycle::run(worker, callbacks);
     // A list that no check changed is what the file already holds.
     if (!worker.saveIfChanged())
-        return fail(QStringLiteral("the watcher list could not be saved"));
+        return fail(
+            QCoreApplication::translate("VQShellCommands", "the watcher list could not be saved"));
     return 0;
 }

@@ -164,7 +164,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!launcher.updates.isEmpty(), 10000);
         const QList<QVariant> arguments = launcher.updates.last().arguments();
         QCOMPARE(arguments.size(), 2);
-        QCOMPARE(arguments.at(0).toString(), QStringLiteral("application://vantquill.desktop"));
+        QCOMPARE(arguments.at(0).toString(),
+                 QStringLiteral("application://org.quillmark.Vantquill.desktop"));
         const QVariantMap properties = qdbus_cast<QVariantMap>(arguments.at(1));
         QCOMPARE(properties.value(QStringLiteral("count")).metaType(),
                  QMetaType::fromType<qint64>());

@@ -1,0 +1,528 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>EditWatcher</name>
+    <message>
+        <source>Edit Watcher</source>
+        <translation>Wächter bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Address:</source>
+        <translation>&amp;Adresse:</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Titel:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>KXExtensions</name>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Morgen</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Clear Highlights</source>
+        <translation>Markierungen entfernen</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Watcher</source>
+        <translation>&amp;Wächter</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;New Watcher</source>
+        <translation>&amp;Neuer Wächter</translation>
+    </message>
+    <message>
+        <source>Add a new watcher at the end of the list</source>
+        <translation>Einen neuen Wächter am Ende der Liste anlegen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Watcher…</source>
+        <translation>Wächter &amp;bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Edit the selected watcher</source>
+        <translation>Den ausgewählten Wächter bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Watcher</source>
+        <translation>Wächter &amp;löschen</translation>
+    </message>
+    <message>
+        <source>Delete the selected watcher</source>
+        <translation>Den ausgewählten Wächter löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Open Page</source>
+        <translation>Seite ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>Open the selected watcher&apos;s page in your web browser</source>
+        <translation>Die Seite des ausgewählten Wächters im Webbrowser öffnen</translation>
+    </message>
+    <message>
+        <source>Open &amp;Updated Pages</source>
+        <translation>&amp;Aktualisierte Seiten öffnen</translation>
+    </message>
+    <message>
+        <source>Open every updated page in your web browser</source>
+        <translation>Alle aktualisierten Seiten im Webbrowser öffnen</translation>
+    </message>
+    <message>
+        <source>C&amp;lear Highlights</source>
+        <translation>&amp;Markierungen entfernen</translation>
+    </message>
+    <message>
+        <source>Mark every watcher as seen</source>
+        <translation>Alle Wächter als gesehen markieren</translation>
+    </message>
+    <message>
+        <source>&amp;Check Now</source>
+        <translation>&amp;Jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>Check every watcher now</source>
+        <translation>Alle Wächter jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>&amp;Einstellungen …</translation>
+    </message>
+    <message>
+        <source>Show the preferences</source>
+        <translation>Die Einstellungen anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Close Window</source>
+        <translation>Fenster &amp;schließen</translation>
+    </message>
+    <message>
+        <source>Close the window and quit</source>
+        <translation>Das Fenster schließen und das Programm beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Quit Vantquill</source>
+        <translation>Vantquill &amp;beenden</translation>
+    </message>
+    <message>
+        <source>Quit Vantquill</source>
+        <translation>Vantquill beenden</translation>
+    </message>
+    <message>
+        <source>Vantquill &amp;Web Site</source>
+        <translation>&amp;Website von Vantquill</translation>
+    </message>
+    <message>
+        <source>Visit the Vantquill web site</source>
+        <translation>Die Website von Vantquill besuchen</translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>Vantquill Preferences</source>
+        <translation>Vantquill-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Checking</source>
+        <translation>Prüfung</translation>
+    </message>
+    <message>
+        <source>Site-aware: use news feeds and site rules, ignore numbers, scripts and ads</source>
+        <translation>Seitenspezifisch: Nachrichten-Feeds und Seitenregeln verwenden, Zahlen, Skripte und Werbung ignorieren</translation>
+    </message>
+    <message>
+        <source>Filtered: ignore scripts, images and ads</source>
+        <translation>Gefiltert: Skripte, Bilder und Werbung ignorieren</translation>
+    </message>
+    <message>
+        <source>Plain: compare the page as it is fetched</source>
+        <translation>Unverändert: die Seite so vergleichen, wie sie abgerufen wird</translation>
+    </message>
+    <message>
+        <source>Check for changes:</source>
+        <translation>Auf Änderungen prüfen:</translation>
+    </message>
+    <message>
+        <source>Every 5 minutes</source>
+        <translation>Alle 5 Minuten</translation>
+    </message>
+    <message>
+        <source>Every 15 minutes</source>
+        <translation>Alle 15 Minuten</translation>
+    </message>
+    <message>
+        <source>Every 30 minutes</source>
+        <translation>Alle 30 Minuten</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>Stündlich</translation>
+    </message>
+    <message>
+        <source>Every 2 hours</source>
+        <translation>Alle 2 Stunden</translation>
+    </message>
+    <message>
+        <source>Every 4 hours</source>
+        <translation>Alle 4 Stunden</translation>
+    </message>
+    <message>
+        <source>Every 12 hours</source>
+        <translation>Alle 12 Stunden</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Double-click on a watcher</source>
+        <translation>Doppelklick auf einen Wächter</translation>
+    </message>
+    <message>
+        <source>Opens the page in the web browser</source>
+        <translation>Öffnet die Seite im Webbrowser</translation>
+    </message>
+    <message>
+        <source>Edits the watcher</source>
+        <translation>Bearbeitet den Wächter</translation>
+    </message>
+    <message>
+        <source>Notification</source>
+        <translation>Benachrichtigung</translation>
+    </message>
+    <message>
+        <source>When a page changes:</source>
+        <translation>Wenn sich eine Seite ändert:</translation>
+    </message>
+    <message>
+        <source>Do not ask for attention</source>
+        <translation>Nicht auf sich aufmerksam machen</translation>
+    </message>
+    <message>
+        <source>Ask for attention once</source>
+        <translation>Einmal auf sich aufmerksam machen</translation>
+    </message>
+    <message>
+        <source>Ask for attention until I switch to Vantquill</source>
+        <translation>Auf sich aufmerksam machen, bis ich zu Vantquill wechsle</translation>
+    </message>
+    <message>
+        <source>Application icon:</source>
+        <translation>Programmsymbol:</translation>
+    </message>
+    <message>
+        <source>Do not show a count</source>
+        <translation>Keine Anzahl anzeigen</translation>
+    </message>
+    <message>
+        <source>Show the count of updated pages</source>
+        <translation>Die Anzahl der aktualisierten Seiten anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>VQAppController</name>
+    <message>
+        <source>Idle</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Checking %1</source>
+        <translation>%1 wird geprüft</translation>
+    </message>
+    <message>
+        <source>Idle. Next check in about one minute</source>
+        <translation>Bereit. Nächste Prüfung in etwa einer Minute</translation>
+    </message>
+    <message numerus="yes">
+        <source>Idle. Next check in about %n minutes</source>
+        <translation>
+            <numerusform>Bereit. Nächste Prüfung in etwa %n Minute</numerusform>
+            <numerusform>Bereit. Nächste Prüfung in etwa %n Minuten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Idle. Next check in about %n hours</source>
+        <translation>
+            <numerusform>Bereit. Nächste Prüfung in etwa %n Stunde</numerusform>
+            <numerusform>Bereit. Nächste Prüfung in etwa %n Stunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>New Watcher</source>
+        <translation>Neuer Wächter</translation>
+    </message>
+    <message>
+        <source>Create a new watcher</source>
+        <translation>Einen neuen Wächter anlegen</translation>
+    </message>
+    <message>
+        <source>Delete Watcher</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete the selected watcher</source>
+        <translation>Den ausgewählten Wächter löschen</translation>
+    </message>
+    <message>
+        <source>Edit Watcher</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit the selected watcher</source>
+        <translation>Den ausgewählten Wächter bearbeiten</translation>
+    </message>
+    <message>
+        <source>Launch URL</source>
+        <translation>Seite öffnen</translation>
+    </message>
+    <message>
+        <source>Open a new web browser window for the selected page</source>
+        <translation>Die ausgewählte Seite in einem neuen Browserfenster öffnen</translation>
+    </message>
+    <message>
+        <source>Open Updated Pages</source>
+        <translation>Aktualisierte öffnen</translation>
+    </message>
+    <message>
+        <source>Open a new web browser window for updated pages</source>
+        <translation>Die aktualisierten Seiten in neuen Browserfenstern öffnen</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>Check now for updated web pages</source>
+        <translation>Jetzt nach aktualisierten Webseiten suchen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+</context>
+<context>
+    <name>VQCommandLine</name>
+    <message>
+        <source>Vantquill watches web pages and tells you which of them have changed.
+Without options it starts the desktop application and adds a watcher for each URL given.</source>
+        <translation>Vantquill überwacht Webseiten und zeigt Ihnen, welche sich geändert haben.
+Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL einen Wächter an.</translation>
+    </message>
+    <message>
+        <source>Check every watcher once, print the changed ones (title, tab, address) and save.</source>
+        <translation>Jeden Wächter einmal prüfen, die geänderten ausgeben (Titel, Tabulator, Adresse) und speichern.</translation>
+    </message>
+    <message>
+        <source>Print the watchers: index, status, last update, title and address, tab-separated.</source>
+        <translation>Die Wächter ausgeben: Index, Status, letzte Änderung, Titel und Adresse, durch Tabulatoren getrennt.</translation>
+    </message>
+    <message>
+        <source>Print the reduced text that a check of a new watcher for URL would compare.</source>
+        <translation>Den reduzierten Text ausgeben, den die Prüfung eines neuen Wächters für URL vergleichen würde.</translation>
+    </message>
+    <message>
+        <source>With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the stored preference).</source>
+        <translation>Mit --reduce: 0 seitenspezifisch, 1 gefiltert, 2 unverändert (Vorgabe: die gespeicherte Einstellung).</translation>
+    </message>
+    <message>
+        <source>Add a watcher for every line of standard input that holds an http:// address.</source>
+        <translation>Für jede Zeile der Standardeingabe, die eine http://-Adresse enthält, einen Wächter anlegen.</translation>
+    </message>
+    <message>
+        <source>Add watchers from the selected text (the primary selection, else the clipboard).</source>
+        <translation>Wächter aus dem ausgewählten Text anlegen (aus der primären Auswahl, sonst aus der Zwischenablage).</translation>
+    </message>
+    <message>
+        <source>With --reduce: the page. Without options: pages to watch.</source>
+        <translation>Mit --reduce: die Seite. Ohne Optionen: zu überwachende Seiten.</translation>
+    </message>
+    <message>
+        <source>give exactly one of --check, --list, --reduce, --add-urls, --add-selection (see --help)</source>
+        <translation>genau eine der Optionen --check, --list, --reduce, --add-urls oder --add-selection angeben (siehe --help)</translation>
+    </message>
+    <message>
+        <source>--reduce takes one URL</source>
+        <translation>--reduce erwartet genau eine URL</translation>
+    </message>
+    <message>
+        <source>--mechanism takes 0, 1 or 2</source>
+        <translation>--mechanism erwartet 0, 1 oder 2</translation>
+    </message>
+    <message>
+        <source>--mechanism goes with --reduce</source>
+        <translation>--mechanism gilt nur zusammen mit --reduce</translation>
+    </message>
+    <message>
+        <source>unexpected argument: %1</source>
+        <translation>unerwartetes Argument: %1</translation>
+    </message>
+    <message>
+        <source>--add-selection needs a display to read the selection from (DISPLAY is not set)</source>
+        <translation>--add-selection braucht eine Anzeige, um die Auswahl zu lesen (DISPLAY ist nicht gesetzt)</translation>
+    </message>
+</context>
+<context>
+    <name>VQHeadlessCommands</name>
+    <message>
+        <source>the watcher list cannot be read</source>
+        <translation>die Wächterliste kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>could not write the list</source>
+        <translation>die Liste konnte nicht ausgegeben werden</translation>
+    </message>
+    <message>
+        <source>the watcher list could not be saved</source>
+        <translation>die Wächterliste konnte nicht gespeichert werden</translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n watchers</source>
+        <translation>
+            <numerusform>%n Wächter hinzugefügt</numerusform>
+            <numerusform>%n Wächter hinzugefügt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>cannot fetch %1</source>
+        <translation>%1 kann nicht abgerufen werden</translation>
+    </message>
+    <message>
+        <source>cannot write the reduced text</source>
+        <translation>der reduzierte Text kann nicht ausgegeben werden</translation>
+    </message>
+</context>
+<context>
+    <name>VQShellCommands</name>
+    <message>
+        <source>the running application did not take the addresses: %1</source>
+        <translation>die laufende Anwendung hat die Adressen nicht angenommen: %1</translation>
+    </message>
+    <message>
+        <source>no display to read the selection from</source>
+        <translation>keine Anzeige, aus der die Auswahl gelesen werden kann</translation>
+    </message>
+    <message>
+        <source>nothing is selected and the clipboard holds no text</source>
+        <translation>nichts ist ausgewählt und die Zwischenablage enthält keinen Text</translation>
+    </message>
+    <message>
+        <source>Vantquill is already running but does not answer: %1</source>
+        <translation>Vantquill läuft bereits, antwortet aber nicht: %1</translation>
+    </message>
+    <message>
+        <source>Vantquill is already running; its window is shown.</source>
+        <translation>Vantquill läuft bereits; sein Fenster wird angezeigt.</translation>
+    </message>
+    <message>
+        <source>the main window cannot be loaded</source>
+        <translation>das Hauptfenster kann nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>the running application did not take the check: %1</source>
+        <translation>die laufende Anwendung hat die Prüfung nicht angenommen: %1</translation>
+    </message>
+    <message>
+        <source>Vantquill is running: it checks every watcher now and shows what changed.</source>
+        <translation>Vantquill läuft: Es prüft jetzt alle Wächter und zeigt an, was sich geändert hat.</translation>
+    </message>
+    <message>
+        <source>the watcher list could not be saved</source>
+        <translation>die Wächterliste konnte nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>VQToolbar</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Customize Toolbar…</source>
+        <translation>Werkzeugleiste einrichten …</translation>
+    </message>
+</context>
+<context>
+    <name>VQToolbarCustomizeDialog</name>
+    <message>
+        <source>Customize Toolbar</source>
+        <translation>Werkzeugleiste einrichten</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Use Default Set</source>
+        <translation>Standardauswahl verwenden</translation>
+    </message>
+    <message>
+        <source>Drag items into the toolbar:</source>
+        <translation>Elemente in die Werkzeugleiste ziehen:</translation>
+    </message>
+    <message>
+        <source>Toolbar, in order (drag to rearrange):</source>
+        <translation>Werkzeugleiste, der Reihe nach (zum Umordnen ziehen):</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Trennlinie</translation>
+    </message>
+    <message>
+        <source>Flexible Space</source>
+        <translation>Flexibler Abstand</translation>
+    </message>
+</context>
+<context>
+    <name>VQWatcherTableModel</name>
+    <message>
+        <source>#</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Last Update</source>
+        <translation>Zuletzt geändert</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,31 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>VQAppController</name>
+    <message numerus="yes">
+        <source>Idle. Next check in about %n minutes</source>
+        <translation>
+            <numerusform>Idle. Next check in about %n minute</numerusform>
+            <numerusform>Idle. Next check in about %n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Idle. Next check in about %n hours</source>
+        <translation>
+            <numerusform>Idle. Next check in about %n hour</numerusform>
+            <numerusform>Idle. Next check in about %n hours</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>VQHeadlessCommands</name>
+    <message numerus="yes">
+        <source>Added %n watchers</source>
+        <translation>
+            <numerusform>Added %n watcher</numerusform>
+            <numerusform>Added %n watchers</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

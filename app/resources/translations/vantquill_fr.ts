@@ -1,0 +1,528 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>EditWatcher</name>
+    <message>
+        <source>Edit Watcher</source>
+        <translation>Modifier la page surveillée</translation>
+    </message>
+    <message>
+        <source>&amp;Address:</source>
+        <translation>&amp;Adresse&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Titre&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>KXExtensions</name>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Hier</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Demain</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Clear Highlights</source>
+        <translation>Effacer les marques</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Watcher</source>
+        <translation>&amp;Page</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;New Watcher</source>
+        <translation>&amp;Nouvelle page surveillée</translation>
+    </message>
+    <message>
+        <source>Add a new watcher at the end of the list</source>
+        <translation>Ajouter une nouvelle page surveillée à la fin de la liste</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Watcher…</source>
+        <translation>&amp;Modifier la page surveillée…</translation>
+    </message>
+    <message>
+        <source>Edit the selected watcher</source>
+        <translation>Modifier la page surveillée sélectionnée</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Watcher</source>
+        <translation>&amp;Supprimer la page surveillée</translation>
+    </message>
+    <message>
+        <source>Delete the selected watcher</source>
+        <translation>Supprimer la page surveillée sélectionnée</translation>
+    </message>
+    <message>
+        <source>&amp;Open Page</source>
+        <translation>&amp;Ouvrir la page</translation>
+    </message>
+    <message>
+        <source>Open the selected watcher&apos;s page in your web browser</source>
+        <translation>Ouvrir la page sélectionnée dans votre navigateur web</translation>
+    </message>
+    <message>
+        <source>Open &amp;Updated Pages</source>
+        <translation>Ouvrir les pages mises à &amp;jour</translation>
+    </message>
+    <message>
+        <source>Open every updated page in your web browser</source>
+        <translation>Ouvrir toutes les pages mises à jour dans votre navigateur web</translation>
+    </message>
+    <message>
+        <source>C&amp;lear Highlights</source>
+        <translation>&amp;Effacer les marques</translation>
+    </message>
+    <message>
+        <source>Mark every watcher as seen</source>
+        <translation>Marquer toutes les pages surveillées comme vues</translation>
+    </message>
+    <message>
+        <source>&amp;Check Now</source>
+        <translation>&amp;Vérifier maintenant</translation>
+    </message>
+    <message>
+        <source>Check every watcher now</source>
+        <translation>Vérifier maintenant toutes les pages surveillées</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>&amp;Préférences…</translation>
+    </message>
+    <message>
+        <source>Show the preferences</source>
+        <translation>Afficher les préférences</translation>
+    </message>
+    <message>
+        <source>&amp;Close Window</source>
+        <translation>&amp;Fermer la fenêtre</translation>
+    </message>
+    <message>
+        <source>Close the window and quit</source>
+        <translation>Fermer la fenêtre et quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Quit Vantquill</source>
+        <translation>&amp;Quitter Vantquill</translation>
+    </message>
+    <message>
+        <source>Quit Vantquill</source>
+        <translation>Quitter Vantquill</translation>
+    </message>
+    <message>
+        <source>Vantquill &amp;Web Site</source>
+        <translation>Site &amp;web de Vantquill</translation>
+    </message>
+    <message>
+        <source>Visit the Vantquill web site</source>
+        <translation>Visiter le site web de Vantquill</translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>Vantquill Preferences</source>
+        <translation>Préférences de Vantquill</translation>
+    </message>
+    <message>
+        <source>Checking</source>
+        <translation>Vérification</translation>
+    </message>
+    <message>
+        <source>Site-aware: use news feeds and site rules, ignore numbers, scripts and ads</source>
+        <translation>Adapté au site&#xa0;: utiliser les flux d’actualités et les règles des sites, ignorer les nombres, les scripts et les publicités</translation>
+    </message>
+    <message>
+        <source>Filtered: ignore scripts, images and ads</source>
+        <translation>Filtré&#xa0;: ignorer les scripts, les images et les publicités</translation>
+    </message>
+    <message>
+        <source>Plain: compare the page as it is fetched</source>
+        <translation>Brut&#xa0;: comparer la page telle qu’elle est récupérée</translation>
+    </message>
+    <message>
+        <source>Check for changes:</source>
+        <translation>Rechercher les modifications&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Every 5 minutes</source>
+        <translation>Toutes les 5 minutes</translation>
+    </message>
+    <message>
+        <source>Every 15 minutes</source>
+        <translation>Toutes les 15 minutes</translation>
+    </message>
+    <message>
+        <source>Every 30 minutes</source>
+        <translation>Toutes les 30 minutes</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>Toutes les heures</translation>
+    </message>
+    <message>
+        <source>Every 2 hours</source>
+        <translation>Toutes les 2 heures</translation>
+    </message>
+    <message>
+        <source>Every 4 hours</source>
+        <translation>Toutes les 4 heures</translation>
+    </message>
+    <message>
+        <source>Every 12 hours</source>
+        <translation>Toutes les 12 heures</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Tous les jours</translation>
+    </message>
+    <message>
+        <source>Double-click on a watcher</source>
+        <translation>Double-clic sur une page surveillée</translation>
+    </message>
+    <message>
+        <source>Opens the page in the web browser</source>
+        <translation>Ouvre la page dans le navigateur web</translation>
+    </message>
+    <message>
+        <source>Edits the watcher</source>
+        <translation>Modifie la page surveillée</translation>
+    </message>
+    <message>
+        <source>Notification</source>
+        <translation>Notification</translation>
+    </message>
+    <message>
+        <source>When a page changes:</source>
+        <translation>Quand une page change&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Do not ask for attention</source>
+        <translation>Ne pas attirer l’attention</translation>
+    </message>
+    <message>
+        <source>Ask for attention once</source>
+        <translation>Attirer l’attention une fois</translation>
+    </message>
+    <message>
+        <source>Ask for attention until I switch to Vantquill</source>
+        <translation>Attirer l’attention jusqu’à ce que je passe à Vantquill</translation>
+    </message>
+    <message>
+        <source>Application icon:</source>
+        <translation>Icône de l’application&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Do not show a count</source>
+        <translation>Ne pas afficher de compteur</translation>
+    </message>
+    <message>
+        <source>Show the count of updated pages</source>
+        <translation>Afficher le nombre de pages mises à jour</translation>
+    </message>
+</context>
+<context>
+    <name>VQAppController</name>
+    <message>
+        <source>Idle</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Checking %1</source>
+        <translation>Vérification de %1</translation>
+    </message>
+    <message>
+        <source>Idle. Next check in about one minute</source>
+        <translation>En attente. Prochaine vérification dans environ une minute</translation>
+    </message>
+    <message numerus="yes">
+        <source>Idle. Next check in about %n minutes</source>
+        <translation>
+            <numerusform>En attente. Prochaine vérification dans environ %n minute</numerusform>
+            <numerusform>En attente. Prochaine vérification dans environ %n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Idle. Next check in about %n hours</source>
+        <translation>
+            <numerusform>En attente. Prochaine vérification dans environ %n heure</numerusform>
+            <numerusform>En attente. Prochaine vérification dans environ %n heures</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>New Watcher</source>
+        <translation>Nouvelle page</translation>
+    </message>
+    <message>
+        <source>Create a new watcher</source>
+        <translation>Créer une nouvelle page surveillée</translation>
+    </message>
+    <message>
+        <source>Delete Watcher</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete the selected watcher</source>
+        <translation>Supprimer la page surveillée sélectionnée</translation>
+    </message>
+    <message>
+        <source>Edit Watcher</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Edit the selected watcher</source>
+        <translation>Modifier la page surveillée sélectionnée</translation>
+    </message>
+    <message>
+        <source>Launch URL</source>
+        <translation>Ouvrir la page</translation>
+    </message>
+    <message>
+        <source>Open a new web browser window for the selected page</source>
+        <translation>Ouvrir la page sélectionnée dans une nouvelle fenêtre du navigateur</translation>
+    </message>
+    <message>
+        <source>Open Updated Pages</source>
+        <translation>Pages mises à jour</translation>
+    </message>
+    <message>
+        <source>Open a new web browser window for updated pages</source>
+        <translation>Ouvrir les pages mises à jour dans de nouvelles fenêtres du navigateur</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Vérifier</translation>
+    </message>
+    <message>
+        <source>Check now for updated web pages</source>
+        <translation>Rechercher maintenant les pages web mises à jour</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+</context>
+<context>
+    <name>VQCommandLine</name>
+    <message>
+        <source>Vantquill watches web pages and tells you which of them have changed.
+Without options it starts the desktop application and adds a watcher for each URL given.</source>
+        <translation>Vantquill surveille des pages web et vous indique lesquelles ont changé.
+Sans option, il lance l’application de bureau et ajoute une page surveillée pour chaque URL donnée.</translation>
+    </message>
+    <message>
+        <source>Check every watcher once, print the changed ones (title, tab, address) and save.</source>
+        <translation>Vérifier chaque page surveillée une fois, afficher celles qui ont changé (titre, tabulation, adresse) et enregistrer.</translation>
+    </message>
+    <message>
+        <source>Print the watchers: index, status, last update, title and address, tab-separated.</source>
+        <translation>Afficher les pages surveillées&#xa0;: index, état, dernière modification, titre et adresse, séparés par des tabulations.</translation>
+    </message>
+    <message>
+        <source>Print the reduced text that a check of a new watcher for URL would compare.</source>
+        <translation>Afficher le texte réduit que comparerait la vérification d’une nouvelle page surveillée pour URL.</translation>
+    </message>
+    <message>
+        <source>With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the stored preference).</source>
+        <translation>Avec --reduce&#xa0;: 0 adapté au site, 1 filtré, 2 brut (par défaut&#xa0;: la préférence enregistrée).</translation>
+    </message>
+    <message>
+        <source>Add a watcher for every line of standard input that holds an http:// address.</source>
+        <translation>Ajouter une page surveillée pour chaque ligne de l’entrée standard qui contient une adresse http://.</translation>
+    </message>
+    <message>
+        <source>Add watchers from the selected text (the primary selection, else the clipboard).</source>
+        <translation>Ajouter des pages surveillées à partir du texte sélectionné (la sélection primaire, sinon le presse-papiers).</translation>
+    </message>
+    <message>
+        <source>With --reduce: the page. Without options: pages to watch.</source>
+        <translation>Avec --reduce&#xa0;: la page. Sans option&#xa0;: les pages à surveiller.</translation>
+    </message>
+    <message>
+        <source>give exactly one of --check, --list, --reduce, --add-urls, --add-selection (see --help)</source>
+        <translation>indiquez exactement une option parmi --check, --list, --reduce, --add-urls et --add-selection (voir --help)</translation>
+    </message>
+    <message>
+        <source>--reduce takes one URL</source>
+        <translation>--reduce attend une seule URL</translation>
+    </message>
+    <message>
+        <source>--mechanism takes 0, 1 or 2</source>
+        <translation>--mechanism attend 0, 1 ou 2</translation>
+    </message>
+    <message>
+        <source>--mechanism goes with --reduce</source>
+        <translation>--mechanism s’utilise uniquement avec --reduce</translation>
+    </message>
+    <message>
+        <source>unexpected argument: %1</source>
+        <translation>argument inattendu&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>--add-selection needs a display to read the selection from (DISPLAY is not set)</source>
+        <translation>--add-selection a besoin d’un affichage pour lire la sélection (DISPLAY n’est pas défini)</translation>
+    </message>
+</context>
+<context>
+    <name>VQHeadlessCommands</name>
+    <message>
+        <source>the watcher list cannot be read</source>
+        <translation>la liste des pages surveillées ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>could not write the list</source>
+        <translation>impossible d’écrire la liste</translation>
+    </message>
+    <message>
+        <source>the watcher list could not be saved</source>
+        <translation>la liste des pages surveillées n’a pas pu être enregistrée</translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n watchers</source>
+        <translation>
+            <numerusform>%n page surveillée ajoutée</numerusform>
+            <numerusform>%n pages surveillées ajoutées</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>cannot fetch %1</source>
+        <translation>impossible de récupérer %1</translation>
+    </message>
+    <message>
+        <source>cannot write the reduced text</source>
+        <translation>impossible d’écrire le texte réduit</translation>
+    </message>
+</context>
+<context>
+    <name>VQShellCommands</name>
+    <message>
+        <source>the running application did not take the addresses: %1</source>
+        <translation>l’application en cours d’exécution n’a pas accepté les adresses&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>no display to read the selection from</source>
+        <translation>aucun affichage d’où lire la sélection</translation>
+    </message>
+    <message>
+        <source>nothing is selected and the clipboard holds no text</source>
+        <translation>rien n’est sélectionné et le presse-papiers ne contient pas de texte</translation>
+    </message>
+    <message>
+        <source>Vantquill is already running but does not answer: %1</source>
+        <translation>Vantquill est déjà lancé mais ne répond pas&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Vantquill is already running; its window is shown.</source>
+        <translation>Vantquill est déjà lancé&#x202f;; sa fenêtre est affichée.</translation>
+    </message>
+    <message>
+        <source>the main window cannot be loaded</source>
+        <translation>la fenêtre principale ne peut pas être chargée</translation>
+    </message>
+    <message>
+        <source>the running application did not take the check: %1</source>
+        <translation>l’application en cours d’exécution n’a pas accepté la vérification&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Vantquill is running: it checks every watcher now and shows what changed.</source>
+        <translation>Vantquill est lancé&#xa0;: il vérifie maintenant toutes les pages surveillées et affiche ce qui a changé.</translation>
+    </message>
+    <message>
+        <source>the watcher list could not be saved</source>
+        <translation>la liste des pages surveillées n’a pas pu être enregistrée</translation>
+    </message>
+</context>
+<context>
+    <name>VQToolbar</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d’outils</translation>
+    </message>
+    <message>
+        <source>Customize Toolbar…</source>
+        <translation>Personnaliser la barre d’outils…</translation>
+    </message>
+</context>
+<context>
+    <name>VQToolbarCustomizeDialog</name>
+    <message>
+        <source>Customize Toolbar</source>
+        <translation>Personnaliser la barre d’outils</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Use Default Set</source>
+        <translation>Utiliser l’ensemble par défaut</translation>
+    </message>
+    <message>
+        <source>Drag items into the toolbar:</source>
+        <translation>Faites glisser des éléments dans la barre d’outils&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Toolbar, in order (drag to rearrange):</source>
+        <translation>Barre d’outils, dans l’ordre (faites glisser pour réorganiser)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Séparateur</translation>
+    </message>
+    <message>
+        <source>Flexible Space</source>
+        <translation>Espace flexible</translation>
+    </message>
+</context>
+<context>
+    <name>VQWatcherTableModel</name>
+    <message>
+        <source>#</source>
+        <translation>N°</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Last Update</source>
+        <translation>Dernière modification</translation>
+    </message>
+</context>
+</TS>
