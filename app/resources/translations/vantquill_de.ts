@@ -371,10 +371,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>Mit --reduce: die Seite. Ohne Optionen: zu überwachende Seiten.</translation>
     </message>
     <message>
-        <source>give exactly one of --check, --list, --reduce, --add-urls, --add-selection (see --help)</source>
-        <translation>genau eine der Optionen --check, --list, --reduce, --add-urls oder --add-selection angeben (siehe --help)</translation>
-    </message>
-    <message>
         <source>--reduce takes one URL</source>
         <translation>--reduce erwartet genau eine URL</translation>
     </message>
@@ -393,6 +389,18 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>--add-selection needs a display to read the selection from (DISPLAY is not set)</source>
         <translation>--add-selection braucht eine Anzeige, um die Auswahl zu lesen (DISPLAY ist nicht gesetzt)</translation>
+    </message>
+    <message>
+        <source>Print the latest kept change of watcher INDEX (as --list numbers them) as a word diff: [-deleted-] and {+inserted+} words.</source>
+        <translation>Die letzte aufbewahrte Änderung des Wächters INDEX (nummeriert wie bei --list) als Wortvergleich ausgeben: [-gelöschte-] und {+eingefügte+} Wörter.</translation>
+    </message>
+    <message>
+        <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection (see --help)</source>
+        <translation>genau eine der Optionen --check, --list, --reduce, --diff, --add-urls oder --add-selection angeben (siehe --help)</translation>
+    </message>
+    <message>
+        <source>--diff takes the index of a watcher (see --list)</source>
+        <translation>--diff erwartet den Index eines Wächters (siehe --list)</translation>
     </message>
 </context>
 <context>
@@ -423,6 +431,22 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>cannot write the reduced text</source>
         <translation>der reduzierte Text kann nicht ausgegeben werden</translation>
+    </message>
+    <message>
+        <source>(time not known)</source>
+        <translation>(Zeitpunkt unbekannt)</translation>
+    </message>
+    <message>
+        <source>there is no watcher %1 (see --list)</source>
+        <translation>es gibt keinen Wächter %1 (siehe --list)</translation>
+    </message>
+    <message>
+        <source>no change of watcher %1 is kept yet</source>
+        <translation>für Wächter %1 ist noch keine Änderung aufbewahrt</translation>
+    </message>
+    <message>
+        <source>could not write the changes</source>
+        <translation>die Änderungen konnten nicht ausgegeben werden</translation>
     </message>
 </context>
 <context>

@@ -371,10 +371,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>Avec --reduce&#xa0;: la page. Sans option&#xa0;: les pages à surveiller.</translation>
     </message>
     <message>
-        <source>give exactly one of --check, --list, --reduce, --add-urls, --add-selection (see --help)</source>
-        <translation>indiquez exactement une option parmi --check, --list, --reduce, --add-urls et --add-selection (voir --help)</translation>
-    </message>
-    <message>
         <source>--reduce takes one URL</source>
         <translation>--reduce attend une seule URL</translation>
     </message>
@@ -393,6 +389,18 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>--add-selection needs a display to read the selection from (DISPLAY is not set)</source>
         <translation>--add-selection a besoin d’un affichage pour lire la sélection (DISPLAY n’est pas défini)</translation>
+    </message>
+    <message>
+        <source>Print the latest kept change of watcher INDEX (as --list numbers them) as a word diff: [-deleted-] and {+inserted+} words.</source>
+        <translation>Afficher la dernière modification conservée de la page surveillée INDEX (numérotée comme par --list) sous forme de différences par mots&#xa0;: mots [-supprimés-] et {+insérés+}.</translation>
+    </message>
+    <message>
+        <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection (see --help)</source>
+        <translation>indiquez exactement une option parmi --check, --list, --reduce, --diff, --add-urls et --add-selection (voir --help)</translation>
+    </message>
+    <message>
+        <source>--diff takes the index of a watcher (see --list)</source>
+        <translation>--diff attend l’index d’une page surveillée (voir --list)</translation>
     </message>
 </context>
 <context>
@@ -423,6 +431,22 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>cannot write the reduced text</source>
         <translation>impossible d’écrire le texte réduit</translation>
+    </message>
+    <message>
+        <source>(time not known)</source>
+        <translation>(heure inconnue)</translation>
+    </message>
+    <message>
+        <source>there is no watcher %1 (see --list)</source>
+        <translation>il n’y a pas de page surveillée %1 (voir --list)</translation>
+    </message>
+    <message>
+        <source>no change of watcher %1 is kept yet</source>
+        <translation>aucune modification de la page surveillée %1 n’est encore conservée</translation>
+    </message>
+    <message>
+        <source>could not write the changes</source>
+        <translation>impossible d’écrire les modifications</translation>
     </message>
 </context>
 <context>
