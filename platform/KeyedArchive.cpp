@@ -461,7 +461,20 @@ bool KeyedUnarchiver::decodeObjectArray(const QString& key, const QString& class
     }
     // Hold the element list: decoding must not see it change under it.
     const QVariantList held = *elements;
+    // Each record is one object: a second reference to it is skipped, so that a small file
+    // listing one record a million times cannot stand for a million of them.
+    std::vector<bool> decoded(m_objects ? size_t(m_objects->size()) : 0, false);
     for (const QVariant& element : held) {
+        if (element.typeId() == uidTypeId()) {
+            const quint64 index = element.value<PropertyListUid>().value;
+            if (index != 0 && index < decoded.size()) {
+                if (decoded[size_t(index)]) {
+                    problem(key, QStringLiteral("the same record is listed more than once"));
+                    continue;
+                }
+                decoded[size_t(index)] = true;
+            }
+        }
         bool elementOutOfRange = false;
         const QVariant* target = resolve(element, &elementOutOfRange);
         const QVariantMap* r = target ? record(*target) : nullptr;

@@ -123,8 +123,9 @@ public:
     bool decodeBool(const QString& key);
     // Reads the array under key. For each element that is a record of className (or of a
     // class derived from it), decodeElement() is called with this unarchiver on that record;
-    // other elements are skipped as problems. Answers false when key holds no array (a
-    // missing key is no problem; another kind of value is).
+    // other elements are skipped as problems, and so is every reference to a record after the
+    // first (each record is decoded once). Answers false when key holds no array (a missing
+    // key is no problem; another kind of value is).
     bool decodeObjectArray(const QString& key, const QString& className,
                            const std::function<void()>& decodeElement);
 

@@ -1,5 +1,6 @@
 #include "engine/VQWatcher.h"
 
+#include "engine/VQListLimits.h"
 #include "engine/VQPageReducer.h"
 #include "engine/VQPreferences.h"
 
@@ -44,11 +45,14 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
         setUrl(reduction.address);
     if (!reduction.text)
         return false;
+    // Only so much text is kept per watcher, and compared, so that a huge page neither makes
+    // the list too large to read back nor looks changed at every check.
+    const QString text = reduction.text->left(VQListLimits::current().maxStoredContentLength);
     if (m_lastContent.isNull())
         setLastContent(QString(QLatin1String("")));
-    if (*reduction.text == m_lastContent)
+    if (text == m_lastContent)
         return false;
-    setLastContent(*reduction.text);
+    setLastContent(text);
     setLastUpdate(QDateTime::currentDateTimeUtc());
     setStatus(StatusUpdated);
     return true;

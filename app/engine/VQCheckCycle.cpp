@@ -64,6 +64,10 @@ int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
         if (cancelled(cancel))
             break;
         if (watcher->retrieveContentAndCompare(&worker.lock())) {
+            {
+                const std::lock_guard guard(worker.lock());
+                worker.noteChanged(watcher);
+            }
             ++changes;
             keepChange(history, worker, *watcher, previous);
             if (callbacks.didChange)

@@ -54,10 +54,13 @@ int addUrlsToStoredList(const QString& text)
 {
     VQWatchersWorker worker;
     int added = 0;
+    QString refusal;
     {
         std::lock_guard guard(worker.lock());
-        added = worker.addWatchersFromServiceText(text);
+        added = worker.addWatchersFromServiceText(text, &refusal);
     }
+    if (!refusal.isEmpty())
+        return fail(refusal);
     if (!worker.save()) {
         return fail(QCoreApplication::translate("VQHeadlessCommands",
                                                 "the watcher list could not be saved"));

@@ -41,6 +41,11 @@ public:
     qint32 status() const { return m_status; }
     void setStatus(qint32 value) { m_status = value; }
 
+    // Which watcher of the list this is, across processes that write the same list file
+    // (empty until the list gives it one). The list stores it beside the record's own keys.
+    const QString& identifier() const { return m_identifier; }
+    void setIdentifier(const QString& value) { m_identifier = value; }
+
     // Reads a watcher from a keyed archive record ("VQ_lastContent", "VQ_lastUpdate",
     // "VQ_title", "VQ_url", "VQ_status"). Starts from blank(): a missing key or nil leaves
     // the field absent (status 0). A decoder that is not keyed logs "Error" and leaves the
@@ -75,6 +80,7 @@ private:
     QString m_title;
     QString m_url;
     qint32 m_status = StatusSeen;
+    QString m_identifier;
 };
 
 using VQWatcherPtr = std::shared_ptr<VQWatcher>;

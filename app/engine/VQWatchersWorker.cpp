@@ -1,20 +1,33 @@
 #include "engine/VQWatchersWorker.h"
 
 #include "engine/VQFileManagement.h"
+#include "engine/VQListLimits.h"
+#include "engine/VQWatcherListMerge.h"
 
 #include "platform/KeyedArchive.h"
 #include "platform/SystemLog.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringList>
+#include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <memory>
 
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,13 +36,50 @@ VQWatchersWorker* sharedWorker = nullptr;
 
 const QString watchersArrayKey = QStringLiteral("MR_watchersArray");
 const QString versionKey = QStringLiteral("VQ_version");
+// Stored beside a watcher's own keys; readers that do not know it skip it.
+const QString identifierKey = QStringLiteral("VQ_identifier");
 constexpr qint32 fileVersion = 100;
+// The default watcher is the same one in every process that starts from an empty list.
+const QString defaultIdentifier = QStringLiteral("default");
 
-// Serialises save(): the file always ends with the latest snapshot.
+// A live writer holds the lock for one read-merge-write; one older than this is left over
+// from a writer that died on another machine (a dead process here is noticed at once).
+constexpr int staleLockMs = 10 * 60 * 1000;
+constexpr int lockWaitMs = 60 * 1000;
+
+using FileStamp = VQWatchersWorker::FileStamp;
+
+// Serialises the file operations in this process: the file always ends with the latest list.
 std::mutex& saveMutex()
 {
     static std::mutex mutex;
     return mutex;
+}
+
+QString newIdentifier()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// Records written without an identifier get one from their content, so that every process
+// reading the same file gives them the same one.
+QString derivedIdentifier(const VQWatcher& watcher, QHash<QByteArray, int>& occurrences)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    auto add = [&](const QString& text) {
+        hash.addData(QByteArray::number(text.isNull() ? -1 : text.size()) + ':');
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(text.constData()),
+                                    text.size() * qsizetype(sizeof(char16_t))));
+    };
+    add(watcher.url());
+    add(watcher.title());
+    add(watcher.lastContent());
+    hash.addData(QByteArray::number(watcher.lastUpdate() ? watcher.lastUpdate()->toMSecsSinceEpoch()
+                                                         : std::numeric_limits<qint64>::min()));
+    hash.addData(QByteArray::number(watcher.status()));
+    const QByteArray digest = hash.result().toHex();
+    const int occurrence = occurrences[digest]++;
+    return QStringLiteral("content-%1-%2").arg(QString::fromLatin1(digest)).arg(occurrence);
 }
 
 QVariant archiveTree(const QList<VQWatcher>& watchers)
@@ -37,12 +87,18 @@ QVariant archiveTree(const QList<VQWatcher>& watchers)
     platform::KeyedArchiver archiver;
     archiver.encodeObjectArray(watchersArrayKey, watchers.size(),
                                {QStringLiteral("VQWatcher"), QStringLiteral("NSObject")},
-                               [&](qsizetype i) { watchers.at(i).encodeWithCoder(archiver); });
+                               [&](qsizetype i) {
+                                   const VQWatcher& watcher = watchers.at(i);
+                                   watcher.encodeWithCoder(archiver);
+                                   if (!watcher.identifier().isEmpty())
+                                       archiver.encodeString(watcher.identifier(), identifierKey);
+                               });
     archiver.encodeInt32(fileVersion, versionKey);
     return archiver.finishEncoding();
 }
 
-// Reads the list from an opened archive. False when the archive holds no list.
+// Reads the list from an opened archive. False when the archive holds no list. Every watcher
+// comes back with an identifier, unique in the list.
 bool readList(platform::KeyedUnarchiver& unarchiver, QList<VQWatcherPtr>* watchers, QString* error,
               int* skipped)
 {
@@ -50,9 +106,17 @@ bool readList(platform::KeyedUnarchiver& unarchiver, QList<VQWatcherPtr>* watche
         *error = QStringLiteral("the archive holds no watcher list (%1)").arg(watchersArrayKey);
         return false;
     }
+    QSet<QString> identifiers;
+    QHash<QByteArray, int> occurrences;
     const bool isArray =
         unarchiver.decodeObjectArray(watchersArrayKey, QStringLiteral("VQWatcher"), [&] {
-            watchers->append(std::make_shared<VQWatcher>(VQWatcher::initWithCoder(unarchiver)));
+            auto watcher = std::make_shared<VQWatcher>(VQWatcher::initWithCoder(unarchiver));
+            QString identifier = unarchiver.decodeString(identifierKey);
+            if (identifier.isEmpty() || identifiers.contains(identifier))
+                identifier = derivedIdentifier(*watcher, occurrences);
+            identifiers.insert(identifier);
+            watcher->setIdentifier(identifier);
+            watchers->append(std::move(watcher));
         });
     if (!isArray) {
         *error = QStringLiteral("the watcher list (%1) is not an array").arg(watchersArrayKey);
@@ -64,34 +128,122 @@ bool readList(platform::KeyedUnarchiver& unarchiver, QList<VQWatcherPtr>* watche
     return true;
 }
 
-// Whether two watchers would be written alike (null and empty strings differ in the file).
-bool sameString(const QString& a, const QString& b)
+FileStamp stampOf(const struct stat& st)
 {
-    return a.isNull() == b.isNull() && a == b;
+    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            quint64(st.st_ino) ^ (quint64(st.st_dev) << 32)};
 }
 
-bool sameWatcher(const VQWatcher& a, const VQWatcher& b)
-{
-    return a.status() == b.status() && a.lastUpdate() == b.lastUpdate() &&
-           sameString(a.url(), b.url()) && sameString(a.title(), b.title()) &&
-           sameString(a.lastContent(), b.lastContent());
-}
-
-struct FileStamp
-{
-    bool exists = false;
-    qint64 size = -1;
-    qint64 timeNs = 0;
-    quint64 id = 0;
-};
-
+// The stamp of what stands at path; a non-regular entry counts too (it changed the file).
 FileStamp fileStamp(const QString& path)
 {
     struct stat st = {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-            quint64(st.st_ino) ^ (quint64(st.st_dev) << 32)};
+    if (!S_ISREG(st.st_mode))
+        return {true, -1, 0, quint64(st.st_mode)};
+    return stampOf(st);
+}
+
+// Kernel and pseudo file systems: their "regular" files are interfaces (a read of /proc/kmsg
+// waits for kernel messages), never a watcher list.
+bool isPseudoFileSystem(const struct statfs& fs)
+{
+    switch (fs.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Opens path for reading only if it is a regular file of an ordinary file system (symbolic
+// links are followed). Opening never blocks: a FIFO or device is refused before any read.
+bool openRegularFile(const QString& path, QFile& file, FileStamp* stamp, QString* error)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat st = {};
+    struct statfs fs = {};
+    if (::fstat(fd, &st) != 0 || ::fstatfs(fd, &fs) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || isPseudoFileSystem(fs)) {
+        *error = QStringLiteral("not a regular file");
+        ::close(fd);
+        return false;
+    }
+    // Regular files ignore O_NONBLOCK, but leave nothing surprising behind.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    *stamp = stampOf(st);
+    return true;
+}
+
+// What reading the list file found.
+struct FileRead
+{
+    enum class Outcome
+    {
+        Missing,
+        Read,
+        Unreadable,
+    };
+    Outcome outcome = Outcome::Missing;
+    QList<VQWatcherPtr> watchers;
+    int skipped = 0;
+    QString problem;
+    FileStamp stamp;
+};
+
+FileRead readListFile(const QString& path)
+{
+    FileRead result;
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 &&
+        (errno == ENOENT || errno == ENOTDIR))
+        return result;
+    result.outcome = FileRead::Outcome::Unreadable;
+    QFile file;
+    if (!openRegularFile(path, file, &result.stamp, &result.problem))
+        return result;
+    platform::KeyedUnarchiver unarchiver;
+    if (!unarchiver.open(&file, &result.problem, VQListLimits::current().file) ||
+        !readList(unarchiver, &result.watchers, &result.problem, &result.skipped)) {
+        result.watchers.clear();
+        return result;
+    }
+    result.outcome = FileRead::Outcome::Read;
+    return result;
+}
+
+QList<VQWatcher> copies(const QList<VQWatcherPtr>& watchers)
+{
+    QList<VQWatcher> result;
+    result.reserve(watchers.size());
+    for (const VQWatcherPtr& watcher : watchers)
+        result.append(*watcher);
+    return result;
 }
 
 // A name in the same folder, marked and dated, that nothing uses yet.
@@ -106,16 +258,128 @@ QString asideName(const QString& path, const QString& mark)
     return candidate;
 }
 
+// Copies a regular file to a new file readable by the owner only.
+bool copyPrivately(const QString& from, const QString& to)
+{
+    QFile source;
+    FileStamp stamp;
+    QString error;
+    if (!openRegularFile(from, source, &stamp, &error))
+        return false;
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray piece = source.read(qint64(1) << 20);
+        if (piece.isEmpty() || target.write(piece) != piece.size()) {
+            target.remove();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Passes writes through to a device until a byte limit, then fails them: the list's writer
+// stops as soon as the file would be larger than its reader accepts.
+class BoundedDevice : public QIODevice
+{
+public:
+    BoundedDevice(QIODevice* target, qint64 limit) : m_target(target), m_limit(limit)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    bool exceeded() const { return m_exceeded; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (length > m_limit - m_written) {
+            m_exceeded = true;
+            setErrorString(QStringLiteral("larger than %1 bytes").arg(m_limit));
+            return -1;
+        }
+        const qint64 written = m_target->write(data, length);
+        if (written > 0)
+            m_written += written;
+        return written;
+    }
+
+private:
+    QIODevice* m_target;
+    qint64 m_limit;
+    qint64 m_written = 0;
+    bool m_exceeded = false;
+};
+
+// Values in the tree as the reader counts them, or more: every value and dictionary key, a
+// reference as two (its XML form is a dictionary with an integer).
+qint64 countValues(const QVariant& tree)
+{
+    static const int uid = qMetaTypeId<platform::PropertyListUid>();
+    qint64 count = 0;
+    std::vector<const QVariant*> pending{&tree};
+    while (!pending.empty()) {
+        const QVariant* value = pending.back();
+        pending.pop_back();
+        ++count;
+        if (value->typeId() == uid) {
+            ++count;
+        } else if (value->typeId() == QMetaType::QVariantMap) {
+            const QVariantMap& map = *static_cast<const QVariantMap*>(value->constData());
+            count += map.size();
+            for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+                pending.push_back(&it.value());
+        } else if (value->typeId() == QMetaType::QVariantList) {
+            const QVariantList& list = *static_cast<const QVariantList*>(value->constData());
+            for (const QVariant& element : list)
+                pending.push_back(&element);
+        }
+    }
+    return count;
+}
+
+// Writes the tree to path in the form given, within the reader's limits; created 0600.
+bool writeListFile(const QString& path, const QVariant& tree, platform::PropertyListFormat format,
+                   QString* error, bool* tooLarge)
+{
+    *tooLarge = false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    // Addresses may hold passwords and pages private text: the owner's alone.
+    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return false;
+    }
+    BoundedDevice bounded(&file, VQListLimits::current().file.maxInputBytes);
+    QString writeError;
+    if (platform::writePropertyList(tree, &bounded, format, &writeError) && file.commit())
+        return true;
+    *tooLarge = bounded.exceeded();
+    *error = bounded.exceeded() ? bounded.errorString()
+                                : (writeError.isEmpty() ? file.errorString() : writeError);
+    file.cancelWriting();
+    return false;
+}
+
 } // namespace
 
 VQWatchersWorker::VQWatchersWorker(Mode mode) : m_mode(mode)
 {
     sharedWorker = this;
+    std::lock_guard saving(saveMutex());
     std::lock_guard guard(m_lock);
     load();
-    if (m_watchersArray.isEmpty())
-        m_watchersArray.append(
-            std::make_shared<VQWatcher>(defaultWatcherURL(), defaultWatcherTitle()));
+    if (m_watchersArray.isEmpty()) {
+        auto watcher = std::make_shared<VQWatcher>(defaultWatcherURL(), defaultWatcherTitle());
+        watcher->setIdentifier(defaultIdentifier);
+        m_watchersArray.append(std::move(watcher));
+    }
 }
 
 VQWatchersWorker::~VQWatchersWorker()
@@ -149,7 +413,9 @@ VQWatcherPtr VQWatchersWorker::watcherAtIndex(qint32 index) const
 
 void VQWatchersWorker::createNewWatcher()
 {
-    m_watchersArray.append(std::make_shared<VQWatcher>());
+    auto watcher = std::make_shared<VQWatcher>();
+    watcher->setIdentifier(newIdentifier());
+    m_watchersArray.append(std::move(watcher));
 }
 
 void VQWatchersWorker::removeWorkerAtIndex(qint32 index)
@@ -163,6 +429,8 @@ void VQWatchersWorker::insertWatcher(VQWatcherPtr watcher, qint32 index)
 {
     if (!watcher || index < 0 || index > m_watchersArray.size())
         return;
+    if (watcher->identifier().isEmpty())
+        watcher->setIdentifier(newIdentifier());
     m_watchersArray.insert(index, std::move(watcher));
 }
 
@@ -176,77 +444,83 @@ void VQWatchersWorker::moveWatcherFromIndex(qint32 from, qint32 to)
     m_watchersArray.removeAt(from < to ? from : from + 1);
 }
 
-int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index)
+int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index, QString* refusal)
 {
+    if (refusal)
+        refusal->clear();
     if (index < 0 || index > m_watchersArray.size())
         return 0;
-    int added = 0;
+    const VQListLimits& limits = VQListLimits::current();
+    QStringList accepted;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
-        if (!line.contains(QLatin1String("http://")))
+        if (line.size() > limits.maxAddressLineLength || !line.contains(QLatin1String("http://")))
             continue;
-        m_watchersArray.insert(index, std::make_shared<VQWatcher>(line, line));
-        ++added;
+        accepted.append(line);
+        // Counting one past the limit is enough to refuse.
+        if (accepted.size() > limits.maxWatchersPerRequest)
+            break;
     }
-    return added;
+    if (accepted.size() > limits.maxWatchersPerRequest) {
+        if (refusal)
+            *refusal = QStringLiteral("more than %1 addresses at once; nothing was added")
+                           .arg(limits.maxWatchersPerRequest);
+        return 0;
+    }
+    if (m_watchersArray.size() + accepted.size() > limits.maxWatchersPerList) {
+        if (refusal)
+            *refusal = QStringLiteral("the list would hold more than %1 watchers; nothing was "
+                                      "added")
+                           .arg(limits.maxWatchersPerList);
+        return 0;
+    }
+    for (const QString& line : std::as_const(accepted)) {
+        auto watcher = std::make_shared<VQWatcher>(line, line);
+        watcher->setIdentifier(newIdentifier());
+        m_watchersArray.insert(index, std::move(watcher));
+    }
+    return int(accepted.size());
+}
+
+void VQWatchersWorker::noteChanged(const VQWatcherPtr& watcher)
+{
+    if (!watcher)
+        return;
+    if (watcher->identifier().isEmpty())
+        watcher->setIdentifier(newIdentifier());
+    m_changeTimes.insert(watcher->identifier(), QDateTime::currentDateTimeUtc());
 }
 
 void VQWatchersWorker::load()
 {
     m_watchersArray.clear();
     m_watchersArray.reserve(10);
-    if (!VQFileManagement::isFileExisting(fileName())) {
+    const QString path = VQFileManagement::pathInApplicationFolderForFile(fileName());
+    FileRead read = readListFile(path);
+
+    if (read.outcome == FileRead::Outcome::Missing) {
         m_loadResult = LoadResult::NoFile;
+        // Known: there is no file, so whatever appears later was added by another writer.
+        m_saved = {true, {}, {}};
         return;
     }
-    const QString path = VQFileManagement::pathInApplicationFolderForFile(fileName());
 
-    QString problem;
-    int skipped = 0;
-    bool readable = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = file.errorString();
-    } else {
-        platform::KeyedUnarchiver unarchiver;
-        if (unarchiver.open(&file, &problem))
-            readable = readList(unarchiver, &m_watchersArray, &problem, &skipped);
-        file.close();
-    }
-
-    if (!readable) {
-        m_watchersArray.clear();
+    if (read.outcome == FileRead::Outcome::Unreadable) {
         m_loadResult = LoadResult::Unreadable;
         if (m_mode == Mode::ReadOnly) {
-            platform::systemLog(
-                QStringLiteral("The watcher list %1 could not be read (%2)").arg(path, problem));
+            platform::systemLog(QStringLiteral("The watcher list %1 could not be read (%2)")
+                                    .arg(path, read.problem));
             return;
         }
-        // Never overwrite what we could not read: it may be the user's only copy.
-        const QString aside = asideName(path, QStringLiteral("unreadable"));
-        if (QDir().rename(path, aside)) {
-            platform::systemLog(QStringLiteral("The watcher list %1 could not be read (%2); it "
-                                               "was moved to %3 and an empty list started")
-                                    .arg(path, problem, aside));
-        } else {
-            m_saveBlocked = true;
-            platform::systemLog(QStringLiteral("The watcher list %1 could not be read (%2) nor "
-                                               "moved aside; it will not be overwritten")
-                                    .arg(path, problem));
-        }
+        if (moveAside(path, read.problem))
+            m_saved = {true, {}, fileStamp(path)};
         return;
     }
 
-    if (skipped == 0) {
+    m_watchersArray = std::move(read.watchers);
+    m_saved = {true, copies(m_watchersArray), read.stamp};
+    if (read.skipped == 0) {
         m_loadResult = LoadResult::Loaded;
-        if (m_mode == Mode::ReadWrite) {
-            QList<VQWatcher> state;
-            state.reserve(m_watchersArray.size());
-            for (const VQWatcherPtr& watcher : std::as_const(m_watchersArray))
-                state.append(*watcher);
-            // No other thread reaches the worker during construction.
-            rememberSaved(std::move(state), path);
-        }
         return;
     }
     m_loadResult = LoadResult::PartlyRead;
@@ -254,14 +528,123 @@ void VQWatchersWorker::load()
     if (m_mode == Mode::ReadWrite) {
         // The next save drops what was skipped; keep the file as it was.
         const QString copy = asideName(path, QStringLiteral("partly-read"));
-        if (QFile::copy(path, copy))
+        if (copyPrivately(path, copy))
             kept = QStringLiteral("; the file as it was is kept as %1").arg(copy);
     }
     platform::systemLog(QStringLiteral("The watcher list %1: %2 records or fields could not be "
                                        "read and were skipped (first: %3)%4")
                             .arg(path)
-                            .arg(skipped)
-                            .arg(problem, kept));
+                            .arg(read.skipped)
+                            .arg(read.problem, kept));
+}
+
+bool VQWatchersWorker::moveAside(const QString& path, const QString& problem)
+{
+    // Never overwrite what we could not read: it may be the user's only copy.
+    const QString aside = asideName(path, QStringLiteral("unreadable"));
+    if (QDir().rename(path, aside)) {
+        platform::systemLog(QStringLiteral("The watcher list %1 could not be read (%2); it "
+                                           "was moved to %3 and an empty list started")
+                                .arg(path, problem, aside));
+        return true;
+    }
+    m_saveBlocked = true;
+    platform::systemLog(QStringLiteral("The watcher list %1 could not be read (%2) nor "
+                                       "moved aside; it will not be overwritten")
+                            .arg(path, problem));
+    return false;
+}
+
+QList<VQWatcher> VQWatchersWorker::snapshotLocked()
+{
+    QList<VQWatcher> snapshot;
+    snapshot.reserve(m_watchersArray.size());
+    for (const VQWatcherPtr& watcher : std::as_const(m_watchersArray)) {
+        if (watcher->identifier().isEmpty())
+            watcher->setIdentifier(newIdentifier());
+        snapshot.append(*watcher);
+    }
+    return snapshot;
+}
+
+bool VQWatchersWorker::mergeFileLocked(const QString& path)
+{
+    FileRead read = readListFile(path);
+    if (read.outcome == FileRead::Outcome::Missing) {
+        // Removed by someone: nothing to merge, and whatever appears later is new.
+        m_saved = {true, {}, {}};
+        return false;
+    }
+    if (read.outcome == FileRead::Outcome::Unreadable) {
+        if (moveAside(path, read.problem))
+            m_saved = {true, {}, fileStamp(path)};
+        return false;
+    }
+    if (read.skipped > 0) {
+        const QString copy = asideName(path, QStringLiteral("partly-read"));
+        platform::systemLog(
+            QStringLiteral("The watcher list %1 written by another program: %2 records or "
+                           "fields could not be read and were skipped (first: %3)%4")
+                .arg(path)
+                .arg(read.skipped)
+                .arg(read.problem,
+                     copyPrivately(path, copy)
+                         ? QStringLiteral("; the file as it was is kept as %1").arg(copy)
+                         : QString()));
+    }
+    const QDateTime theirsTime =
+        QDateTime::fromMSecsSinceEpoch(read.stamp.timeNs / 1000000, Qt::UTC);
+    QList<VQWatcher> theirs = copies(read.watchers);
+
+    bool changed = false;
+    {
+        std::lock_guard guard(m_lock);
+        const QList<VQWatcher> mine = snapshotLocked();
+        const QList<VQWatcherListMerge::Merged> merged =
+            VQWatcherListMerge::merge(m_saved.watchers, mine, theirs, m_changeTimes, theirsTime,
+                                      QDateTime::currentDateTimeUtc());
+        QHash<QString, VQWatcherPtr> live;
+        live.reserve(m_watchersArray.size());
+        for (const VQWatcherPtr& watcher : std::as_const(m_watchersArray))
+            live.insert(watcher->identifier(), watcher);
+        QList<VQWatcherPtr> result;
+        result.reserve(merged.size());
+        for (const VQWatcherListMerge::Merged& entry : merged) {
+            VQWatcherPtr watcher = live.value(entry.watcher.identifier());
+            if (!watcher) {
+                watcher = std::make_shared<VQWatcher>(entry.watcher);
+                changed = true;
+            } else if (!entry.unchangedFromMine) {
+                // In place: whoever holds the watcher (the check cycle, the edit sheet) sees it.
+                *watcher = entry.watcher;
+                changed = true;
+            }
+            result.append(std::move(watcher));
+        }
+        if (result.size() != m_watchersArray.size())
+            changed = true;
+        else
+            for (qsizetype i = 0; !changed && i < result.size(); ++i)
+                changed = result.at(i) != m_watchersArray.at(i);
+        m_watchersArray = std::move(result);
+    }
+    m_saved = {true, std::move(theirs), read.stamp};
+    return changed;
+}
+
+bool VQWatchersWorker::mergeFromDisk()
+{
+    if (m_mode == Mode::ReadOnly)
+        return false;
+    std::lock_guard saving(saveMutex());
+    const QString path = VQFileManagement::pathInApplicationFolderForFile(fileName());
+    if (m_saveBlocked || (m_saved.known && fileStamp(path) == m_saved.stamp))
+        return false;
+    QLockFile lockFile(VQFileManagement::pathInApplicationFolderForFile(lockFileName()));
+    lockFile.setStaleLockTime(staleLockMs);
+    if (!lockFile.tryLock(lockWaitMs))
+        return false;
+    return mergeFileLocked(path);
 }
 
 bool VQWatchersWorker::save()
@@ -270,52 +653,77 @@ bool VQWatchersWorker::save()
         return false;
     std::lock_guard saving(saveMutex());
     const QString path = VQFileManagement::pathInApplicationFolderForFile(fileName());
+    auto refuse = [&](const QString& why) {
+        m_lastSaveError = why;
+        platform::systemLog(QStringLiteral("The watcher list could not be saved to %1 (%2); the "
+                                           "previous file is unchanged")
+                                .arg(path, why));
+        return false;
+    };
     if (m_saveBlocked) {
+        m_lastSaveError = QStringLiteral("the file could not be read and stays untouched");
         platform::systemLog(QStringLiteral("The watcher list was not saved: %1 could not be "
                                            "read and stays untouched")
                                 .arg(path));
         return false;
     }
 
+    QLockFile lockFile(VQFileManagement::pathInApplicationFolderForFile(lockFileName()));
+    lockFile.setStaleLockTime(staleLockMs);
+    if (!lockFile.tryLock(lockWaitMs))
+        return refuse(QStringLiteral("another program holds the lock file %1")
+                          .arg(VQFileManagement::pathInApplicationFolderForFile(lockFileName())));
+
+    if (!m_saved.known || !(fileStamp(path) == m_saved.stamp))
+        mergeFileLocked(path);
+    if (m_saveBlocked)
+        return refuse(QStringLiteral("the file could not be read and stays untouched"));
+
     QList<VQWatcher> snapshot;
+    QDateTime snapshotTime;
     {
         std::lock_guard guard(m_lock);
-        snapshot.reserve(m_watchersArray.size());
-        for (const VQWatcherPtr& watcher : std::as_const(m_watchersArray))
-            snapshot.append(*watcher);
+        snapshot = snapshotLocked();
+        snapshotTime = QDateTime::currentDateTimeUtc();
     }
     const QVariant tree = archiveTree(snapshot);
+    const platform::PropertyListLimits& limits = VQListLimits::current().file;
+    if (countValues(tree) > limits.maxExpandedNodes)
+        return refuse(QStringLiteral("the list holds more values than its reader accepts (%1)")
+                          .arg(limits.maxExpandedNodes));
 
     QString error;
+    bool tooLarge = false;
+    bool written = writeListFile(path, tree, platform::PropertyListFormat::Xml, &error, &tooLarge);
+    if (!written) {
+        // Text that XML cannot carry (control characters in a page), or that escaping makes
+        // too large for the reader, still fits the binary form: it holds any string unescaped
+        // and is read back the same way.
+        QString binaryError;
+        bool binaryTooLarge = false;
+        written = writeListFile(path, tree, platform::PropertyListFormat::Binary, &binaryError,
+                                &binaryTooLarge);
+        if (!written && binaryTooLarge)
+            return refuse(QStringLiteral("the list would be larger than its reader accepts, %1 "
+                                         "bytes")
+                              .arg(limits.maxInputBytes));
+        if (!written)
+            return refuse(binaryError.isEmpty() ? error : binaryError);
+    }
+    m_lastSaveError.clear();
+    m_saved = {true, std::move(snapshot), fileStamp(path)};
     {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            if (platform::writePropertyList(tree, &file, platform::PropertyListFormat::Xml,
-                                            &error) &&
-                file.commit()) {
-                rememberSaved(std::move(snapshot), path);
-                return true;
-            }
-            if (error.isEmpty())
-                error = file.errorString();
-            file.cancelWriting();
-        } else {
-            error = file.errorString();
-        }
+        std::lock_guard guard(m_lock);
+        for (auto it = m_changeTimes.begin(); it != m_changeTimes.end();)
+            it = it.value() <= snapshotTime ? m_changeTimes.erase(it) : std::next(it);
     }
-    // Text that XML cannot carry (control characters in a page) still has to be saved; the
-    // binary form holds any string and is read back the same way.
-    QSaveFile binary(path);
-    if (binary.open(QIODevice::WriteOnly) &&
-        platform::writePropertyList(tree, &binary, platform::PropertyListFormat::Binary, nullptr) &&
-        binary.commit()) {
-        rememberSaved(std::move(snapshot), path);
-        return true;
-    }
-    platform::systemLog(QStringLiteral("The watcher list could not be saved to %1 (%2); the "
-                                       "previous file is unchanged")
-                            .arg(path, error));
-    return false;
+    return true;
+}
+
+QString VQWatchersWorker::lastSaveError() const
+{
+    std::lock_guard saving(saveMutex());
+    return m_lastSaveError;
 }
 
 bool VQWatchersWorker::saveIfChanged()
@@ -335,29 +743,16 @@ bool VQWatchersWorker::hasUnsavedChanges() const
 
 bool VQWatchersWorker::differsFromSaved() const
 {
-    if (!m_saved.known)
+    if (!m_saved.known || !m_saved.stamp.exists)
         return true;
-    const FileStamp stamp = fileStamp(VQFileManagement::pathInApplicationFolderForFile(fileName()));
-    if (!stamp.exists || stamp.size != m_saved.fileSize || stamp.timeNs != m_saved.fileTimeNs ||
-        stamp.id != m_saved.fileId)
+    if (!(fileStamp(VQFileManagement::pathInApplicationFolderForFile(fileName())) == m_saved.stamp))
         return true;
-    std::lock_guard guard(m_lock);
-    if (m_watchersArray.size() != m_saved.watchers.size())
-        return true;
-    for (qsizetype i = 0; i < m_watchersArray.size(); ++i)
-        if (!sameWatcher(*m_watchersArray.at(i), m_saved.watchers.at(i)))
-            return true;
-    return false;
-}
-
-void VQWatchersWorker::rememberSaved(QList<VQWatcher>&& state, const QString& path)
-{
-    const FileStamp stamp = fileStamp(path);
-    m_saved.known = stamp.exists;
-    m_saved.watchers = stamp.exists ? std::move(state) : QList<VQWatcher>();
-    m_saved.fileSize = stamp.size;
-    m_saved.fileTimeNs = stamp.timeNs;
-    m_saved.fileId = stamp.id;
+    QList<VQWatcher> current;
+    {
+        std::lock_guard guard(m_lock);
+        current = copies(m_watchersArray);
+    }
+    return !VQWatcherListMerge::sameList(current, m_saved.watchers);
 }
 
 QByteArray VQWatchersWorker::archiveWatchers(const QList<VQWatcher>& watchers)

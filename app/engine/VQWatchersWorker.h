@@ -2,6 +2,8 @@
 
 #include "engine/VQWatcher.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -13,8 +15,15 @@
 // Lock discipline: one mutex, lock(), guards the list and every watcher's fields. Hold it
 // around every list operation below and around every read or write of a watcher's fields,
 // from any thread; never hold it while fetching. The exceptions are construction, save(),
-// saveIfChanged(), hasUnsavedChanges() and destruction: they take the lock themselves (only
-// long enough to copy or compare the list), so callers must not hold it then.
+// saveIfChanged(), mergeFromDisk(), hasUnsavedChanges() and destruction: they take the lock
+// themselves (only long enough to copy, compare or merge the list), so callers must not hold
+// it then. Those file operations are serialised among themselves in the process by a save
+// mutex, and across processes by the lock file "Watchers.lock" beside the list (QLockFile),
+// which they hold from reading the file to replacing it.
+//
+// Other processes may write the list file too. Before writing, the worker looks whether the
+// file changed since it last read or wrote it; if so it reads it and merges it three ways into
+// the list (see VQWatcherListMerge), so nothing another writer saved is lost.
 //
 // Watchers are shared: a caller that keeps a VQWatcherPtr keeps the watcher valid after it
 // leaves the list.
@@ -73,17 +82,36 @@ public:
     void moveWatcherFromIndex(qint32 from, qint32 to);
     // Every line of text that contains "http://" becomes a watcher whose address and title
     // are the whole line, inserted at index, line by line, so the last line ends at index.
-    // Answers how many watchers were added. Index outside 0 to count: nothing.
-    int insertWatchersFromText(const QString& text, qint32 index);
+    // Answers how many watchers were added. Index outside 0 to count: nothing. Text that
+    // would add more than VQListLimits' maxWatchersPerRequest, or take the list beyond
+    // maxWatchersPerList, adds nothing: the answer is 0 and *refusal (when given) says why.
+    // Lines longer than maxAddressLineLength are not taken.
+    int insertWatchersFromText(const QString& text, qint32 index, QString* refusal = nullptr);
     // The same at the top of the list (the system service's rule).
-    int addWatchersFromServiceText(const QString& text) { return insertWatchersFromText(text, 0); }
+    int addWatchersFromServiceText(const QString& text, QString* refusal = nullptr)
+    {
+        return insertWatchersFromText(text, 0, refusal);
+    }
+    // Records that the watcher was just changed here, so that a merge with another writer's
+    // change of the same field knows which came later. Watchers changed without this count as
+    // changed when the merge runs.
+    void noteChanged(const VQWatcherPtr& watcher);
 
     // --- File ---
 
-    // Writes the list to "Watchers" atomically. Takes lock() just to copy the list, so the
-    // caller must not hold it. A failed write leaves the previous file, logs one line and
-    // answers false. ReadOnly workers write nothing and answer false.
+    // Writes the list to "Watchers" atomically, created 0600, after merging in what another
+    // process wrote meanwhile. Takes lock() just to copy or merge the list, so the caller must
+    // not hold it. The file is XML; when XML would be larger than the reader accepts it is
+    // binary (which does not escape); when that too is beyond the reader's limits the save is
+    // refused. A failed or refused save leaves the previous file, logs one line and answers
+    // false. ReadOnly workers write nothing and answer false.
     bool save();
+    // Merges in what another process wrote, when the file changed since this worker last read
+    // or wrote it. An unreadable file found then is moved aside (never merged). Answers whether
+    // the list in memory changed; it is not saved here. ReadOnly workers answer false.
+    bool mergeFromDisk();
+    // Why the last save() failed or was refused (empty after a successful one).
+    QString lastSaveError() const;
     // Saves only when the list differs from what the file was last seen to hold: the list
     // read at construction or written by the last successful save(), compared field by field,
     // and the file still the one then seen (same size and time). Answers true when the file
@@ -104,27 +132,45 @@ public:
     static bool unarchiveWatchers(const QByteArray& data, QList<VQWatcherPtr>* watchers,
                                   QString* error, int* skipped = nullptr);
 
+    // The name of the lock file beside the list.
+    static QString lockFileName() { return QStringLiteral("Watchers.lock"); }
     static QString defaultWatcherURL() { return QStringLiteral("http://www.apple.com/hotnews/"); }
     static QString defaultWatcherTitle() { return QStringLiteral("Apple Hotnews"); }
     static QString fileName() { return QStringLiteral("Watchers"); }
 
+    // Identity of the file at a path: changes whenever another writer replaces it.
+    struct FileStamp
+    {
+        bool exists = false;
+        qint64 size = -1;
+        qint64 timeNs = 0;
+        quint64 id = 0;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+
 private:
     void load();
-    // Remembers what the file at path now holds; the caller holds the save mutex.
-    void rememberSaved(QList<VQWatcher>&& state, const QString& path);
+    // The list with every watcher given an identifier; the caller holds lock().
+    QList<VQWatcher> snapshotLocked();
+    // Reads the file and merges it in; the caller holds the save mutex and the lock file.
+    bool mergeFileLocked(const QString& path);
+    // Moves an unreadable file aside; false (and saves blocked) when it cannot be moved.
+    bool moveAside(const QString& path, const QString& problem);
     bool differsFromSaved() const;
 
-    // What the file held when last read or written, for saveIfChanged(); guarded by the
-    // save mutex. QStrings share their data, so this costs little memory until fields change.
+    // What the file held when last read or written (base of the merge, and what
+    // saveIfChanged() compares with); guarded by the save mutex. QStrings share their data, so
+    // this costs little memory until fields change.
     struct SavedState
     {
         bool known = false;
         QList<VQWatcher> watchers;
-        qint64 fileSize = -1;
-        qint64 fileTimeNs = 0;
-        quint64 fileId = 0;
+        FileStamp stamp;
     };
     SavedState m_saved;
+    QString m_lastSaveError; // guarded by the save mutex
+    // When watchers (by identifier) were changed here since the last save; guarded by lock().
+    QHash<QString, QDateTime> m_changeTimes;
 
     mutable std::mutex m_lock;
     QList<VQWatcherPtr> m_watchersArray;

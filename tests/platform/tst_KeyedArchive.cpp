@@ -289,6 +289,33 @@ private slots:
                                               [] { QFAIL("no element expected"); }));
     }
 
+    void sharedRecordIsDecodedOnce()
+    {
+        // One record listed a hundred thousand times, around another record.
+        QVariantList references{uid(2)};
+        for (int i = 0; i < 100000; ++i)
+            references.append(uid(3));
+        references.append(uid(2));
+        const QVariantList objects{
+            QStringLiteral("$null"),
+            QVariantMap{{QStringLiteral("NS.objects"), references},
+                        {QStringLiteral("$class"), uid(5)}},
+            QVariantMap{{QStringLiteral("name"), uid(4)}, {QStringLiteral("$class"), uid(6)}},
+            QVariantMap{{QStringLiteral("count"), qlonglong(3)},
+                        {QStringLiteral("$class"), uid(6)}},
+            QStringLiteral("first"),
+            classRecord({QStringLiteral("NSArray"), QStringLiteral("NSObject")}),
+            classRecord({QStringLiteral("Item"), QStringLiteral("NSObject")}),
+        };
+        KeyedUnarchiver unarchiver;
+        QVERIFY(unarchiver.openTree(archive({{QStringLiteral("items"), uid(1)}}, objects)));
+        const QList<Item> items = decodeItems(unarchiver);
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0].name, QStringLiteral("first"));
+        QCOMPARE(items[1].count, 3);
+        QCOMPARE(unarchiver.problemCount(), 100000);
+    }
+
     void sequentialCoderIsNotKeyed()
     {
         platform::SequentialCoder coder;

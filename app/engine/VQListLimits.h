@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/PropertyList.h"
+
+#include <QtGlobal>
+
+// The bounds of the watcher list. The file bounds are the reader's own: the writer refuses to
+// produce a file beyond them, so a list that was saved can always be loaded again.
+struct VQListLimits
+{
+    // Watchers in one list; additions that would go beyond are refused.
+    int maxWatchersPerList = 100000;
+    // Watchers one request may add (one service call, one --add-urls run, one drop).
+    int maxWatchersPerRequest = 10000;
+    // UTF-16 units of page text kept per watcher; a check compares only this much.
+    qsizetype maxStoredContentLength = qsizetype(1) << 20;
+    // UTF-16 units of one line of outside text that may become an address and title.
+    qsizetype maxAddressLineLength = qsizetype(1) << 15;
+    // What the list file's reader accepts, and so what its writer may produce.
+    platform::PropertyListLimits file;
+
+    // The limits in force.
+    static const VQListLimits& current();
+    // Test hook: lowers the limits for the rest of the process (tests only, single thread).
+    static void overrideForTesting(const VQListLimits& limits);
+};
