@@ -63,7 +63,7 @@ QVariant unresolve(const QVariant& value, QVariantList& objects, int depth)
             *it = unresolve(*it, objects, depth + 1);
         return map;
     }
-    if (value.typeId() == QMetaType::QVariantList) {
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
         QVariantList list = value.toList();
         for (QVariant& element : list)
             element = unresolve(element, objects, depth + 1);
@@ -77,9 +77,13 @@ QVariant uid(qsizetype index)
     return QVariant::fromValue(platform::PropertyListUid{quint64(index)});
 }
 
+// As a parsed archive holds it: the class chain as a plain array.
 QVariantMap classRecord(const QStringList& classes)
 {
-    return {{QStringLiteral("$classname"), classes.first()}, {QStringLiteral("$classes"), classes}};
+    QVariantList chain;
+    for (const QString& name : classes)
+        chain.append(name);
+    return {{QStringLiteral("$classname"), classes.first()}, {QStringLiteral("$classes"), chain}};
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)

@@ -12,6 +12,9 @@
 #include <QStandardPaths>
 #include <QTimeZone>
 
+#include <memory>
+#include <vector>
+
 using vqtest::appFolder;
 using vqtest::readFile;
 using vqtest::watchersPath;
@@ -150,6 +153,50 @@ private slots:
         QCOMPARE(add.exitCode, 1);
         QVERIFY(add.err.contains("vantquill: the watcher list could not be saved"));
         QCOMPARE(readFile(appFolder()), QByteArray("in the way"));
+    }
+
+    void twentyConcurrentAddUrlsLoseNothing()
+    {
+        constexpr int runs = 20;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") +
+                                                                   QDir::tempPath() +
+                                                                   QStringLiteral("/no-such-bus"));
+        env.remove(QStringLiteral("DISPLAY"));
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < runs; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(env);
+            process->start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
+                           {QStringLiteral("--add-urls")});
+            QVERIFY(process->waitForStarted(10000));
+            process->write(QStringLiteral("http://example.org/%1\n").arg(i).toUtf8());
+            process->closeWriteChannel();
+            processes.push_back(std::move(process));
+        }
+        for (const auto& process : processes) {
+            QVERIFY(process->waitForFinished(60000));
+            QCOMPARE(process->exitCode(), 0);
+        }
+        const Run list = vantquill({QStringLiteral("--list")});
+        QCOMPARE(list.exitCode, 0);
+        for (int i = 0; i < runs; ++i)
+            QVERIFY2(list.out.contains(QStringLiteral("\thttp://example.org/%1\n").arg(i).toUtf8()),
+                     qPrintable(QStringLiteral("watcher %1 lost").arg(i)));
+        // Twenty added watchers and the default one.
+        QCOMPARE(list.out.count('\n'), runs + 1);
+    }
+
+    void addUrlsRefusesMoreThanOneRequestMayAdd()
+    {
+        QByteArray input;
+        for (int i = 0; i <= 10000; ++i)
+            input += "http://example.org/" + QByteArray::number(i) + '\n';
+        const Run run = vantquill({QStringLiteral("--add-urls")}, input);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("more than 10000 addresses"), run.err.constData());
+        const Run list = vantquill({QStringLiteral("--list")});
+        QCOMPARE(list.out.count('\n'), 1); // the default watcher only
     }
 };
 
