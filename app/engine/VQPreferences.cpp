@@ -54,6 +54,18 @@ void VQPreferences::setIconBadgingPref(int value)
     PreferencesStore::setInteger(value, IconBadgingKey);
 }
 
+int VQPreferences::getChangeNotificationsPref()
+{
+    if (!PreferencesStore::contains(ChangeNotificationsKey))
+        return 1;
+    return PreferencesStore::integerForKey(ChangeNotificationsKey);
+}
+
+void VQPreferences::setChangeNotificationsPref(int value)
+{
+    PreferencesStore::setInteger(value, ChangeNotificationsKey);
+}
+
 void VQPreferences::checkVersionAndPref()
 {
     const int version = PreferencesStore::integerForKey(VersionKey);

@@ -13,6 +13,7 @@ public:
     static inline const QString IconAnimationKey = QStringLiteral("IconAnimationPref");
     static inline const QString IconBadgingKey = QStringLiteral("IconBadgingPref");
     static inline const QString VersionKey = QStringLiteral("version");
+    static inline const QString ChangeNotificationsKey = QStringLiteral("ChangeNotificationsPref");
 
     static int getCheckingMechanismPref();
     static void setCheckingMechanismPref(int value);
@@ -24,6 +25,11 @@ public:
     static void setIconAnimationPref(int value);
     static int getIconBadgingPref();
     static void setIconBadgingPref(int value);
+    // Whether a check cycle that found changes sends a desktop notification: 1 on, 0 off.
+    // Unlike the others it is on while it has never been set, so that lists and settings
+    // from before it keep their version untouched.
+    static int getChangeNotificationsPref();
+    static void setChangeNotificationsPref(int value);
 
     // Fills in or resets settings written by older versions; run once at every start-up.
     static void checkVersionAndPref();

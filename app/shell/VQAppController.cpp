@@ -247,6 +247,7 @@ void VQAppController::checkNowAction(QObject*)
 void VQAppController::checkThread()
 {
     postToUi([this] {
+        m_changedInCycle.clear();
         Q_EMIT currentlyCheckingChanged(true);
         Q_EMIT checkCycleStarted();
         startProgressIndicator();
@@ -257,8 +258,9 @@ void VQAppController::checkThread()
         postToUiAndWait(
             [this, title] { showStatus(tr("Checking %1").arg(VQDisplayText::elided(title))); });
     };
-    callbacks.didChange = [this](const VQWatcherPtr&) {
-        postToUi([this] {
+    callbacks.didChange = [this](const VQWatcherPtr& watcher) {
+        postToUi([this, watcher] {
+            m_changedInCycle.append(watcher);
             updateDockStatus();
             requestAttention();
             // The changed rows are redrawn; the selection and the scroll position stay.
@@ -274,6 +276,7 @@ void VQAppController::checkThread()
         showStatus(tr("Idle"));
         if (changes > 0)
             scheduleSave();
+        notifyChangesOfCycle();
         Q_EMIT currentlyCheckingChanged(false);
         Q_EMIT checkCycleFinished(changes);
     });

@@ -4,7 +4,9 @@
 #include "platform/TextFetch.h"
 #include "shell/VQWatcherTableModel.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <atomic>
@@ -25,6 +27,8 @@ class QSystemTrayIcon;
 class QTableView;
 class QTimer;
 class VQApplicationService;
+class VQChangeNotification;
+class VQShowChangesWindow;
 class VQDockStatusItem;
 
 // The application's central object: owns the watcher list and the dock badge, runs the
@@ -169,6 +173,18 @@ public:
     // Hands the address to the user's browser; anything else opens nothing.
     static bool openPage(const QString& address);
 
+    // What changed (VQAppControllerChanges.cpp): the Show Changes window and the desktop
+    // notification after a cycle that found changes.
+    void setupChanges();
+    // Shows the kept changes of the selected watcher (tag 6011: needs a selection).
+    void showChangesAction(QObject* sender = nullptr);
+    void showChangesForRow(qint32 row);
+    // The Show Changes window once it was opened, else null.
+    VQShowChangesWindow* showChangesWindow() const;
+    VQChangeNotification* changeNotification() const { return m_changeNotification; }
+    // Drops the kept texts of pages no longer in the list.
+    void forgetChangesOfRemovedWatchers();
+
     // The toolbar (VQAppControllerToolbar.cpp).
     static inline const QString VQToolbarIdentifier =
         QStringLiteral("Vantquill Toolbar Identifier");
@@ -184,10 +200,12 @@ public:
         QStringLiteral("Launch All new URLs Item Identifier");
     static inline const QString CheckNowToolbarItemIdentifier =
         QStringLiteral("Check Now Item Identifier");
+    static inline const QString ShowChangesToolbarItemIdentifier =
+        QStringLiteral("Show Changes Item Identifier");
     // Builds the toolbar from its saved arrangement (or the default set) and attaches it to
     // the main window; adds View > Customize Toolbar….
     void setupToolbar();
-    // A new item for one of the six identifiers, or nullptr.
+    // A new item for one of the seven identifiers, or nullptr.
     QAction* toolbarItemForItemIdentifier(const QString& identifier, bool willBeInserted,
                                           QObject* parent);
     static QStringList toolbarDefaultItemIdentifiers();
@@ -222,6 +240,8 @@ private:
     void requestAttention();
     void presentApplicationIcon(const class QImage& icon, std::optional<int> count);
     void activateWindow();
+    void notifyChangesOfCycle();
+    void showChangesOfCycle();
 
     // Declaration order follows ownership: the window goes before the list it shows.
     std::unique_ptr<VQWatchersWorker> m_watchersWorker;
@@ -243,6 +263,10 @@ private:
     std::function<qint64()> m_remainingTimeSource;
     std::function<void()> m_terminationHandler;
     bool m_awake = false;
+    QPointer<VQShowChangesWindow> m_showChangesWindow;
+    VQChangeNotification* m_changeNotification = nullptr;
+    // The watchers found changed in the running or last cycle, in the order found.
+    QList<VQWatcherPtr> m_changedInCycle;
 
     // The cycle thread and its cancellation; m_handOverMutex guards the blocking hand-over.
     std::thread m_checkThread;

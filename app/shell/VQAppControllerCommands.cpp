@@ -28,6 +28,7 @@ constexpr int TagEditOrDelete = 6002;
 constexpr int TagLaunchURL = 6003;
 constexpr int TagDeleteOrEdit = 6004;
 constexpr int TagCheckNow = 6010;
+constexpr int TagShowChanges = 6011;
 
 } // namespace
 
@@ -69,6 +70,8 @@ void VQAppController::setupCommands()
     if (QAbstractButton* button = clearHighlightsButton())
         connect(button, &QAbstractButton::clicked, this,
                 [this, button] { clearAllHightlights(button); });
+
+    setupChanges();
 
     if (VQApplicationService* bus = service())
         connect(bus, &VQApplicationService::addURLsRequested, this,
@@ -160,6 +163,7 @@ void VQAppController::deleteWatcherAction(QObject*)
         table->selectRow(row);
     updateDockStatus();
     scheduleSave();
+    forgetChangesOfRemovedWatchers();
 }
 
 void VQAppController::launchURLAction(QObject*)
@@ -258,6 +262,7 @@ bool VQAppController::validateMenuItem(const QAction* item) const
     case TagDeleteOrEdit:
         return rowSelected && !checking;
     case TagLaunchURL:
+    case TagShowChanges:
         return rowSelected;
     case TagCheckNow:
         return !checking;

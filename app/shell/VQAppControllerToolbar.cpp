@@ -42,10 +42,11 @@ QStringList VQAppController::toolbarDefaultItemIdentifiers()
 
 QStringList VQAppController::toolbarAllowedItemIdentifiers()
 {
-    return {NewWatcherToolbarItemIdentifier,    DeleteWatcherToolbarItemIdentifier,
-            EditWatcherToolbarItemIdentifier,   LaunchAllNewURLsToolbarItemIdentifier,
-            LaunchURLToolbarItemIdentifier,     CheckNowToolbarItemIdentifier,
-            VQToolbar::SeparatorItemIdentifier, VQToolbar::FlexibleSpaceItemIdentifier};
+    return {NewWatcherToolbarItemIdentifier,       DeleteWatcherToolbarItemIdentifier,
+            EditWatcherToolbarItemIdentifier,      LaunchAllNewURLsToolbarItemIdentifier,
+            LaunchURLToolbarItemIdentifier,        CheckNowToolbarItemIdentifier,
+            ShowChangesToolbarItemIdentifier,      VQToolbar::SeparatorItemIdentifier,
+            VQToolbar::FlexibleSpaceItemIdentifier};
 }
 
 QAction* VQAppController::toolbarItemForItemIdentifier(const QString& identifier, bool,
@@ -69,6 +70,9 @@ QAction* VQAppController::toolbarItemForItemIdentifier(const QString& identifier
         {CheckNowToolbarItemIdentifier, QT_TR_NOOP("Check Now"),
          QT_TR_NOOP("Check now for updated web pages"), "CheckAllImage",
          &VQAppController::checkNowAction},
+        {ShowChangesToolbarItemIdentifier, QT_TR_NOOP("Show Changes"),
+         QT_TR_NOOP("Show what changed on the selected page"), "ShowChangesImage",
+         &VQAppController::showChangesAction},
     };
     for (const ToolbarItem& item : items) {
         if (item.identifier != identifier)
@@ -96,7 +100,8 @@ bool VQAppController::validateToolbarItem(const QString& identifier) const
         return rowSelected && !checking;
     if (identifier == CheckNowToolbarItemIdentifier)
         return !checking;
-    if (identifier == LaunchURLToolbarItemIdentifier)
+    if (identifier == LaunchURLToolbarItemIdentifier ||
+        identifier == ShowChangesToolbarItemIdentifier)
         return rowSelected;
     return true;
 }

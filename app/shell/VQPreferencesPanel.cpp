@@ -99,6 +99,8 @@ bool VQPreferencesPanel::loadInterface(QWidget* parentWindow)
     m_doubleClickOnTableMatrix = doubleClick;
     m_iconAnimationPopup = animation;
     m_iconBadgingPopup = badging;
+    m_changeNotificationsCheckbox =
+        dialog->findChild<QCheckBox*>(QStringLiteral("changeNotificationsCheckbox"));
 
     // Closing only hides the panel.
     if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
@@ -115,6 +117,8 @@ void VQPreferencesPanel::fillFromStore()
     selectCellWithTag(m_doubleClickOnTableMatrix, VQPreferences::getDoubleClickOnTablePref());
     KXExtensions::selectItemWithTag(m_iconAnimationPopup, VQPreferences::getIconAnimationPref());
     KXExtensions::selectItemWithTag(m_iconBadgingPopup, VQPreferences::getIconBadgingPref());
+    if (m_changeNotificationsCheckbox)
+        m_changeNotificationsCheckbox->setChecked(VQPreferences::getChangeNotificationsPref() != 0);
 
     connect(m_checkingMechanismMatrix, &QButtonGroup::idClicked, this,
             &VQPreferencesPanel::checkingMechanismAction);
@@ -126,6 +130,9 @@ void VQPreferencesPanel::fillFromStore()
             &VQPreferencesPanel::iconAnimationAction);
     connect(m_iconBadgingPopup, &QComboBox::activated, this,
             &VQPreferencesPanel::iconBadgingAction);
+    if (m_changeNotificationsCheckbox)
+        connect(m_changeNotificationsCheckbox, &QCheckBox::toggled, this,
+                &VQPreferencesPanel::changeNotificationsAction);
 }
 
 void VQPreferencesPanel::showPreferencesPanel(QWidget* parentWindow,
@@ -178,4 +185,11 @@ void VQPreferencesPanel::iconAnimationAction()
 void VQPreferencesPanel::iconBadgingAction()
 {
     VQPreferences::setIconBadgingPref(selectedTag(m_iconBadgingPopup));
+}
+
+void VQPreferencesPanel::changeNotificationsAction()
+{
+    if (m_changeNotificationsCheckbox)
+        VQPreferences::setChangeNotificationsPref(m_changeNotificationsCheckbox->isChecked() ? 1
+                                                                                             : 0);
 }

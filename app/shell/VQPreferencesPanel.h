@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 
@@ -34,6 +35,7 @@ public:
     void doubleClickOnTableAction();
     void iconAnimationAction();
     void iconBadgingAction();
+    void changeNotificationsAction();
 
     // The panel and its controls; null until loaded.
     QDialog* window() const { return m_window; }
@@ -42,6 +44,8 @@ public:
     QButtonGroup* doubleClickOnTableMatrix() const { return m_doubleClickOnTableMatrix; }
     QComboBox* iconAnimationPopup() const { return m_iconAnimationPopup; }
     QComboBox* iconBadgingPopup() const { return m_iconBadgingPopup; }
+    // Null as well when the interface file has no such box.
+    QCheckBox* changeNotificationsCheckbox() const { return m_changeNotificationsCheckbox; }
 
 private:
     explicit VQPreferencesPanel(QObject* parent);
@@ -54,5 +58,6 @@ private:
     QPointer<QButtonGroup> m_doubleClickOnTableMatrix;
     QPointer<QComboBox> m_iconAnimationPopup;
     QPointer<QComboBox> m_iconBadgingPopup;
+    QPointer<QCheckBox> m_changeNotificationsCheckbox;
     ScheduleCheckingTimer m_scheduleCheckingTimer;
 };

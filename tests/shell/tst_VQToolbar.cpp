@@ -59,6 +59,7 @@ private slots:
                  (QStringList{"New Watcher", "Delete Watcher", "|", "Edit Watcher",
                               "Open Updated Pages", "|", "Check Now"}));
         QVERIFY(!bar()->itemWithIdentifier(VQAppController::LaunchURLToolbarItemIdentifier));
+        QVERIFY(!bar()->itemWithIdentifier(VQAppController::ShowChangesToolbarItemIdentifier));
     }
 
     void allowedSet()
@@ -66,8 +67,8 @@ private slots:
         QCOMPARE(VQAppController::toolbarAllowedItemIdentifiers(),
                  (QStringList{"New Watcher Item Identifier", "Delete Watcher Item Identifier",
                               "Edit Watcher Item Identifier", "Launch All new URLs Item Identifier",
-                              "Launch URL Item Identifier", "Check Now Item Identifier", separator,
-                              flexible}));
+                              "Launch URL Item Identifier", "Check Now Item Identifier",
+                              "Show Changes Item Identifier", separator, flexible}));
     }
 
     void items_data()
@@ -166,7 +167,7 @@ private slots:
     {
         QVERIFY(f.make({}));
         VQToolbarCustomizeDialog dialog(*bar(), f.controller->window());
-        QCOMPARE(dialog.palette()->count(), 8);
+        QCOMPARE(dialog.palette()->count(), 9);
         QCOMPARE(dialog.palette()->item(4)->text(), QStringLiteral("Launch URL"));
         QCOMPARE(dialog.itemIdentifiers(), bar()->itemIdentifiers());
 

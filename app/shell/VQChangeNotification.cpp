@@ -1,0 +1,110 @@
+#include "shell/VQChangeNotification.h"
+
+#include "shell/VQDisplayText.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QVariantMap>
+
+namespace {
+
+const QString notificationsService = QStringLiteral("org.freedesktop.Notifications");
+const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString notificationsInterface = QStringLiteral("org.freedesktop.Notifications");
+
+QDBusMessage notificationsCall(const QString& method)
+{
+    return QDBusMessage::createMethodCall(notificationsService, notificationsPath,
+                                          notificationsInterface, method);
+}
+
+} // namespace
+
+VQChangeNotification::VQChangeNotification(QObject* parent) : QObject(parent) {}
+
+QString VQChangeNotification::summaryForPages(const QStringList& pages)
+{
+    if (pages.size() == 1)
+        return tr("%1 has changed").arg(VQDisplayText::elided(pages.first(), 80));
+    return tr("%n pages have changed", nullptr, int(pages.size()));
+}
+
+QString VQChangeNotification::bodyForPages(const QStringList& pages)
+{
+    if (pages.size() <= 1)
+        return QString();
+    QStringList lines;
+    for (qsizetype i = 0; i < pages.size() && i < NamedPages; ++i)
+        lines << VQDisplayText::elided(pages[i], 80);
+    if (pages.size() > NamedPages)
+        lines << tr("and %n more", nullptr, int(pages.size() - NamedPages));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void VQChangeNotification::notifyChanges(const QStringList& pages)
+{
+    if (pages.isEmpty())
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    if (!m_listening) {
+        bus.connect(notificationsService, notificationsPath, notificationsInterface,
+                    QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
+        bus.connect(notificationsService, notificationsPath, notificationsInterface,
+                    QStringLiteral("NotificationClosed"), this,
+                    SLOT(notificationClosed(uint, uint)));
+        m_listening = true;
+    }
+    // Whether the body is read as markup decides how it is escaped: ask first.
+    auto* watcher = new QDBusPendingCallWatcher(
+        bus.asyncCall(notificationsCall(QStringLiteral("GetCapabilities"))), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, pages] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *watcher;
+        if (reply.isError())
+            return; // no server: nothing to do
+        send(pages, reply.value().contains(QStringLiteral("body-markup")));
+    });
+}
+
+void VQChangeNotification::send(const QStringList& pages, bool serverReadsMarkup)
+{
+    QDBusMessage notify = notificationsCall(QStringLiteral("Notify"));
+    const QStringList actions = {OpenActionKey, tr("Open"), ShowChangesActionKey,
+                                 tr("Show Changes")};
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("vantquill"));
+    notify << QStringLiteral("Vantquill") << m_id << QStringLiteral("vantquill")
+           << summaryForPages(pages)
+           << VQDisplayText::notificationBody(bodyForPages(pages), serverReadsMarkup) << actions
+           << hints << qint32(-1);
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (reply.isError())
+            return;
+        m_id = reply.value();
+        Q_EMIT notified(m_id);
+    });
+}
+
+void VQChangeNotification::actionInvoked(uint id, const QString& actionKey)
+{
+    if (m_id == 0 || id != m_id)
+        return;
+    if (actionKey == OpenActionKey)
+        Q_EMIT openRequested();
+    else if (actionKey == ShowChangesActionKey)
+        Q_EMIT showChangesRequested();
+}
+
+void VQChangeNotification::notificationClosed(uint id, uint)
+{
+    if (id == m_id)
+        m_id = 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QDBusPendingCallWatcher;
+
+// The desktop notification after a check cycle that found changes, through the
+// org.freedesktop.Notifications service on the session bus: it names the changed pages (a
+// count past a few) and offers "Open" and "Show Changes". A new notification replaces the
+// one before. Where no notification server runs the calls fail quietly and nothing happens.
+//
+// Everything runs on the UI thread; the bus calls are asynchronous, so a slow or missing
+// server never holds up the window.
+class VQChangeNotification : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString OpenActionKey = QStringLiteral("open");
+    static inline const QString ShowChangesActionKey = QStringLiteral("show-changes");
+    // Pages named in the body; more are counted.
+    static constexpr int NamedPages = 3;
+
+    explicit VQChangeNotification(QObject* parent = nullptr);
+
+    // Sends the notification for these page names (titles, or addresses without one).
+    void notifyChanges(const QStringList& pages);
+
+    // The summary and body of the notification for these pages (the body as plain text).
+    static QString summaryForPages(const QStringList& pages);
+    static QString bodyForPages(const QStringList& pages);
+
+Q_SIGNALS:
+    // The user chose an action of the notification.
+    void openRequested();
+    void showChangesRequested();
+    // The server took the notification and gave it this id (for tests).
+    void notified(uint id);
+
+private Q_SLOTS:
+    void actionInvoked(uint id, const QString& actionKey);
+    void notificationClosed(uint id, uint reason);
+
+private:
+    void send(const QStringList& pages, bool serverReadsMarkup);
+
+    uint m_id = 0;
+    bool m_listening = false;
+};

@@ -1,0 +1,287 @@
+// The real program under Xvfb with a private session bus on which this test runs a small
+// notification server of its own: a check cycle that finds changes sends one notification
+// naming the pages, its "Show Changes" action shows the window of the first changed page, and
+// its "Open" action opens the updated pages.
+
+#include "engine/VQPreferences.h"
+#include "engine/VQWatchersWorker.h"
+#include "platform/PreferencesStore.h"
+
+#include "TestHttpServer.h"
+#include "VQTestMain.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using vqtest::HttpResponse;
+using vqtest::TestHttpServer;
+
+namespace {
+
+const QString serviceName = QStringLiteral("org.quillmark.Vantquill");
+const QString objectPath = QStringLiteral("/org/quillmark/Vantquill");
+const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString notificationsInterface = QStringLiteral("org.freedesktop.Notifications");
+
+QString startAndReadLine(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return {};
+    QByteArray line;
+    QElapsedTimer clock;
+    clock.start();
+    while (!line.contains('\n') && clock.elapsed() < 20000) {
+        process.waitForReadyRead(500);
+        line += process.readAllStandardOutput();
+        if (process.state() == QProcess::NotRunning)
+            break;
+    }
+    return QString::fromLocal8Bit(line).trimmed();
+}
+
+void stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
+// The server side of org.freedesktop.Notifications, as much as a client needs: it records
+// every notification and answers an id.
+class NotificationServer : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Notification
+    {
+        QString appName;
+        uint replacesId = 0;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+    };
+    QList<Notification> received;
+
+public Q_SLOTS:
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
+    {
+        vendor = QStringLiteral("Vantquill tests");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("test notification server");
+    }
+    uint Notify(const QString& appName, uint replacesId, const QString&, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int)
+    {
+        received.append({appName, replacesId, summary, body, actions, hints});
+        return replacesId ? replacesId : uint(received.size() + 40);
+    }
+    void CloseNotification(uint) {}
+};
+
+class TestNotificationsEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* tool : {"Xvfb", "dbus-daemon", "xdotool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
+
+        const QString display = startAndReadLine(
+            m_xvfb, QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+             QStringLiteral("0"), QStringLiteral("1024x768x24")});
+        QVERIFY2(!display.isEmpty(), "Xvfb started on a free display");
+
+        const QString busAddress =
+            startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
+                             {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                              QStringLiteral("--print-address=1")});
+        QVERIFY2(!busAddress.isEmpty(), "a private session bus");
+        m_connection = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(busAddress, QStringLiteral("notifications-e2e")));
+        QVERIFY(m_connection->isConnected());
+
+        // The browser: a stand-in for xdg-open that notes each address it is given.
+        QVERIFY(m_tools.isValid());
+        m_opened = m_tools.filePath(QStringLiteral("opened.txt"));
+        QFile opener(m_tools.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_opened.toUtf8() + "'\n");
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_environment.insert(QStringLiteral("PATH"),
+                             m_tools.path() + QLatin1Char(':') + m_environment.value("PATH"));
+        m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_environment.remove(QStringLiteral("BROWSER"));
+        m_environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    }
+
+    void cleanupTestCase()
+    {
+        stop(m_app);
+        m_connection.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("notifications-e2e"));
+        stop(m_bus);
+        stop(m_xvfb);
+    }
+
+    void aCycleWithChangesNotifiesAndItsActionsWork()
+    {
+        // Five pages that changed since their last check: the notification names three.
+        VQPreferences::checkVersionAndPref();
+        VQPreferences::setCheckingMechanismPref(2);
+        platform::PreferencesStore::synchronize();
+        {
+            VQWatchersWorker worker;
+            const std::lock_guard guard(worker.lock());
+            worker.removeWorkerAtIndex(0);
+            for (int i = 1; i <= 5; ++i) {
+                const QByteArray path = "/page" + QByteArray::number(i);
+                m_server.setRoute(
+                    path, HttpResponse::html("price 12 euro, page " + QByteArray::number(i)));
+                auto watcher = std::make_shared<VQWatcher>(m_server.url(QString::fromLatin1(path)),
+                                                           QStringLiteral("Page %1").arg(i));
+                watcher->setLastContent(QStringLiteral("price 10 euro, page %1").arg(i));
+                watcher->setLastUpdate(QDateTime::currentDateTimeUtc().addDays(-1));
+                worker.insertWatcher(watcher, worker.watchersCount());
+            }
+        } // saved
+
+        NotificationServer server;
+        QVERIFY(m_connection->registerObject(notificationsPath, &server,
+                                             QDBusConnection::ExportAllSlots));
+        QVERIFY(m_connection->registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        m_app.setProcessEnvironment(m_environment);
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.start(QStringLiteral(VQ_EXECUTABLE_PATH), {});
+        QVERIFY(m_app.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_connection->interface()->isServiceRegistered(serviceName).value(), 20000);
+        QVERIFY(server.received.isEmpty());
+
+        QDBusMessage reply = m_connection->call(QDBusMessage::createMethodCall(
+            serviceName, objectPath, serviceName, QStringLiteral("CheckNow")));
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(server.received.size(), 1, 20000);
+        QCOMPARE(m_server.requestCount(), 5);
+        const NotificationServer::Notification& sent = server.received.first();
+        QCOMPARE(sent.appName, QStringLiteral("Vantquill"));
+        QCOMPARE(sent.replacesId, 0u);
+        QCOMPARE(sent.summary, QStringLiteral("5 pages have changed"));
+        QCOMPARE(sent.body, QStringLiteral("Page 1\nPage 2\nPage 3\nand 2 more"));
+        QCOMPARE(sent.actions,
+                 (QStringList{QStringLiteral("open"), QStringLiteral("Open"),
+                              QStringLiteral("show-changes"), QStringLiteral("Show Changes")}));
+        QCOMPARE(sent.hints.value(QStringLiteral("desktop-entry")).toString(),
+                 QStringLiteral("vantquill"));
+        QTest::qWait(500); // one notification per cycle, not one per page
+        QCOMPARE(server.received.size(), 1);
+
+        // The change was kept: the headless diff shows it.
+        QProcess diff;
+        diff.setProcessEnvironment(m_environment);
+        diff.start(QStringLiteral(VQ_EXECUTABLE_PATH), {QStringLiteral("--diff"), "0"});
+        QVERIFY(diff.waitForFinished(20000));
+        QCOMPARE(diff.exitCode(), 0);
+        QVERIFY(diff.readAllStandardOutput().endsWith("price [-10-]{+12+} euro, page 1\n"));
+
+        // An action of someone else's notification is not ours.
+        invoke(7, QStringLiteral("show-changes"));
+        // "Show Changes": the first changed page's changes in a window of their own.
+        invoke(41, QStringLiteral("show-changes"));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(QStringLiteral("^Changes of Page 1$")), 20000);
+        QVERIFY(!visibleWindow(QStringLiteral("^Changes of Page 2$")));
+
+        // "Open": every updated page goes to the browser.
+        invoke(41, QStringLiteral("open"));
+        QTRY_VERIFY_WITH_TIMEOUT(openedPages().size() == 5, 20000);
+        QCOMPARE(openedPages().first(), m_server.url(QStringLiteral("/page1")));
+
+        // No change in the next cycle: no notification.
+        QCOMPARE(m_connection
+                     ->call(QDBusMessage::createMethodCall(serviceName, objectPath, serviceName,
+                                                           QStringLiteral("CheckNow")))
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(), 10, 20000);
+        QTest::qWait(500);
+        QCOMPARE(server.received.size(), 1);
+
+        stop(m_app);
+        m_connection->unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        m_connection->unregisterObject(notificationsPath);
+    }
+
+private:
+    void invoke(uint id, const QString& action)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(notificationsPath, notificationsInterface,
+                                                         QStringLiteral("ActionInvoked"));
+        signal << id << action;
+        QVERIFY(m_connection->send(signal));
+    }
+
+    QStringList openedPages() const
+    {
+        QFile file(m_opened);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    bool visibleWindow(const QString& name)
+    {
+        QProcess search;
+        search.setProcessEnvironment(m_environment);
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"), name});
+        search.waitForFinished(10000);
+        return !search.readAllStandardOutput().trimmed().isEmpty();
+    }
+
+    TestHttpServer m_server;
+    QTemporaryDir m_tools;
+    QString m_opened;
+    QProcess m_xvfb;
+    QProcess m_bus;
+    QProcess m_app;
+    QProcessEnvironment m_environment;
+    std::unique_ptr<QDBusConnection> m_connection;
+};
+
+VQ_TEST_MAIN_CORE(TestNotificationsEndToEnd)
+#include "tst_NotificationsEndToEnd.moc"
