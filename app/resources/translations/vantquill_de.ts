@@ -149,6 +149,18 @@
         <source>Visit the Vantquill web site</source>
         <translation>Die Website von Vantquill besuchen</translation>
     </message>
+    <message>
+        <source>Show C&amp;hanges</source>
+        <translation>Ä&amp;nderungen zeigen</translation>
+    </message>
+    <message>
+        <source>Show what changed on the selected watcher&apos;s page</source>
+        <translation>Zeigen, was sich auf der Seite des ausgewählten Wächters geändert hat</translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation>Ctrl+D</translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>
@@ -252,6 +264,10 @@
         <source>Show the count of updated pages</source>
         <translation>Die Anzahl der aktualisierten Seiten anzeigen</translation>
     </message>
+    <message>
+        <source>Show a desktop notification when a check finds changes</source>
+        <translation>Eine Desktop-Benachrichtigung zeigen, wenn eine Prüfung Änderungen findet</translation>
+    </message>
 </context>
 <context>
     <name>VQAppController</name>
@@ -332,6 +348,43 @@
     <message>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Show Changes</source>
+        <translation>Änderungen zeigen</translation>
+    </message>
+    <message>
+        <source>Show what changed on the selected page</source>
+        <translation>Zeigen, was sich auf der ausgewählten Seite geändert hat</translation>
+    </message>
+</context>
+<context>
+    <name>VQChangeNotification</name>
+    <message>
+        <source>%1 has changed</source>
+        <translation>%1 hat sich geändert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages have changed</source>
+        <translation>
+            <numerusform>%n Seite hat sich geändert</numerusform>
+            <numerusform>%n Seiten haben sich geändert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Show Changes</source>
+        <translation>Änderungen zeigen</translation>
     </message>
 </context>
 <context>
@@ -486,6 +539,37 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>the watcher list could not be saved</source>
         <translation>die Wächterliste konnte nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>VQShowChangesWindow</name>
+    <message>
+        <source>unknown time</source>
+        <translation>unbekannte Zeit</translation>
+    </message>
+    <message>
+        <source>Show Changes</source>
+        <translation>Änderungen zeigen</translation>
+    </message>
+    <message>
+        <source>Change:</source>
+        <translation>Änderung:</translation>
+    </message>
+    <message>
+        <source>Changes of %1</source>
+        <translation>Änderungen von %1</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>No change of this page is kept yet. Changes found from now on are shown here.</source>
+        <translation>Von dieser Seite ist noch keine Änderung gespeichert. Ab jetzt gefundene Änderungen werden hier gezeigt.</translation>
+    </message>
+    <message>
+        <source>Older text: %1    Newer text: %2</source>
+        <translation>Älterer Text: %1    Neuerer Text: %2</translation>
     </message>
 </context>
 <context>

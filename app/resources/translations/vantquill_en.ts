@@ -19,6 +19,23 @@
     </message>
 </context>
 <context>
+    <name>VQChangeNotification</name>
+    <message numerus="yes">
+        <source>%n pages have changed</source>
+        <translation>
+            <numerusform>%n page has changed</numerusform>
+            <numerusform>%n pages have changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>VQHeadlessCommands</name>
     <message numerus="yes">
         <source>Added %n watchers</source>

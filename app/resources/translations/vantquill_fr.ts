@@ -149,6 +149,18 @@
         <source>Visit the Vantquill web site</source>
         <translation>Visiter le site web de Vantquill</translation>
     </message>
+    <message>
+        <source>Show C&amp;hanges</source>
+        <translation>Afficher les &amp;modifications</translation>
+    </message>
+    <message>
+        <source>Show what changed on the selected watcher&apos;s page</source>
+        <translation>Afficher ce qui a changé sur la page surveillée sélectionnée</translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation>Ctrl+D</translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>
@@ -252,6 +264,10 @@
         <source>Show the count of updated pages</source>
         <translation>Afficher le nombre de pages mises à jour</translation>
     </message>
+    <message>
+        <source>Show a desktop notification when a check finds changes</source>
+        <translation>Afficher une notification sur le bureau quand une vérification trouve des modifications</translation>
+    </message>
 </context>
 <context>
     <name>VQAppController</name>
@@ -332,6 +348,43 @@
     <message>
         <source>&amp;View</source>
         <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>Show Changes</source>
+        <translation>Afficher les modifications</translation>
+    </message>
+    <message>
+        <source>Show what changed on the selected page</source>
+        <translation>Afficher ce qui a changé sur la page sélectionnée</translation>
+    </message>
+</context>
+<context>
+    <name>VQChangeNotification</name>
+    <message>
+        <source>%1 has changed</source>
+        <translation>%1 a changé</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages have changed</source>
+        <translation>
+            <numerusform>%n page a changé</numerusform>
+            <numerusform>%n pages ont changé</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Show Changes</source>
+        <translation>Afficher les modifications</translation>
     </message>
 </context>
 <context>
@@ -486,6 +539,37 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>the watcher list could not be saved</source>
         <translation>la liste des pages surveillées n’a pas pu être enregistrée</translation>
+    </message>
+</context>
+<context>
+    <name>VQShowChangesWindow</name>
+    <message>
+        <source>unknown time</source>
+        <translation>heure inconnue</translation>
+    </message>
+    <message>
+        <source>Show Changes</source>
+        <translation>Afficher les modifications</translation>
+    </message>
+    <message>
+        <source>Change:</source>
+        <translation>Modification :</translation>
+    </message>
+    <message>
+        <source>Changes of %1</source>
+        <translation>Modifications de %1</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>du %1 au %2</translation>
+    </message>
+    <message>
+        <source>No change of this page is kept yet. Changes found from now on are shown here.</source>
+        <translation>Aucune modification de cette page n’est encore conservée. Les modifications trouvées à partir de maintenant s’afficheront ici.</translation>
+    </message>
+    <message>
+        <source>Older text: %1    Newer text: %2</source>
+        <translation>Texte ancien : %1    Texte récent : %2</translation>
     </message>
 </context>
 <context>
