@@ -2,6 +2,7 @@
 
 #include "engine/VQListLimits.h"
 #include "engine/VQPageReducer.h"
+#include "engine/VQPageTitle.h"
 #include "engine/VQPreferences.h"
 
 #include <mutex>
@@ -30,13 +31,29 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
     const int mechanism = VQPreferences::getCheckingMechanismPref();
 
     QString address;
+    bool wantsTitle = false;
     {
         FieldsGuard guard(fieldsLock);
         address = m_url;
+        // A watcher that was never checked and carries no title of its own gets the page's.
+        wantsTitle = m_lastContent.isNull() && VQPageTitle::isAddressTitle(m_title, m_url);
     }
 
+    // The title comes from the first text fetched: the page, or the feed that stands for it.
+    std::optional<QString> pageTitle;
+    bool fetchedOnce = false;
+    const VQPageReducer::Fetch fetch = [&](const QString& from,
+                                           const platform::FetchOptions& options) {
+        std::optional<QString> text = platform::fetchText(from, options);
+        if (wantsTitle && text && !fetchedOnce) {
+            fetchedOnce = true;
+            pageTitle = VQPageTitle::fromText(*text);
+        }
+        return text;
+    };
+
     // Fetching and reducing take no lock: the user interface stays free meanwhile.
-    const VQPageReducer::Reduction reduction = VQPageReducer::reduce(address, mechanism);
+    const VQPageReducer::Reduction reduction = VQPageReducer::reduce(address, mechanism, fetch);
 
     FieldsGuard guard(fieldsLock);
     // An address rule replaces the address for good, even when the fetch failed; an address
@@ -45,6 +62,11 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
         setUrl(reduction.address);
     if (!reduction.text)
         return false;
+    // A title the user typed meanwhile stays.
+    if (pageTitle && m_lastContent.isNull() &&
+        (VQPageTitle::isAddressTitle(m_title, address) ||
+         VQPageTitle::isAddressTitle(m_title, m_url)))
+        setTitle(*pageTitle);
     // Only so much text is kept per watcher, and compared, so that a huge page neither makes
     // the list too large to read back nor looks changed at every check.
     const QString text = reduction.text->left(VQListLimits::current().maxStoredContentLength);

@@ -27,6 +27,30 @@ void keepChange(VQChangeHistory& history, VQWatchersWorker& worker, const VQWatc
     history.recordChange(url, previous, current);
 }
 
+// Checks one watcher whose title and previous text were read with it; answers whether it
+// changed.
+bool checkWatcher(VQWatchersWorker& worker, VQChangeHistory& history, const VQWatcherPtr& watcher,
+                  QString title, const VQChangeHistory::Version& previous,
+                  const VQCheckCycle::Callbacks& callbacks, const platform::CancelFlag& cancel)
+{
+    if (title.isNull())
+        title = QLatin1String("");
+    if (callbacks.willCheck)
+        callbacks.willCheck(title);
+    if (cancelled(cancel))
+        return false;
+    if (!watcher->retrieveContentAndCompare(&worker.lock()))
+        return false;
+    {
+        const std::lock_guard guard(worker.lock());
+        worker.noteChanged(watcher);
+    }
+    keepChange(history, worker, *watcher, previous);
+    if (callbacks.didChange)
+        callbacks.didChange(watcher);
+    return true;
+}
+
 } // namespace
 
 int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
@@ -56,23 +80,8 @@ int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
         }
         if (!watcher)
             break;
-        if (title.isNull())
-            title = QLatin1String("");
-
-        if (callbacks.willCheck)
-            callbacks.willCheck(title);
-        if (cancelled(cancel))
-            break;
-        if (watcher->retrieveContentAndCompare(&worker.lock())) {
-            {
-                const std::lock_guard guard(worker.lock());
-                worker.noteChanged(watcher);
-            }
+        if (checkWatcher(worker, history, watcher, title, previous, callbacks, cancel))
             ++changes;
-            keepChange(history, worker, *watcher, previous);
-            if (callbacks.didChange)
-                callbacks.didChange(watcher);
-        }
     }
     // Pages no longer in the list (deleted, or given another address) keep nothing.
     if (!cancelled(cancel)) {
@@ -83,6 +92,39 @@ int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
                 urls.append(worker.watcherAtIndex(i)->url());
         }
         history.retainOnly(urls);
+    }
+    return changes;
+}
+
+int VQCheckCycle::runWatchers(VQWatchersWorker& worker, const QList<VQWatcherPtr>& watchers,
+                              const Callbacks& callbacks, const platform::CancelFlag& cancel)
+{
+    std::optional<platform::FetchCancelScope> scope;
+    if (cancel)
+        scope.emplace(cancel);
+
+    VQChangeHistory history = VQChangeHistory::inApplicationFolder();
+    int changes = 0;
+    for (const VQWatcherPtr& watcher : watchers) {
+        if (cancelled(cancel))
+            break;
+        QString title;
+        VQChangeHistory::Version previous;
+        bool listed = false;
+        {
+            const std::lock_guard guard(worker.lock());
+            const qint32 count = worker.watchersCount();
+            for (qint32 i = 0; i < count && !listed; ++i)
+                listed = watcher && worker.watcherAtIndex(i) == watcher;
+            if (listed) {
+                title = watcher->title();
+                previous.text = watcher->lastContent();
+                if (watcher->lastUpdate())
+                    previous.time = *watcher->lastUpdate();
+            }
+        }
+        if (listed && checkWatcher(worker, history, watcher, title, previous, callbacks, cancel))
+            ++changes;
     }
     return changes;
 }

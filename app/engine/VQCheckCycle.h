@@ -32,4 +32,9 @@ public:
     // given) is set the running fetch aborts and the cycle stops before the next watcher.
     static int run(VQWatchersWorker& worker, const Callbacks& callbacks,
                    const platform::CancelFlag& cancel = {});
+
+    // The same over just these watchers, in the order given; those no longer in the list are
+    // passed over.
+    static int runWatchers(VQWatchersWorker& worker, const QList<VQWatcherPtr>& watchers,
+                           const Callbacks& callbacks, const platform::CancelFlag& cancel = {});
 };

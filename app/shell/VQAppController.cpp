@@ -64,7 +64,6 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
 {
     if (!m_watchersWorker)
         m_watchersWorker = std::make_unique<VQWatchersWorker>();
-    m_currentlyChecking = false;
     m_dockStatusItem = std::make_unique<VQDockStatusItem>();
     m_saveTimer = new QTimer(this);
     m_saveTimer->setSingleShot(true);
@@ -209,15 +208,18 @@ void VQAppController::windowWillClose()
 
 void VQAppController::applicationWillTerminate()
 {
-    if (m_cancel) {
-        {
-            const std::lock_guard guard(m_handOverMutex);
-            m_cancel->store(true);
-        }
-        m_handOverDone.notify_all();
+    std::deque<CheckRequest> dropped;
+    {
+        const std::lock_guard guard(m_queueMutex);
+        m_terminating = true;
+        dropped.swap(m_checkQueue);
     }
+    cancelRunningCheck();
     if (m_checkThread.joinable())
         m_checkThread.join();
+    for (CheckRequest& request : dropped)
+        for (const CheckReport& report : request.reports)
+            report({}, false);
     if (m_saveTimer)
         m_saveTimer->stop();
     // A save in progress finishes first; the list's own save at its end comes after it.
@@ -232,19 +234,118 @@ void VQAppController::applicationWillTerminate()
 
 void VQAppController::checkNowAction(QObject*)
 {
-    if (!m_watchersWorker)
+    queueCheck(CheckRequest{});
+}
+
+void VQAppController::checkNowAndReport(CheckReport report)
+{
+    CheckRequest request;
+    request.reports.push_back(std::move(report));
+    queueCheck(std::move(request));
+}
+
+void VQAppController::checkWatchers(const QList<VQWatcherPtr>& watchers)
+{
+    if (watchers.isEmpty())
         return;
-    bool idle = false;
-    if (!m_currentlyChecking.compare_exchange_strong(idle, true))
+    CheckRequest request;
+    request.wholeList = false;
+    request.watchers = watchers;
+    queueCheck(std::move(request));
+}
+
+void VQAppController::queueCheck(CheckRequest request)
+{
+    std::vector<CheckReport> refused;
+    {
+        const std::lock_guard guard(m_queueMutex);
+        if (!m_watchersWorker || m_terminating) {
+            refused = std::move(request.reports);
+        } else if (request.wholeList && m_wholeListRunning) {
+            // A cycle over the whole list runs: the request is that cycle.
+            for (CheckReport& report : request.reports)
+                m_runningReports.push_back(std::move(report));
+        } else {
+            const auto waiting = std::find_if(
+                m_checkQueue.begin(), m_checkQueue.end(),
+                [&](const CheckRequest& queued) { return queued.wholeList == request.wholeList; });
+            if (waiting != m_checkQueue.end()) {
+                // One waiting request of each kind takes in the later ones.
+                waiting->watchers += request.watchers;
+                for (CheckReport& report : request.reports)
+                    waiting->reports.push_back(std::move(report));
+            } else {
+                m_checkQueue.push_back(std::move(request));
+            }
+            // Testing for a running thread and marking one as running are one step, so that
+            // requests in quick succession never start two threads.
+            if (!m_currentlyChecking) {
+                m_currentlyChecking = true;
+                // A finished thread has cleared the flag as its last step; collect it.
+                if (m_checkThread.joinable())
+                    m_checkThread.join();
+                m_checkThread = std::thread([this] { checkThread(); });
+            }
+        }
+    }
+    for (const CheckReport& report : refused)
+        report({}, false);
+}
+
+void VQAppController::stopCheckingAction(QObject*)
+{
+    std::deque<CheckRequest> dropped;
+    {
+        const std::lock_guard guard(m_queueMutex);
+        dropped.swap(m_checkQueue);
+    }
+    cancelRunningCheck();
+    for (CheckRequest& request : dropped)
+        for (const CheckReport& report : request.reports)
+            report({}, false);
+}
+
+void VQAppController::cancelRunningCheck()
+{
+    platform::CancelFlag cancel;
+    {
+        const std::lock_guard guard(m_queueMutex);
+        cancel = m_cancel;
+    }
+    if (!cancel)
         return;
-    // A finished cycle's thread has cleared the flag as its last step; collect it.
-    if (m_checkThread.joinable())
-        m_checkThread.join();
-    m_cancel = std::make_shared<std::atomic_bool>(false);
-    m_checkThread = std::thread([this] { checkThread(); });
+    {
+        const std::lock_guard guard(m_handOverMutex);
+        cancel->store(true);
+    }
+    m_handOverDone.notify_all();
 }
 
 void VQAppController::checkThread()
+{
+    for (;;) {
+        CheckRequest request;
+        platform::CancelFlag cancel;
+        {
+            const std::lock_guard guard(m_queueMutex);
+            if (m_checkQueue.empty() || m_terminating) {
+                m_currentlyChecking = false;
+                return;
+            }
+            request = std::move(m_checkQueue.front());
+            m_checkQueue.pop_front();
+            // A stopped cycle's flag stays set; what was asked for after it starts afresh.
+            if (!m_cancel || m_cancel->load())
+                m_cancel = std::make_shared<std::atomic_bool>(false);
+            cancel = m_cancel;
+            m_wholeListRunning = request.wholeList;
+            m_runningReports = std::move(request.reports);
+        }
+        runCheck(request, cancel);
+    }
+}
+
+void VQAppController::runCheck(const CheckRequest& request, const platform::CancelFlag& cancel)
 {
     postToUi([this] {
         m_changedInCycle.clear();
@@ -253,12 +354,15 @@ void VQAppController::checkThread()
         startProgressIndicator();
     });
 
+    QList<VQWatcherPtr> changed;
     VQCheckCycle::Callbacks callbacks;
-    callbacks.willCheck = [this](const QString& title) {
+    callbacks.willCheck = [this, &cancel](const QString& title) {
         postToUiAndWait(
-            [this, title] { showStatus(tr("Checking %1").arg(VQDisplayText::elided(title))); });
+            [this, title] { showStatus(tr("Checking %1").arg(VQDisplayText::elided(title))); },
+            cancel);
     };
-    callbacks.didChange = [this](const VQWatcherPtr& watcher) {
+    callbacks.didChange = [this, &changed](const VQWatcherPtr& watcher) {
+        changed.append(watcher);
         postToUi([this, watcher] {
             m_changedInCycle.append(watcher);
             updateDockStatus();
@@ -267,20 +371,67 @@ void VQAppController::checkThread()
             reloadData();
         });
     };
-    const int changes = VQCheckCycle::run(*m_watchersWorker, callbacks, m_cancel);
+    if (request.wholeList)
+        VQCheckCycle::run(*m_watchersWorker, callbacks, cancel);
+    else
+        VQCheckCycle::runWatchers(*m_watchersWorker, request.watchers, callbacks, cancel);
 
-    postToUi([this, changes] {
-        reloadData();
-        stopProgressIndicator();
-        showStatus(QStringLiteral(" "));
-        showStatus(tr("Idle"));
-        if (changes > 0)
-            scheduleSave();
-        notifyChangesOfCycle();
-        Q_EMIT currentlyCheckingChanged(false);
-        Q_EMIT checkCycleFinished(changes);
-    });
-    m_currentlyChecking = false;
+    std::vector<CheckReport> reports;
+    {
+        const std::lock_guard guard(m_queueMutex);
+        reports = std::move(m_runningReports);
+        m_runningReports.clear();
+        m_wholeListRunning = false;
+    }
+    const bool completed = !cancel->load();
+    postToUi(
+        [this, changed, completed, wholeList = request.wholeList, reports = std::move(reports)] {
+            reloadData();
+            stopProgressIndicator();
+            showStatus(QStringLiteral(" "));
+            showStatus(tr("Idle"));
+            if (!changed.isEmpty()) {
+                scheduleSave();
+                revealFirstChangedRow(changed);
+            }
+            // The desktop hears of what a cycle over the whole list found.
+            if (wholeList)
+                notifyChangesOfCycle();
+            Q_EMIT currentlyCheckingChanged(false);
+            Q_EMIT checkCycleFinished(int(changed.size()));
+            for (const CheckReport& report : reports)
+                report(changed, completed);
+        });
+}
+
+void VQAppController::revealFirstChangedRow(const QList<VQWatcherPtr>& changed)
+{
+    QTableView* table = m_watcherTableView;
+    VQWatchersWorker* worker = m_watchersWorker.get();
+    if (!table || !worker || !table->model())
+        return;
+    // Rows marked updated, and the first row changed by this cycle.
+    QList<int> updatedRows;
+    int firstChanged = -1;
+    {
+        const std::lock_guard guard(worker->lock());
+        const qint32 count = worker->watchersCount();
+        for (qint32 i = 0; i < count; ++i) {
+            const VQWatcherPtr watcher = worker->watcherAtIndex(i);
+            if (!watcher || watcher->status() != VQWatcher::StatusUpdated)
+                continue;
+            updatedRows.append(i);
+            if (firstChanged < 0 && changed.contains(watcher))
+                firstChanged = i;
+        }
+    }
+    if (firstChanged < 0)
+        return;
+    const QRect shown = table->viewport()->rect();
+    for (int row : updatedRows)
+        if (shown.intersects(table->visualRect(table->model()->index(row, 0))))
+            return;
+    table->scrollTo(table->model()->index(firstChanged, 0), QAbstractItemView::EnsureVisible);
 }
 
 void VQAppController::postToUi(std::function<void()> effect)
@@ -300,12 +451,12 @@ void VQAppController::postToUi(std::function<void()> effect)
         Qt::QueuedConnection);
 }
 
-void VQAppController::postToUiAndWait(std::function<void()> effect)
+void VQAppController::postToUiAndWait(std::function<void()> effect,
+                                      const platform::CancelFlag& cancel)
 {
-    // Not BlockingQueuedConnection: termination waits for this thread on the UI thread, so
-    // the wait has to end when the cycle is cancelled as well.
+    // Not BlockingQueuedConnection: termination and Stop Checking wait for this thread on the
+    // UI thread, so the wait has to end when the cycle is cancelled as well.
     auto ran = std::make_shared<bool>(false);
-    const platform::CancelFlag cancel = m_cancel;
     postToUi([this, effect = std::move(effect), ran] {
         effect();
         {

@@ -12,11 +12,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -92,8 +94,22 @@ public:
     // Stops a running cycle (its fetch aborts), waits for it, then destroys the list owner,
     // which writes the list file. Later calls do nothing.
     void applicationWillTerminate();
-    // Starts a check cycle on its own thread unless one runs (one atomic step).
+    // Checks every watcher on the checking thread, unless a cycle over the whole list runs or
+    // waits already (testing and queueing are one atomic step).
     void checkNowAction(QObject* sender = nullptr);
+    // What a check found, on the UI thread: the watchers found changed, in check order, and
+    // whether the check ran to its end (false when stopped, or when the application quit
+    // first).
+    using CheckReport = std::function<void(const QList<VQWatcherPtr>& changed, bool completed)>;
+    // Check Now, reporting when that cycle ends; a cycle over the whole list that runs already
+    // is the one reported.
+    void checkNowAndReport(CheckReport report);
+    // Checks just these watchers soon, on the checking thread: after the running cycle,
+    // never beside it. New watchers are checked so.
+    void checkWatchers(const QList<VQWatcherPtr>& watchers);
+    // Ends the running check once its fetch is cancelled (as quitting does) and drops the
+    // checks waiting after it; what was checked stays stored.
+    void stopCheckingAction(QObject* sender = nullptr);
     // (Re)starts the repeating checking timer with the frequency preference's period.
     void scheduleCheckingTimer();
     // The status timer's line: how long until the next automatic check (not during a cycle).
@@ -227,11 +243,25 @@ Q_SIGNALS:
     void listSaved(bool ok);
 
 private:
+    // A check waiting for the checking thread: the whole list, or just some watchers.
+    struct CheckRequest
+    {
+        bool wholeList = true;
+        QList<VQWatcherPtr> watchers;
+        std::vector<CheckReport> reports;
+    };
+    void queueCheck(CheckRequest request);
+    // Sets the running check's cancel flag and ends its wait for the UI thread.
+    void cancelRunningCheck();
+    // The checking thread: runs the queued checks one after another, then ends.
     void checkThread();
+    void runCheck(const CheckRequest& request, const platform::CancelFlag& cancel);
+    // Scrolls the first row this check changed into view when no updated row is in view.
+    void revealFirstChangedRow(const QList<VQWatcherPtr>& changed);
     // Runs the function on the UI thread after everything posted before it.
     void postToUi(std::function<void()> effect);
-    // The same, waiting until it ran (or the cycle is cancelled).
-    void postToUiAndWait(std::function<void()> effect);
+    // The same, waiting until it ran (or the check is cancelled).
+    void postToUiAndWait(std::function<void()> effect, const platform::CancelFlag& cancel);
     // The debounced save, written on a thread of its own.
     void saveInBackground();
     void showStatus(const QString& text);
@@ -268,9 +298,17 @@ private:
     // The watchers found changed in the running or last cycle, in the order found.
     QList<VQWatcherPtr> m_changedInCycle;
 
-    // The cycle thread and its cancellation; m_handOverMutex guards the blocking hand-over.
+    // The checking thread (started and joined on the UI thread) and its queue. m_queueMutex
+    // guards the queue, the running check's cancel flag and reports, and the two flags below;
+    // m_handOverMutex guards the blocking hand-over. Never take m_queueMutex while holding
+    // m_handOverMutex or the list's lock.
     std::thread m_checkThread;
+    std::mutex m_queueMutex;
+    std::deque<CheckRequest> m_checkQueue;
     platform::CancelFlag m_cancel;
+    std::vector<CheckReport> m_runningReports;
+    bool m_wholeListRunning = false;
+    bool m_terminating = false;
     std::mutex m_handOverMutex;
     std::condition_variable m_handOverDone;
     // The background save; both flags are used on the UI thread only.

@@ -234,16 +234,31 @@ private slots:
             VQFileManagement::pathInApplicationFolderForFile(VQWatchersWorker::fileName())));
     }
 
+    void selectionAndScrollSurviveACheck_data()
+    {
+        // Rows 40 and below are in view, row 40 is selected; the cycle changes one row.
+        QTest::addColumn<int>("changedRow");
+        QTest::addColumn<int>("updatedBefore"); // a row already marked updated, or -1
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("changed row in view") << 42 << -1 << false;
+        QTest::newRow("changed row out of view") << 75 << -1 << true;
+        QTest::newRow("another updated row in view") << 75 << 41 << false;
+    }
+
     void selectionAndScrollSurviveACheck()
     {
-        // A long list in which one row far down changes during the cycle.
+        QFETCH(int, changedRow);
+        QFETCH(int, updatedBefore);
+        QFETCH(bool, scrolls);
         QList<VQWatcherPtr> watchers;
         for (int i = 0; i < 80; ++i) {
             const QByteArray path = "/p" + QByteArray::number(i);
             m_server->setRoute(path, HttpResponse::html(page(path)));
             VQWatcherPtr w = watcher(path, QStringLiteral("P%1").arg(i));
-            if (i != 70)
+            if (i != changedRow)
                 w->setLastContent(QString::fromUtf8(page(path)));
+            if (i == updatedBefore)
+                w->setStatus(VQWatcher::StatusUpdated);
             watchers << w;
         }
         setList(watchers);
@@ -255,6 +270,8 @@ private slots:
         table->scrollTo(table->model()->index(40, 0), QAbstractItemView::PositionAtTop);
         const int scrolled = table->verticalScrollBar()->value();
         QVERIFY(scrolled > 0);
+        QVERIFY(
+            !table->viewport()->rect().intersects(table->visualRect(table->model()->index(75, 0))));
         QSignalSpy reset(table->model(), &QAbstractItemModel::modelReset);
         QSignalSpy changed(table->model(), &QAbstractItemModel::dataChanged);
         QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
@@ -262,12 +279,18 @@ private slots:
         m_controller->checkNowAction();
         QVERIFY(finished.wait(20000));
         QCOMPARE(finished.first().first().toInt(), 1);
+        // Only the changed row was reported, and the selection did not move.
         QCOMPARE(reset.size(), 0);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().at(0).toModelIndex().row(), 70);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), changedRow);
         QCOMPARE(m_controller->selectedRow(), 40);
-        QCOMPARE(table->verticalScrollBar()->value(), scrolled);
-        QCOMPARE(rowText(70, 0), QStringLiteral("\u202271\u2022"));
+        QCOMPARE(rowText(changedRow, 0), QStringLiteral("\u2022%1\u2022").arg(changedRow + 1));
+        if (scrolls) {
+            QVERIFY(table->viewport()->rect().intersects(
+                table->visualRect(table->model()->index(changedRow, 0))));
+        } else {
+            QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+        }
     }
 
     void cycleWithoutChangeLeavesBadgeAndAttentionAlone()
