@@ -2,6 +2,7 @@
 
 #include "engine/VQApplicationIdentity.h"
 #include "engine/VQCheckCycle.h"
+#include "engine/VQCheckReport.h"
 #include "engine/VQPreferences.h"
 #include "platform/SystemLog.h"
 #include "shell/VQApplicationService.h"
@@ -19,12 +20,14 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTimer>
 #include <QUiLoader>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +68,7 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
     if (!m_watchersWorker)
         m_watchersWorker = std::make_unique<VQWatchersWorker>();
     m_dockStatusItem = std::make_unique<VQDockStatusItem>();
+    m_undoStack = new QUndoStack(this);
     m_saveTimer = new QTimer(this);
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(2000);
@@ -157,6 +161,20 @@ void VQAppController::awakeFromNib()
                 &VQAppController::activateWindow);
         connect(m_service, &VQApplicationService::checkNowRequested, this,
                 [this] { checkNowAction(m_service); });
+        connect(
+            m_service, &VQApplicationService::checkAndReportRequested, this,
+            [this](const QDBusMessage& call) {
+                QPointer<VQAppController> self(this);
+                checkNowAndReport([self, call](const QList<VQWatcherPtr>& changed, bool completed) {
+                    QString lines;
+                    if (VQWatchersWorker* worker = self ? self->watchersWorker() : nullptr) {
+                        const std::lock_guard guard(worker->lock());
+                        for (const VQWatcherPtr& watcher : changed)
+                            lines += VQCheckReport::changedLine(watcher->title(), watcher->url());
+                    }
+                    VQApplicationService::answerCheck(call, lines, completed);
+                });
+            });
     }
     setupCommands();
 

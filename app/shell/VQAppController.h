@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
@@ -142,8 +143,14 @@ public:
     // The table (VQAppControllerTable.cpp): data source, delegate and double action. Row i
     // is watcher i; the table keeps no copy.
     void setupTable();
-    // The selected row, or -1.
+    // The selected row (the first, when several are), or -1.
     qint32 selectedRow() const;
+    // Every selected row, top down, and their watchers.
+    QList<int> selectedRows() const;
+    QList<VQWatcherPtr> selectedWatchers() const;
+    // Selects the row (when there is one) / the rows of these watchers, and shows them.
+    void selectRow(int row);
+    void selectWatchers(const QList<VQWatcherPtr>& watchers);
     int numberOfRowsInTableView() const;
     // What every row shows, read under one lock, for the model to tell what a reload changed.
     QList<VQWatcherTableModel::RowState> tableRowStates() const;
@@ -174,6 +181,24 @@ public:
     void clearAllHightlights(QObject* sender = nullptr);
     void visitWebSiteAction(QObject* sender = nullptr);
     void displayPreferencesAction(QObject* sender = nullptr);
+    // The selected watcher one row up or down (the list's move rule: dropped before row - 1,
+    // or before row + 2); nothing at the first or last row.
+    void moveUpAction(QObject* sender = nullptr);
+    void moveDownAction(QObject* sender = nullptr);
+    // Checks the selected watchers now (after a running check).
+    void checkSelectedAction(QObject* sender = nullptr);
+    // Name, version, what it does, licence and the KXFramework version; Qt's own box.
+    void aboutAction(QObject* sender = nullptr);
+    void aboutQtAction(QObject* sender = nullptr);
+    // Watchers that were just put into the list (by a drop, the service, an import), with
+    // their rows: one undoable step under actionName, saved soon and checked at once.
+    void watchersWereAdded(const QList<std::pair<qint32, VQWatcherPtr>>& added,
+                           const QString& actionName);
+    // Undo and Redo of the changes of the list (Edit menu).
+    class QUndoStack* undoStack() const { return m_undoStack; }
+    // The menu a right click on the table's rows shows: the commands that act on the selected
+    // watchers. Other commands on watchers may add their actions to it.
+    class QMenu* watcherRowMenu() const { return m_rowMenu; }
     // By the item's "tag": 6002, 6004 need a selection and no check; 6003 a selection;
     // 6010 no check; anything else is always enabled.
     bool validateMenuItem(const QAction* item) const;
@@ -255,6 +280,12 @@ private:
     void cancelRunningCheck();
     // The checking thread: runs the queued checks one after another, then ends.
     void checkThread();
+    // Opens the sheet on the watcher; a new one is checked once the sheet gives it an address.
+    void editWatcher(const VQWatcherPtr& watcher, bool isNew);
+    void moveSelectedWatcher(qint32 from, qint32 to, const QString& text);
+    // Whether the user agrees to open count pages at once.
+    bool confirmOpeningPages(int count);
+    void showRowMenu(const QPoint& position);
     void runCheck(const CheckRequest& request, const platform::CancelFlag& cancel);
     // Scrolls the first row this check changed into view when no updated row is in view.
     void revealFirstChangedRow(const QList<VQWatcherPtr>& changed);
@@ -315,6 +346,8 @@ private:
     std::thread m_saveThread;
     bool m_saving = false;
     bool m_saveAgain = false;
+    class QUndoStack* m_undoStack = nullptr;
+    class QMenu* m_rowMenu = nullptr;
     // Pairs each effect posted to the UI thread with its running there (see postToUi).
     std::mutex m_postMutex;
 };

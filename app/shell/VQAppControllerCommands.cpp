@@ -7,16 +7,24 @@
 #include "shell/VQEditWatcherController.h"
 #include "shell/VQPreferencesPanel.h"
 #include "shell/VQToolbar.h"
+#include "shell/VQWatcherListCommands.h"
+
+#include "engine/VQApplicationIdentity.h"
 
 #include "platform/URLWithString.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableView>
+#include <QUndoStack>
 #include <QUrl>
 
 namespace {
@@ -29,6 +37,12 @@ constexpr int TagLaunchURL = 6003;
 constexpr int TagDeleteOrEdit = 6004;
 constexpr int TagCheckNow = 6010;
 constexpr int TagShowChanges = 6011;
+
+// Open Updated Pages asks first when it would open more pages than this.
+constexpr int mostPagesOpenedUnasked = 10;
+
+// The licence the About box names.
+const char* const licence = "GPL-3.0-or-later";
 
 } // namespace
 
@@ -67,6 +81,12 @@ void VQAppController::setupCommands()
     connectAction("clearAllHightlights", &VQAppController::clearAllHightlights);
     connectAction("visitWebSiteAction", &VQAppController::visitWebSiteAction);
     connectAction("displayPreferencesAction", &VQAppController::displayPreferencesAction);
+    connectAction("moveUpAction", &VQAppController::moveUpAction);
+    connectAction("moveDownAction", &VQAppController::moveDownAction);
+    connectAction("checkSelectedAction", &VQAppController::checkSelectedAction);
+    connectAction("stopCheckingAction", &VQAppController::stopCheckingAction);
+    connectAction("aboutAction", &VQAppController::aboutAction);
+    connectAction("aboutQtAction", &VQAppController::aboutQtAction);
     if (QAbstractButton* button = clearHighlightsButton())
         connect(button, &QAbstractButton::clicked, this,
                 [this, button] { clearAllHightlights(button); });
@@ -76,6 +96,28 @@ void VQAppController::setupCommands()
     if (VQApplicationService* bus = service())
         connect(bus, &VQApplicationService::addURLsRequested, this,
                 [this](const QString& text) { serviceAddURL(text); });
+
+    // Undo and Redo name the step they take back or do again.
+    if (QMainWindow* main = window()) {
+        if (auto* editMenu = main->findChild<QMenu*>(QStringLiteral("editMenu"))) {
+            QAction* undo = m_undoStack->createUndoAction(main, tr("&Undo"));
+            undo->setObjectName(QStringLiteral("undoAction"));
+            undo->setShortcuts(QKeySequence::Undo);
+            QAction* redo = m_undoStack->createRedoAction(main, tr("&Redo"));
+            redo->setObjectName(QStringLiteral("redoAction"));
+            redo->setShortcuts(QKeySequence::Redo);
+            editMenu->addAction(undo);
+            editMenu->addAction(redo);
+        }
+    }
+
+    // The row menu offers the commands that act on the selected watchers.
+    m_rowMenu = new QMenu(window());
+    m_rowMenu->setObjectName(QStringLiteral("watcherRowMenu"));
+    for (const char* name :
+         {"launchURLAction", "editWatcherAction", "checkSelectedAction", "deleteWatcherAction"})
+        if (QAction* item = action(QString::fromLatin1(name)))
+            m_rowMenu->addAction(item);
 
     // Menu items and toolbar items are validated whenever the event loop goes idle, as the
     // platform's menus do, so they follow the selection and the check state.
@@ -95,20 +137,33 @@ void VQAppController::validateUserInterfaceItems()
         if (item->property("tag").isValid())
             item->setEnabled(validateMenuItem(item));
     }
+    // The commands without a tag that need a selection, a row to move to or a running check.
+    const QList<int> rows = selectedRows();
+    const int count = m_tableModel ? m_tableModel->rowCount() : 0;
+    const auto enable = [this](const char* name, bool enabled) {
+        if (QAction* item = action(QString::fromLatin1(name)))
+            item->setEnabled(enabled);
+    };
+    enable("moveUpAction", !rows.isEmpty() && rows.first() > 0);
+    enable("moveDownAction", !rows.isEmpty() && rows.first() + 1 < count);
+    enable("checkSelectedAction", !rows.isEmpty() && watchersWorker());
+    enable("stopCheckingAction", currentlyChecking());
     if (auto* bar = main->findChild<VQToolbar*>())
         bar->validateVisibleItems();
 }
 
-void VQAppController::newWatcherAction(QObject* sender)
+void VQAppController::newWatcherAction(QObject*)
 {
     VQWatchersWorker* worker = watchersWorker();
     if (!worker)
         return;
     int count = 0;
+    VQWatcherPtr added;
     {
         const std::lock_guard guard(worker->lock());
         worker->createNewWatcher();
         count = worker->watchersCount();
+        added = worker->watcherAtIndex(count - 1);
     }
     reloadData();
     if (QTableView* table = watcherTableView()) {
@@ -116,7 +171,9 @@ void VQAppController::newWatcherAction(QObject* sender)
         table->selectRow(count - 1);
     }
     scheduleSave();
-    editWatcherAction(sender);
+    // One step takes the new watcher back, with what the sheet gave it.
+    undoStack()->push(new VQAddWatchersCommand(this, {{count - 1, added}}, tr("New Watcher")));
+    editWatcher(added, true);
 }
 
 void VQAppController::editWatcherAction(QObject*)
@@ -130,16 +187,40 @@ void VQAppController::editWatcherAction(QObject*)
         const std::lock_guard guard(worker->lock());
         watcher = worker->watcherAtIndex(row);
     }
-    if (!watcher)
-        return;
+    if (watcher)
+        editWatcher(watcher, false);
+}
+
+void VQAppController::editWatcher(const VQWatcherPtr& watcher, bool isNew)
+{
+    VQEditWatcherCommand::Fields before;
+    if (VQWatchersWorker* worker = watchersWorker()) {
+        const std::lock_guard guard(worker->lock());
+        before = {watcher->url(), watcher->title()};
+    }
     // The list may be gone (termination) before the sheet is; then nothing else runs.
     auto lockFields = [this] {
         VQWatchersWorker* list = watchersWorker();
         return list ? std::unique_lock<std::mutex>(list->lock()) : std::unique_lock<std::mutex>();
     };
-    auto didEdit = [this] {
-        reloadData();
-        scheduleSave();
+    QPointer<VQAppController> self(this);
+    auto didEdit = [self, watcher, before, isNew] {
+        VQWatchersWorker* worker = self ? self->watchersWorker() : nullptr;
+        if (!worker)
+            return;
+        VQEditWatcherCommand::Fields after;
+        {
+            const std::lock_guard guard(worker->lock());
+            after = {watcher->url(), watcher->title()};
+        }
+        self->reloadData();
+        self->scheduleSave();
+        if (isNew) {
+            // The new watcher's page is checked (and named) at once.
+            self->checkWatchers({watcher});
+        } else if (after != before) {
+            self->undoStack()->push(new VQEditWatcherCommand(self, watcher, before, after));
+        }
     };
     VQEditWatcherController::sharedInstance()->showEditWatcherPanel(window(), watcher, lockFields,
                                                                     didEdit);
@@ -147,23 +228,60 @@ void VQAppController::editWatcherAction(QObject*)
 
 void VQAppController::deleteWatcherAction(QObject*)
 {
-    VQWatchersWorker* worker = watchersWorker();
-    const qint32 row = selectedRow();
-    if (!worker || row < 0)
+    const QList<VQWatcherPtr> watchers = selectedWatchers();
+    if (!watchersWorker() || watchers.isEmpty())
         return;
-    qint32 count = 0;
+    undoStack()->push(new VQRemoveWatchersCommand(this, watchers));
+}
+
+void VQAppController::moveUpAction(QObject*)
+{
+    const qint32 row = selectedRow();
+    if (row <= 0 || row >= numberOfRowsInTableView())
+        return;
+    moveSelectedWatcher(row, row - 1, tr("Move Up"));
+}
+
+void VQAppController::moveDownAction(QObject*)
+{
+    const qint32 row = selectedRow();
+    if (row < 0 || row + 1 >= numberOfRowsInTableView())
+        return;
+    // Dropped before the row after the next one, it lands one row lower.
+    moveSelectedWatcher(row, row + 2, tr("Move Down"));
+}
+
+void VQAppController::moveSelectedWatcher(qint32 from, qint32 to, const QString& text)
+{
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker)
+        return;
+    VQWatcherPtr watcher;
     {
         const std::lock_guard guard(worker->lock());
-        worker->removeWorkerAtIndex(row);
-        count = worker->watchersCount();
+        watcher = worker->watcherAtIndex(from);
     }
+    if (watcher)
+        undoStack()->push(new VQMoveWatcherCommand(this, watcher, from, to, text));
+}
+
+void VQAppController::checkSelectedAction(QObject*)
+{
+    checkWatchers(selectedWatchers());
+}
+
+void VQAppController::watchersWereAdded(const VQWatcherListCommand::Placed& added,
+                                        const QString& actionName)
+{
+    if (added.isEmpty())
+        return;
+    QList<VQWatcherPtr> watchers;
+    for (const auto& entry : added)
+        watchers.append(entry.second);
     reloadData();
-    // The row that took the removed one's place is selected, as it was before the removal.
-    if (QTableView* table = watcherTableView(); table && row < count)
-        table->selectRow(row);
-    updateDockStatus();
     scheduleSave();
-    forgetChangesOfRemovedWatchers();
+    undoStack()->push(new VQAddWatchersCommand(this, added, actionName));
+    checkWatchers(watchers);
 }
 
 void VQAppController::launchURLAction(QObject*)
@@ -193,6 +311,21 @@ void VQAppController::launchURLAction(QObject*)
 void VQAppController::launchAllNewURLsAction(QObject*)
 {
     VQWatchersWorker* worker = watchersWorker();
+    if (!worker)
+        return;
+    int updated = 0;
+    {
+        const std::lock_guard guard(worker->lock());
+        const qint32 count = worker->watchersCount();
+        for (qint32 i = 0; i < count; ++i)
+            if (const VQWatcherPtr watcher = worker->watcherAtIndex(i);
+                watcher && watcher->status() != VQWatcher::StatusSeen)
+                ++updated;
+    }
+    // A flood of browser tabs only when the user says so.
+    if (updated > mostPagesOpenedUnasked && !confirmOpeningPages(updated))
+        return;
+    worker = watchersWorker();
     if (!worker)
         return;
     bool changed = false;
@@ -281,13 +414,63 @@ int VQAppController::serviceAddURL(const QString& text)
     VQWatchersWorker* worker = watchersWorker();
     if (!worker)
         return 0;
-    int added = 0;
+    VQWatcherListCommand::Placed added;
     {
         const std::lock_guard guard(worker->lock());
-        added = worker->addWatchersFromServiceText(text);
+        const int count = worker->addWatchersFromServiceText(text);
+        for (int i = 0; i < count; ++i)
+            added.append({i, worker->watcherAtIndex(i)});
     }
     reloadData();
-    if (added > 0)
-        scheduleSave();
-    return added;
+    watchersWereAdded(added, tr("Add Watchers"));
+    return int(added.size());
+}
+
+bool VQAppController::confirmOpeningPages(int count)
+{
+    QMessageBox box(QMessageBox::Question, tr("Open %1 pages?").arg(count),
+                    tr("Open %1 pages?").arg(count), QMessageBox::NoButton, window());
+    box.setInformativeText(
+        tr("Each updated page opens in your web browser, one after another, in list order."));
+    QPushButton* open = box.addButton(tr("Open %1 Pages").arg(count), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(open);
+    box.setObjectName(QStringLiteral("openPagesConfirmation"));
+    box.exec();
+    return box.clickedButton() == open;
+}
+
+void VQAppController::aboutAction(QObject*)
+{
+    QMessageBox box(QMessageBox::NoIcon, tr("About Vantquill"), QString(), QMessageBox::Ok,
+                    window());
+    box.setObjectName(QStringLiteral("aboutBox"));
+    box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(tr("Vantquill %1").arg(QString::fromLatin1(VQApplicationIdentity::version)));
+    box.setInformativeText(
+        tr("Watches web pages and tells you which of them have changed.") + QStringLiteral("\n\n") +
+        tr("Licence: %1").arg(QString::fromLatin1(licence)) + QStringLiteral("\n") +
+        tr("KXFramework %1").arg(QString::fromLatin1(VQ_KXFRAMEWORK_VERSION)));
+    box.exec();
+}
+
+void VQAppController::aboutQtAction(QObject*)
+{
+    QMessageBox::aboutQt(window(), tr("About Qt"));
+}
+
+void VQAppController::showRowMenu(const QPoint& position)
+{
+    QTableView* table = watcherTableView();
+    if (!table || !m_rowMenu)
+        return;
+    // A click outside the selection selects the row under the pointer first.
+    const QModelIndex index = table->indexAt(position);
+    if (index.isValid() && !table->selectionModel()->isRowSelected(index.row(), {}))
+        table->selectRow(index.row());
+    if (!index.isValid() && selectedRows().isEmpty())
+        return;
+    validateUserInterfaceItems();
+    m_rowMenu->popup(table->viewport()->mapToGlobal(position));
 }

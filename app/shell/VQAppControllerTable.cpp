@@ -2,6 +2,7 @@
 
 #include "shell/VQAppController.h"
 
+#include "shell/VQWatcherListCommands.h"
 #include "shell/VQWatcherTableModel.h"
 
 #include "engine/VQPreferences.h"
@@ -14,6 +15,9 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTableView>
+#include <QUndoStack>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,7 +58,7 @@ void VQAppController::setupTable()
     m_tableModel->reloadData();
 
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setDragEnabled(true);
     table->setAcceptDrops(true);
     table->viewport()->setAcceptDrops(true);
@@ -65,6 +69,8 @@ void VQAppController::setupTable()
     table->horizontalHeader()->resizeSection(0, 56);
     table->horizontalHeader()->resizeSection(2, 150);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, &VQAppController::showRowMenu);
     connect(table, &QAbstractItemView::doubleClicked, this,
             [this, table] { doubleClickOnTable(table); });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -75,11 +81,70 @@ void VQAppController::setupTable()
 
 qint32 VQAppController::selectedRow() const
 {
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+QList<int> VQAppController::selectedRows() const
+{
+    QList<int> rows;
     QTableView* table = watcherTableView();
     if (!table || !table->selectionModel() || !table->selectionModel()->hasSelection())
-        return -1;
-    const QModelIndexList rows = table->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+        return rows;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<VQWatcherPtr> VQAppController::selectedWatchers() const
+{
+    QList<VQWatcherPtr> watchers;
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker)
+        return watchers;
+    const QList<int> rows = selectedRows();
+    const std::lock_guard guard(worker->lock());
+    for (int row : rows)
+        if (VQWatcherPtr watcher = worker->watcherAtIndex(row))
+            watchers.append(watcher);
+    return watchers;
+}
+
+void VQAppController::selectRow(int row)
+{
+    QTableView* table = watcherTableView();
+    if (table && table->model() && row >= 0 && row < table->model()->rowCount())
+        table->selectRow(row);
+}
+
+void VQAppController::selectWatchers(const QList<VQWatcherPtr>& watchers)
+{
+    QTableView* table = watcherTableView();
+    VQWatchersWorker* worker = watchersWorker();
+    if (!table || !worker || !table->selectionModel() || watchers.isEmpty())
+        return;
+    QItemSelection selection;
+    int first = -1;
+    {
+        const std::lock_guard guard(worker->lock());
+        const qint32 count = worker->watchersCount();
+        for (qint32 i = 0; i < count; ++i) {
+            if (!watchers.contains(worker->watcherAtIndex(i)))
+                continue;
+            const QModelIndex index = table->model()->index(i, 0);
+            selection.select(index, index);
+            if (first < 0)
+                first = i;
+        }
+    }
+    if (first < 0)
+        return;
+    table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+    table->selectionModel()->setCurrentIndex(table->model()->index(first, 0),
+                                             QItemSelectionModel::NoUpdate);
+    table->scrollTo(table->model()->index(first, 0));
 }
 
 int VQAppController::numberOfRowsInTableView() const
@@ -206,30 +271,29 @@ bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, 
         const QString rows = QString::fromUtf8(data->data(VQWatcherTableModel::RowListType));
         bool ok = false;
         const int from = rows.split(QLatin1Char('-')).value(0).toInt(&ok);
-        int landed = -1;
+        VQWatcherPtr moved;
         if (ok) {
             const std::lock_guard guard(worker->lock());
             const int count = worker->watchersCount();
-            if (from >= 0 && from < count && row >= 0 && row <= count && from != row) {
-                worker->moveWatcherFromIndex(from, row);
-                landed = from < row ? row - 1 : row;
-            }
+            // Dropped before itself or before the next row, it stays where it is.
+            if (from >= 0 && from < count && row >= 0 && row <= count && from != row &&
+                from + 1 != row)
+                moved = worker->watcherAtIndex(from);
         }
-        reloadData();
-        if (landed >= 0) {
-            if (QTableView* table = watcherTableView())
-                table->selectRow(landed);
-            scheduleSave();
-        }
+        if (moved)
+            undoStack()->push(new VQMoveWatcherCommand(this, moved, from, row, tr("Move Watcher")));
+        else
+            reloadData();
         return true;
     }
-    int added = 0;
+    VQWatcherListCommand::Placed added;
     {
         const std::lock_guard guard(worker->lock());
-        added = worker->insertWatchersFromText(data->text(), row);
+        const int count = worker->insertWatchersFromText(data->text(), row);
+        for (int i = 0; i < count; ++i)
+            added.append({row + i, worker->watcherAtIndex(row + i)});
     }
     reloadData();
-    if (added > 0)
-        scheduleSave();
+    watchersWereAdded(added, tr("Add Dropped Watchers"));
     return true;
 }

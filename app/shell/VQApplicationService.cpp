@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 
 VQApplicationService::VQApplicationService(QObject* parent) : QObject(parent) {}
@@ -48,7 +49,8 @@ bool VQApplicationService::isApplicationRunning()
 }
 
 bool VQApplicationService::callRunningApplication(const QString& method,
-                                                  const QVariantList& arguments, QString* error)
+                                                  const QVariantList& arguments, QString* error,
+                                                  QVariantList* answer, int timeoutMs)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -59,12 +61,14 @@ bool VQApplicationService::callRunningApplication(const QString& method,
     QDBusMessage call =
         QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, method);
     call.setArguments(arguments);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         if (error)
             *error = reply.errorMessage();
         return false;
     }
+    if (answer)
+        *answer = reply.arguments();
     return true;
 }
 
@@ -81,4 +85,22 @@ void VQApplicationService::CheckNow()
 void VQApplicationService::AddURLs(const QString& text)
 {
     Q_EMIT addURLsRequested(text);
+}
+
+QString VQApplicationService::CheckNowAndReport(const QDBusMessage& message)
+{
+    message.setDelayedReply(true);
+    Q_EMIT checkAndReportRequested(message);
+    return {};
+}
+
+void VQApplicationService::answerCheck(const QDBusMessage& call, const QString& lines,
+                                       bool completed)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (completed)
+        bus.send(call.createReply(lines));
+    else
+        bus.send(call.createErrorReply(QDBusError::Failed,
+                                       QStringLiteral("the check was stopped before its end")));
 }

@@ -2,15 +2,18 @@
 
 #include "engine/VQApplicationIdentity.h"
 
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
+#include <limits>
+
 // The running application on the session bus: it owns the application's bus name, so only
 // one instance runs, and offers at the application's object path (interface of the same name
-// as the bus name) the methods Activate(), CheckNow() and AddURLs(s text), which it
-// turns into Qt signals for the controller, plus the read-only property BadgeCount (the count
-// drawn on the application icon, 0 when none).
+// as the bus name) the methods Activate(), CheckNow(), CheckNowAndReport() -> s and AddURLs(s
+// text), which it turns into Qt signals for the controller, plus the read-only property BadgeCount
+// (the count drawn on the application icon, 0 when none).
 class VQApplicationService : public QObject
 {
     Q_OBJECT
@@ -40,8 +43,11 @@ public:
     static bool isApplicationRunning();
     // Calls a method of the running application; answers false (with a reason in *error)
     // when there is none or the call fails.
+    // The reply's arguments go to *answer (when given); the call waits timeoutMs at most.
+    static constexpr int untilAnswered = std::numeric_limits<int>::max();
     static bool callRunningApplication(const QString& method, const QVariantList& arguments = {},
-                                       QString* error = nullptr);
+                                       QString* error = nullptr, QVariantList* answer = nullptr,
+                                       int timeoutMs = 10000);
 
     int badgeCount() const { return m_badgeCount; }
     void setBadgeCount(int count) { m_badgeCount = count; }
@@ -50,11 +56,20 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Activate();
     Q_SCRIPTABLE void CheckNow();
     Q_SCRIPTABLE void AddURLs(const QString& text);
+    // Checks every watcher and answers when that check ends: one line per changed watcher,
+    // as `vantquill --check` prints them. A check that is stopped or cut short by quitting
+    // answers an error.
+    Q_SCRIPTABLE QString CheckNowAndReport(const QDBusMessage& message);
+
+    // The answer to a CheckNowAndReport call.
+    static void answerCheck(const QDBusMessage& call, const QString& lines, bool completed);
 
 Q_SIGNALS:
     // Show and raise the main window.
     void activateRequested();
     void checkNowRequested();
+    // A CheckNowAndReport call, to be answered with answerCheck().
+    void checkAndReportRequested(const QDBusMessage& call);
     // Text whose "http://" lines become watchers (the system service).
     void addURLsRequested(const QString& text);
 

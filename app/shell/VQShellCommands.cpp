@@ -2,6 +2,7 @@
 
 #include "engine/VQApplicationIdentity.h"
 #include "engine/VQCheckCycle.h"
+#include "engine/VQCheckReport.h"
 #include "engine/VQCommandFailure.h"
 #include "engine/VQPreferences.h"
 #include "engine/VQTranslations.h"
@@ -25,15 +26,6 @@ QIcon applicationIcon()
         icon.addFile(QStringLiteral(":/vantquill/icons/hicolor/%1x%1/apps/vantquill.png").arg(size),
                      QSize(size, size));
     return icon;
-}
-
-// One line per changed watcher: title, a tab, address; neither may break the line.
-QString oneLine(QString text)
-{
-    for (QChar& c : text)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    return text;
 }
 
 } // namespace
@@ -88,14 +80,20 @@ int runApplication(int& argc, char** argv)
 int runCheckCommand()
 {
     if (VQApplicationService::isApplicationRunning()) {
+        // The running application checks and answers when its cycle ends, however long the
+        // cycle takes.
         QString error;
-        if (!VQApplicationService::callRunningApplication(QStringLiteral("CheckNow"), {}, &error))
-            return fail(QCoreApplication::translate(
-                            "VQShellCommands", "the running application did not take the check: %1")
-                            .arg(error));
-        std::puts(qPrintable(QCoreApplication::translate(
-            "VQShellCommands",
-            "Vantquill is running: it checks every watcher now and shows what changed.")));
+        QVariantList answer;
+        if (!VQApplicationService::callRunningApplication(QStringLiteral("CheckNowAndReport"), {},
+                                                          &error, &answer,
+                                                          VQApplicationService::untilAnswered))
+            return fail(
+                QCoreApplication::translate("VQShellCommands",
+                                            "the running application did not finish the check: %1")
+                    .arg(error));
+        const QByteArray lines = answer.value(0).toString().toUtf8();
+        std::fwrite(lines.constData(), 1, size_t(lines.size()), stdout);
+        std::fflush(stdout);
         return 0;
     }
 
@@ -106,8 +104,7 @@ int runCheckCommand()
         QString line;
         {
             const std::lock_guard guard(worker.lock());
-            line = oneLine(watcher->title()) + QLatin1Char('\t') + oneLine(watcher->url()) +
-                   QLatin1Char('\n');
+            line = VQCheckReport::changedLine(watcher->title(), watcher->url());
         }
         std::fputs(line.toUtf8().constData(), stdout);
         std::fflush(stdout);

@@ -210,7 +210,9 @@ Qt::ItemFlags VQWatcherTableModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    // Rows take no drop onto themselves, so the view counts a drop on a row's upper half as
+    // one before it and on its lower half as one after it.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
 QStringList VQWatcherTableModel::mimeTypes() const

@@ -172,14 +172,19 @@ private slots:
         QCOMPARE(properties.value(QStringLiteral("count")).toLongLong(), 1);
         QCOMPARE(properties.value(QStringLiteral("count-visible")).toBool(), true);
 
-        // The headless check hands over to the running application.
+        // The headless check hands over to the running application, waits for its cycle and
+        // prints the changed watcher as it would alone; a slow page shows that it waits.
+        HttpResponse changed = HttpResponse::html("<html><body>News of the next day</body></html>");
+        changed.delayMs = 1500;
+        m_server.setRoute("/news", changed);
         QProcess check;
         check.setProcessEnvironment(m_environment);
         check.start(QStringLiteral(VQ_EXECUTABLE_PATH), {QStringLiteral("--check")});
         QVERIFY(check.waitForFinished(20000));
         QCOMPARE(check.exitCode(), 0);
-        QVERIFY(check.readAllStandardOutput().contains("running"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(), 2, 20000);
+        QCOMPARE(QString::fromUtf8(check.readAllStandardOutput()),
+                 QStringLiteral("E2E News\t%1\n").arg(m_server.url("/news")));
+        QCOMPARE(m_server.requestCount(), 2);
 
         // Close the window through its Close Window command.
         QProcess xdotool;
@@ -199,7 +204,7 @@ private slots:
         const VQWatcherPtr watcher = reread.watcherAtIndex(0);
         QCOMPARE(watcher->title(), QStringLiteral("E2E News"));
         QCOMPARE(watcher->status(), VQWatcher::StatusUpdated);
-        QVERIFY(watcher->lastContent().contains(QStringLiteral("News of the day")));
+        QVERIFY(watcher->lastContent().contains(QStringLiteral("News of the next day")));
         QVERIFY(watcher->lastUpdate().has_value());
     }
 

@@ -1,0 +1,21 @@
+#include "engine/VQCheckReport.h"
+
+namespace VQCheckReport {
+namespace {
+
+QString oneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+} // namespace
+
+QString changedLine(const QString& title, const QString& url)
+{
+    return oneLine(title) + QLatin1Char('\t') + oneLine(url) + QLatin1Char('\n');
+}
+
+} // namespace VQCheckReport

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// What a check prints for a changed watcher (`vantquill --check`, alone or handed over to
+// the running application): title, a tab, address and a line feed; tabs and line breaks
+// inside either become blanks, so each change is one line.
+namespace VQCheckReport {
+
+QString changedLine(const QString& title, const QString& url);
+
+} // namespace VQCheckReport
