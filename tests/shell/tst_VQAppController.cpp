@@ -8,20 +8,26 @@
 #include "engine/VQWatchersWorker.h"
 #include "platform/NamedImages.h"
 #include "shell/VQDockStatusItem.h"
+#include "shell/VQEditWatcherController.h"
 
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 using vqtest::HttpRequest;
@@ -291,6 +297,134 @@ private slots:
         } else {
             QCOMPARE(table->verticalScrollBar()->value(), scrolled);
         }
+    }
+
+    void newWatcherIsCheckedAtOnce_data()
+    {
+        QTest::addColumn<QString>("typedTitle");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no title: the page's") << ""
+                                              << "Fresh page";
+        QTest::newRow("a typed title stays") << "Mine"
+                                             << "Mine";
+    }
+
+    void newWatcherIsCheckedAtOnce()
+    {
+        QFETCH(QString, typedTitle);
+        QFETCH(QString, title);
+        m_server->setRoute("/fresh",
+                           HttpResponse::html("<html><head><title>Fresh\n page</title></head>"
+                                              "<body>fresh</body></html>"));
+        setList({});
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        m_controller->newWatcherAction();
+        auto* sheet = VQEditWatcherController::sharedInstance();
+        QVERIFY(sheet->window()->isVisible());
+        // Typed without the scheme, as users do; the sheet puts "http://" in front.
+        sheet->urlTextField()->setText(m_server->url("/fresh").mid(7));
+        sheet->titleTextField()->setText(typedTitle);
+        sheet->normalizeURL();
+        sheet->okAction();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(m_server->requestedTargets(), QList<QByteArray>{"/fresh"});
+        VQWatchersWorker* worker = m_controller->watchersWorker();
+        const std::lock_guard guard(worker->lock());
+        QCOMPARE(worker->watchersCount(), 1);
+        QCOMPARE(worker->watcherAtIndex(0)->title(), title);
+        QVERIFY(worker->watcherAtIndex(0)->lastContent().contains(QStringLiteral("fresh")));
+    }
+
+    void additionsWaitForTheRunningCycle()
+    {
+        // Requests are recorded as they arrive; two at once would show as an overlap.
+        std::atomic_int open{0};
+        std::atomic_bool overlapped{false};
+        const auto slowPage = [&](const HttpRequest&) {
+            if (++open > 1)
+                overlapped = true;
+            QThread::msleep(150);
+            --open;
+            return HttpResponse::html(page("slow"));
+        };
+        for (const char* path : {"/c1", "/c2", "/added"})
+            m_server->setHandler(path, slowPage);
+        setList({watcher("/c1", "C1"), watcher("/c2", "C2")});
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        m_controller->checkNowAction();
+        QTRY_VERIFY(m_server->requestCount() == 1);
+        QCOMPARE(m_controller->serviceAddURL(m_server->url("/added")), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
+        // The cycle walks by index, so the watcher the addition pushed down is met once more;
+        // the new watcher's own check comes after the cycle's end.
+        QCOMPARE(m_server->requestedTargets(),
+                 (QList<QByteArray>{"/c1", "/c1", "/c2", "/added"}));
+        QVERIFY(!overlapped);
+        // The added watcher was named after its page at its first check.
+        VQWatchersWorker* worker = m_controller->watchersWorker();
+        const std::lock_guard guard(worker->lock());
+        QCOMPARE(worker->watcherAtIndex(0)->title(), QStringLiteral("t"));
+    }
+
+    void checkSelectedChecksOnlyThose()
+    {
+        for (const char* path : {"/s0", "/s1", "/s2", "/s3"})
+            m_server->setRoute(path, HttpResponse::html(page(path)));
+        setList({watcher("/s0", "S0"), watcher("/s1", "S1"), watcher("/s2", "S2"),
+                 watcher("/s3", "S3")});
+        QTableView* table = m_controller->watcherTableView();
+        table->selectionModel()->select(table->model()->index(3, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->selectionModel()->select(table->model()->index(1, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        m_controller->validateUserInterfaceItems();
+        QAction* item = m_controller->action(QStringLiteral("checkSelectedAction"));
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toInt(), 2);
+        // In list order.
+        QCOMPARE(m_server->requestedTargets(), (QList<QByteArray>{"/s1", "/s3"}));
+    }
+
+    void stopCheckingDuringAFetchThatNeverAnswers()
+    {
+        HttpResponse never;
+        never.neverAnswer = true;
+        m_server->setRoute("/done", HttpResponse::html(page("done")));
+        m_server->setRoute("/never", never);
+        m_server->setRoute("/after", HttpResponse::html(page("after")));
+        setList({watcher("/done", "Done"), watcher("/never", "Never"), watcher("/after", "After")});
+        QSignalSpy finished(m_controller.get(), &VQAppController::checkCycleFinished);
+        QSignalSpy saved(m_controller.get(), &VQAppController::listSaved);
+        QAction* stop = m_controller->action(QStringLiteral("stopCheckingAction"));
+        m_controller->validateUserInterfaceItems();
+        QVERIFY(!stop->isEnabled());
+        m_controller->checkNowAction();
+        QTRY_VERIFY(m_server->requestCount() == 2);
+        m_controller->validateUserInterfaceItems();
+        QVERIFY(stop->isEnabled());
+        QElapsedTimer clock;
+        clock.start();
+        stop->trigger();
+        QVERIFY(finished.wait(10000));
+        QVERIFY2(clock.elapsed() < 10000, "the fetch was cancelled, not waited for");
+        QCOMPARE(finished.first().first().toInt(), 1);
+        QTRY_VERIFY(!m_controller->currentlyChecking());
+        QCOMPARE(m_controller->statusTextField()->text(), QStringLiteral("Idle"));
+        QCOMPARE(m_server->requestCount(), 2); // the cycle stopped
+        // The finished result is kept, in the list and in the file.
+        QTRY_VERIFY(!saved.isEmpty());
+        VQWatchersWorker reread(VQWatchersWorker::Mode::ReadOnly);
+        const std::lock_guard guard(reread.lock());
+        QCOMPARE(reread.watcherAtIndex(0)->status(), VQWatcher::StatusUpdated);
+        QCOMPARE(reread.watcherAtIndex(1)->status(), VQWatcher::StatusSeen);
+        // A later Check Now runs again.
+        m_server->setRoute("/never", HttpResponse::html(page("now")));
+        m_controller->checkNowAction();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
+        QCOMPARE(m_server->requestCount(), 5);
     }
 
     void cycleWithoutChangeLeavesBadgeAndAttentionAlone()

@@ -10,10 +10,14 @@
 #include "engine/VQPreferences.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTimer>
 
 using namespace vqtest;
@@ -212,6 +216,97 @@ private slots:
         f.controller->launchAllNewURLsAction();
         QVERIFY(browser.opened.isEmpty());
         QCOMPARE(lastBadge(badge), 0);
+    }
+
+    void openingManyPagesAsksFirst_data()
+    {
+        QTest::addColumn<int>("updated");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("ten open unasked") << 10 << false << false;
+        QTest::newRow("eleven, agreed") << 11 << true << true;
+        QTest::newRow("eleven, cancelled") << 11 << true << false;
+    }
+
+    void openingManyPagesAsksFirst()
+    {
+        QFETCH(int, updated);
+        QFETCH(bool, asked);
+        QFETCH(bool, agree);
+        UrlRecorder browser;
+        QList<VQWatcherPtr> list{watcher(QStringLiteral("seen"))};
+        QList<QUrl> expected;
+        for (int i = 0; i < updated; ++i) {
+            list.append(watcher(QStringLiteral("p%1").arg(i), VQWatcher::StatusUpdated));
+            expected.append(QUrl(QStringLiteral("http://p%1.test/").arg(i)));
+        }
+        QVERIFY(f.make(list));
+        QString question;
+        bool answered = false;
+        // The question is modal: answer it from the event loop it runs.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            question = box->text();
+            answered = true;
+            for (QAbstractButton* button : box->buttons())
+                if ((box->buttonRole(button) == QMessageBox::AcceptRole) == agree) {
+                    button->click();
+                    return;
+                }
+        });
+        menuItem("launchAllNewURLsAction")->trigger();
+        QCOMPARE(answered, asked);
+        if (asked)
+            QCOMPARE(question, QStringLiteral("Open %1 pages?").arg(updated));
+        if (!asked || agree) {
+            // In list order, each marked seen.
+            QCOMPARE(browser.opened, expected);
+            QCOMPARE(f.at(updated)->status(), VQWatcher::StatusSeen);
+        } else {
+            QVERIFY(browser.opened.isEmpty());
+            QCOMPARE(f.at(updated)->status(), VQWatcher::StatusUpdated);
+        }
+    }
+
+    void aboutBoxNamesVersionAndLicence()
+    {
+        QVERIFY(f.make({watcher(QStringLiteral("a"))}));
+        QString text;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->windowTitle() + QLatin1Char('\n') + box->text() + QLatin1Char('\n') +
+                       box->informativeText();
+                box->accept();
+            }
+        });
+        menuItem("aboutAction")->trigger();
+        QVERIFY(text.startsWith(QStringLiteral("About Vantquill\nVantquill " VQ_VERSION_STRING)));
+        QVERIFY(text.contains(QStringLiteral("which of them have changed")));
+        QVERIFY(text.contains(QStringLiteral("Licence: GPL-3.0-or-later")));
+        QVERIFY(text.contains(QStringLiteral("KXFramework " VQ_VERSION_STRING)));
+        QVERIFY(menuItem("aboutQtAction"));
+    }
+
+    void rowMenuOffersTheWatcherCommands()
+    {
+        QVERIFY(f.make({watcher(QStringLiteral("a")), watcher(QStringLiteral("b"))}));
+        QMenu* menu = f.controller->watcherRowMenu();
+        QVERIFY(menu);
+        QStringList names;
+        for (QAction* item : menu->actions())
+            names.append(item->objectName());
+        QCOMPARE(names, (QStringList{"launchURLAction", "editWatcherAction", "checkSelectedAction",
+                                     "deleteWatcherAction"}));
+        // A right click on a row selects it and shows the menu.
+        QTableView* table = f.controller->watcherTableView();
+        const QPoint point = table->visualRect(f.model()->index(1, 1)).center();
+        Q_EMIT table->customContextMenuRequested(point);
+        QCOMPARE(f.controller->selectedRow(), 1);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(menuItem("deleteWatcherAction")->isEnabled());
+        menu->hide();
     }
 
     void clearHighlights()
