@@ -37,6 +37,9 @@ namespace {
 
 VQAppController* appControllerInstance = nullptr;
 
+// See postToUi().
+std::mutex postedCallsMutex;
+
 const char* const mainInterfacePath = ":/vantquill/interface/MainWindow.ui";
 
 // Reports the main window's closing to the controller.
@@ -456,13 +459,14 @@ void VQAppController::postToUi(std::function<void()> effect)
 {
     // Queued calls to one receiver run in the order they were made. The mutex pairs the
     // making of the call here with its running there, so that race checkers, which do not
-    // see Qt's own queue lock, see the hand-over of the captured state.
-    const std::lock_guard guard(m_postMutex);
+    // see Qt's own queue lock, see the hand-over of the captured state; the call takes it
+    // before it reads anything it captured.
+    const std::lock_guard guard(postedCallsMutex);
     QMetaObject::invokeMethod(
         this,
-        [this, effect = std::move(effect)] {
+        [effect = std::move(effect)] {
             {
-                const std::lock_guard handedOver(m_postMutex);
+                const std::lock_guard handedOver(postedCallsMutex);
             }
             effect();
         },

@@ -348,6 +348,4 @@ private:
     bool m_saveAgain = false;
     class QUndoStack* m_undoStack = nullptr;
     class QMenu* m_rowMenu = nullptr;
-    // Pairs each effect posted to the UI thread with its running there (see postToUi).
-    std::mutex m_postMutex;
 };
