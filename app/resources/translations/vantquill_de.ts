@@ -161,6 +161,74 @@
         <source>Ctrl+D</source>
         <translation>Ctrl+D</translation>
     </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move the selected watcher up by one row</source>
+        <translation>Den ausgewählten Wächter eine Zeile nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Alt+Up</source>
+        <translation>Alt+Up</translation>
+    </message>
+    <message>
+        <source>Move Do&amp;wn</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>Move the selected watcher down by one row</source>
+        <translation>Den ausgewählten Wächter eine Zeile nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Alt+Down</source>
+        <translation>Alt+Down</translation>
+    </message>
+    <message>
+        <source>Check &amp;Selected</source>
+        <translation>&amp;Ausgewählte prüfen</translation>
+    </message>
+    <message>
+        <source>Check the selected watchers now</source>
+        <translation>Die ausgewählten Wächter jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+R</source>
+        <translation>Ctrl+Shift+R</translation>
+    </message>
+    <message>
+        <source>S&amp;top Checking</source>
+        <translation>Prüfung a&amp;bbrechen</translation>
+    </message>
+    <message>
+        <source>Stop the running check; what it found so far is kept</source>
+        <translation>Die laufende Prüfung abbrechen; was sie bis dahin gefunden hat, bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>Ctrl+.</source>
+        <translation>Ctrl+.</translation>
+    </message>
+    <message>
+        <source>&amp;About Vantquill</source>
+        <translation>Ü&amp;ber Vantquill</translation>
+    </message>
+    <message>
+        <source>Show the version and the licence of Vantquill</source>
+        <translation>Version und Lizenz von Vantquill anzeigen</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>Über &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Show the version of Qt</source>
+        <translation>Die Version von Qt anzeigen</translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>
@@ -357,6 +425,74 @@
         <source>Show what changed on the selected page</source>
         <translation>Zeigen, was sich auf der ausgewählten Seite geändert hat</translation>
     </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Add Watchers</source>
+        <translation>Wächter hinzufügen</translation>
+    </message>
+    <message>
+        <source>Open %1 pages?</source>
+        <translation>%1 Seiten öffnen?</translation>
+    </message>
+    <message>
+        <source>Each updated page opens in your web browser, one after another, in list order.</source>
+        <translation>Jede aktualisierte Seite wird im Webbrowser geöffnet, eine nach der anderen, in der Reihenfolge der Liste.</translation>
+    </message>
+    <message>
+        <source>Open %1 Pages</source>
+        <translation>%1 Seiten öffnen</translation>
+    </message>
+    <message>
+        <source>About Vantquill</source>
+        <translation>Über Vantquill</translation>
+    </message>
+    <message>
+        <source>Vantquill %1</source>
+        <translation>Vantquill %1</translation>
+    </message>
+    <message>
+        <source>Watches web pages and tells you which of them have changed.</source>
+        <translation>Beobachtet Webseiten und zeigt an, welche sich geändert haben.</translation>
+    </message>
+    <message>
+        <source>Licence: %1</source>
+        <translation>Lizenz: %1</translation>
+    </message>
+    <message>
+        <source>KXFramework %1</source>
+        <translation>KXFramework %1</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>Über Qt</translation>
+    </message>
+    <message>
+        <source>Move Watcher</source>
+        <translation>Wächter verschieben</translation>
+    </message>
+    <message>
+        <source>Add Dropped Watchers</source>
+        <translation>Abgelegte Wächter hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete Watchers</source>
+        <translation>Wächter löschen</translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>
@@ -529,16 +665,12 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>das Hauptfenster kann nicht geladen werden</translation>
     </message>
     <message>
-        <source>the running application did not take the check: %1</source>
-        <translation>die laufende Anwendung hat die Prüfung nicht angenommen: %1</translation>
-    </message>
-    <message>
-        <source>Vantquill is running: it checks every watcher now and shows what changed.</source>
-        <translation>Vantquill läuft: Es prüft jetzt alle Wächter und zeigt an, was sich geändert hat.</translation>
-    </message>
-    <message>
         <source>the watcher list could not be saved</source>
         <translation>die Wächterliste konnte nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>the running application did not finish the check: %1</source>
+        <translation>die laufende Anwendung hat die Prüfung nicht beendet: %1</translation>
     </message>
 </context>
 <context>

@@ -161,6 +161,74 @@
         <source>Ctrl+D</source>
         <translation>Ctrl+D</translation>
     </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Monter d’&amp;un rang</translation>
+    </message>
+    <message>
+        <source>Move the selected watcher up by one row</source>
+        <translation>Monter d’une ligne la page surveillée sélectionnée</translation>
+    </message>
+    <message>
+        <source>Alt+Up</source>
+        <translation>Alt+Up</translation>
+    </message>
+    <message>
+        <source>Move Do&amp;wn</source>
+        <translation>Descendre d’un ran&amp;g</translation>
+    </message>
+    <message>
+        <source>Move the selected watcher down by one row</source>
+        <translation>Descendre d’une ligne la page surveillée sélectionnée</translation>
+    </message>
+    <message>
+        <source>Alt+Down</source>
+        <translation>Alt+Down</translation>
+    </message>
+    <message>
+        <source>Check &amp;Selected</source>
+        <translation>Vérifier la &amp;sélection</translation>
+    </message>
+    <message>
+        <source>Check the selected watchers now</source>
+        <translation>Vérifier maintenant les pages surveillées sélectionnées</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+R</source>
+        <translation>Ctrl+Shift+R</translation>
+    </message>
+    <message>
+        <source>S&amp;top Checking</source>
+        <translation>&amp;Arrêter la vérification</translation>
+    </message>
+    <message>
+        <source>Stop the running check; what it found so far is kept</source>
+        <translation>Arrêter la vérification en cours&#xa0;; ce qu’elle a déjà trouvé est conservé</translation>
+    </message>
+    <message>
+        <source>Ctrl+.</source>
+        <translation>Ctrl+.</translation>
+    </message>
+    <message>
+        <source>&amp;About Vantquill</source>
+        <translation>À &amp;propos de Vantquill</translation>
+    </message>
+    <message>
+        <source>Show the version and the licence of Vantquill</source>
+        <translation>Afficher la version et la licence de Vantquill</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>À propos de &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Show the version of Qt</source>
+        <translation>Afficher la version de Qt</translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>
@@ -357,6 +425,74 @@
         <source>Show what changed on the selected page</source>
         <translation>Afficher ce qui a changé sur la page sélectionnée</translation>
     </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Add Watchers</source>
+        <translation>Ajout de pages surveillées</translation>
+    </message>
+    <message>
+        <source>Open %1 pages?</source>
+        <translation>Ouvrir %1 pages&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Each updated page opens in your web browser, one after another, in list order.</source>
+        <translation>Chaque page mise à jour s’ouvre dans votre navigateur web, l’une après l’autre, dans l’ordre de la liste.</translation>
+    </message>
+    <message>
+        <source>Open %1 Pages</source>
+        <translation>Ouvrir %1 pages</translation>
+    </message>
+    <message>
+        <source>About Vantquill</source>
+        <translation>À propos de Vantquill</translation>
+    </message>
+    <message>
+        <source>Vantquill %1</source>
+        <translation>Vantquill %1</translation>
+    </message>
+    <message>
+        <source>Watches web pages and tells you which of them have changed.</source>
+        <translation>Surveille des pages web et vous signale celles qui ont changé.</translation>
+    </message>
+    <message>
+        <source>Licence: %1</source>
+        <translation>Licence&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>KXFramework %1</source>
+        <translation>KXFramework %1</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>À propos de Qt</translation>
+    </message>
+    <message>
+        <source>Move Watcher</source>
+        <translation>Déplacement de la page surveillée</translation>
+    </message>
+    <message>
+        <source>Add Dropped Watchers</source>
+        <translation>Ajout des pages déposées</translation>
+    </message>
+    <message>
+        <source>Delete Watchers</source>
+        <translation>Suppression des pages surveillées</translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>
@@ -529,16 +665,12 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>la fenêtre principale ne peut pas être chargée</translation>
     </message>
     <message>
-        <source>the running application did not take the check: %1</source>
-        <translation>l’application en cours d’exécution n’a pas accepté la vérification&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>Vantquill is running: it checks every watcher now and shows what changed.</source>
-        <translation>Vantquill est lancé&#xa0;: il vérifie maintenant toutes les pages surveillées et affiche ce qui a changé.</translation>
-    </message>
-    <message>
         <source>the watcher list could not be saved</source>
         <translation>la liste des pages surveillées n’a pas pu être enregistrée</translation>
+    </message>
+    <message>
+        <source>the running application did not finish the check: %1</source>
+        <translation>l’application en cours d’exécution n’a pas terminé la vérification&#xa0;: %1</translation>
     </message>
 </context>
 <context>
