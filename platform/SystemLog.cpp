@@ -24,11 +24,13 @@ LogSink& currentSink()
     return sink;
 }
 
-void writeToSystem(const QString& line)
+void writeToSystem(const QString& line, LogEcho echo)
 {
     const QByteArray utf8 = line.toUtf8();
-    std::fprintf(stderr, "Vantquill: %s\n", utf8.constData());
-    std::fflush(stderr);
+    if (echo == LogEcho::StandardError) {
+        std::fprintf(stderr, "Vantquill: %s\n", utf8.constData());
+        std::fflush(stderr);
+    }
     static std::once_flag opened;
     std::call_once(opened, [] { openlog("vantquill", LOG_PID, LOG_USER); });
     syslog(LOG_NOTICE, "%s", utf8.constData());
@@ -38,6 +40,11 @@ void writeToSystem(const QString& line)
 
 void systemLog(const QString& line)
 {
+    systemLog(line, LogEcho::StandardError);
+}
+
+void systemLog(const QString& line, LogEcho echo)
+{
     LogSink sink;
     {
         std::lock_guard lock(sinkMutex());
@@ -46,7 +53,7 @@ void systemLog(const QString& line)
     if (sink)
         sink(line);
     else
-        writeToSystem(line);
+        writeToSystem(line, echo);
 }
 
 LogSink setLogSink(LogSink sink)

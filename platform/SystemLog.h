@@ -12,6 +12,16 @@ namespace platform {
 // Writes one line to the system log: standard error and syslog. There are no levels.
 VQ_PLATFORM_EXPORT void systemLog(const QString& line);
 
+// Whether a line goes to standard error as well as to syslog.
+enum class LogEcho
+{
+    StandardError,
+    SyslogOnly, // for a command whose standard error already says the same in its own form
+};
+
+// The same, with the echo to standard error chosen. A test's sink gets the line either way.
+VQ_PLATFORM_EXPORT void systemLog(const QString& line, LogEcho echo);
+
 using LogSink = std::function<void(const QString& line)>;
 
 // Replaces where log lines go (an empty sink restores stderr and syslog) and answers the

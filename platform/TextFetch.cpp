@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -11,6 +12,8 @@
 #include <unicode/ucnv_cb.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -291,25 +294,43 @@ QString decodeFetchedText(const QByteArray& body, const QByteArray& contentType)
 
 namespace {
 
-std::optional<QString> fetchLocalFile(const QUrl& url, const FetchLimits& limits)
+FetchResult failed(FetchFailure::Kind kind, const QString& detail = {}, int httpStatus = 0)
+{
+    FetchResult result;
+    result.failure.kind = kind;
+    result.failure.detail = detail;
+    result.failure.httpStatus = httpStatus;
+    return result;
+}
+
+FetchResult succeeded(QString text)
+{
+    FetchResult result;
+    result.text = std::move(text);
+    return result;
+}
+
+FetchResult fetchLocalFile(const QUrl& url, const FetchLimits& limits)
 {
     if (!url.host().isEmpty() && url.host().compare(u"localhost", Qt::CaseInsensitive) != 0)
-        return std::nullopt;
+        return failed(FetchFailure::Kind::FileUnreadable, QStringLiteral("not on this computer"));
     const QString path = url.toLocalFile();
     // Regular files only: a FIFO or device could block or never end.
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return std::nullopt;
+        return failed(FetchFailure::Kind::FileUnreadable);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return failed(FetchFailure::Kind::FileUnreadable, file.errorString());
     const QByteArray body = file.read(limits.maxDecodedBytes + 1);
-    if (body.size() > limits.maxDecodedBytes || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return decodeFetchedText(body);
+    if (file.error() != QFileDevice::NoError)
+        return failed(FetchFailure::Kind::FileUnreadable, file.errorString());
+    if (body.size() > limits.maxDecodedBytes)
+        return failed(FetchFailure::Kind::TooLarge, QString::number(limits.maxDecodedBytes));
+    return succeeded(decodeFetchedText(body));
 }
 
-std::optional<QString> fetchHttp(const QUrl& url, const FetchLimits& limits,
-                                 const QStringList& connectTo, const CancelFlag& cancel)
+FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringList& connectTo,
+                      const CancelFlag& cancel)
 {
     initCurlOnce();
 
@@ -324,7 +345,7 @@ std::optional<QString> fetchHttp(const QUrl& url, const FetchLimits& limits,
         curl_slist* grown = curl_slist_append(entries, entry.toUtf8().constData());
         if (!grown) {
             curl_slist_free_all(entries);
-            return std::nullopt;
+            return failed(FetchFailure::Kind::TransferFailed, QStringLiteral("out of memory"));
         }
         entries = grown;
     }
@@ -333,11 +354,14 @@ std::optional<QString> fetchHttp(const QUrl& url, const FetchLimits& limits,
     EasyHandle easy(curl_easy_init());
     MultiHandle multi(curl_multi_init());
     if (!easy || !multi)
-        return std::nullopt;
+        return failed(FetchFailure::Kind::TransferFailed,
+                      QStringLiteral("the transfer could not be set up"));
+    char errorBuffer[CURL_ERROR_SIZE] = {};
 
     CURL* h = easy.get();
     curl_easy_setopt(h, CURLOPT_URL, encoded.constData());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
@@ -361,25 +385,26 @@ std::optional<QString> fetchHttp(const QUrl& url, const FetchLimits& limits,
         curl_easy_setopt(h, CURLOPT_CONNECT_TO, connectList.get());
 
     if (curl_multi_add_handle(multi.get(), h) != CURLM_OK)
-        return std::nullopt;
+        return failed(FetchFailure::Kind::TransferFailed,
+                      QStringLiteral("the transfer could not be started"));
 
     // The multi interface lets us wake up every few milliseconds whatever the transfer is
     // doing (resolving, connecting, waiting for a silent server), so cancelling is prompt.
-    bool failed = false;
+    bool broken = false;
     int running = 1;
     while (running) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-            failed = true;
+            broken = true;
             break;
         }
         if (!running)
             break;
         if (isCancelled(cancel)) {
-            failed = true;
+            broken = true;
             break;
         }
         if (curl_multi_poll(multi.get(), nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) {
-            failed = true;
+            broken = true;
             break;
         }
     }
@@ -392,32 +417,53 @@ std::optional<QString> fetchHttp(const QUrl& url, const FetchLimits& limits,
 
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    long osErrno = 0;
+    curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osErrno);
     const char* contentTypeValue = nullptr;
     curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentTypeValue);
     const QByteArray contentType(contentTypeValue ? contentTypeValue : "");
 
     curl_multi_remove_handle(multi.get(), h);
 
-    if (failed || result != CURLE_OK || transfer.overCap || isCancelled(cancel))
-        return std::nullopt;
+    if (isCancelled(cancel))
+        return failed(FetchFailure::Kind::Cancelled);
+    if (transfer.overCap)
+        return failed(FetchFailure::Kind::TooLarge, QString::number(limits.maxDecodedBytes));
+    if (broken || result != CURLE_OK) {
+        FetchResult answer;
+        answer.failure = fetchFailureOfTransfer(
+            broken && result == CURLE_OK ? int(CURLE_FAILED_INIT) : int(result),
+            QString::fromUtf8(errorBuffer, qsizetype(qstrnlen(errorBuffer, sizeof errorBuffer))),
+            osErrno, url.host());
+        if (answer.failure.kind == FetchFailure::Kind::HttpStatus) {
+            answer.failure.httpStatus = int(status);
+            answer.failure.detail =
+                (QString::number(status) + QLatin1Char(' ') + httpStatusText(int(status)))
+                    .trimmed();
+        }
+        return answer;
+    }
     // An error page is not the page's content; a 3xx left here is a redirect that could not
     // be followed (no usable Location), not the page either.
     if (status >= 300)
-        return std::nullopt;
-    return decodeFetchedText(transfer.body, contentType);
+        return failed(
+            FetchFailure::Kind::HttpStatus,
+            (QString::number(status) + QLatin1Char(' ') + httpStatusText(int(status))).trimmed(),
+            int(status));
+    return succeeded(decodeFetchedText(transfer.body, contentType));
 }
 
 } // namespace
 
-std::optional<QString> fetchText(const QString& address, const FetchOptions& options)
+FetchResult fetchTextWithReason(const QString& address, const FetchOptions& options)
 {
     const CancelFlag cancel = currentFetchCancelFlag();
     if (isCancelled(cancel))
-        return std::nullopt;
+        return failed(FetchFailure::Kind::Cancelled);
 
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.isRelative())
-        return std::nullopt;
+        return failed(FetchFailure::Kind::NotWebAddress);
 
     FetchLimits limits;
     QStringList connectTo;
@@ -432,7 +478,182 @@ std::optional<QString> fetchText(const QString& address, const FetchOptions& opt
         return fetchHttp(url, limits, connectTo, cancel);
     if (scheme == u"file" && options.allowFileScheme)
         return fetchLocalFile(url, limits);
-    return std::nullopt;
+    return failed(FetchFailure::Kind::NotWebAddress);
+}
+
+std::optional<QString> fetchText(const QString& address, const FetchOptions& options)
+{
+    return fetchTextWithReason(address, options).text;
+}
+
+FetchFailure fetchFailureOfTransfer(int curlCode, const QString& errorBuffer, long osErrno,
+                                    const QString& host)
+{
+    using Kind = FetchFailure::Kind;
+    FetchFailure failure;
+    // libcurl's own words when it left any, else its generic text for the code.
+    const QString message = errorBuffer.trimmed().isEmpty()
+                                ? QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)))
+                                : errorBuffer.trimmed();
+    switch (CURLcode(curlCode)) {
+    case CURLE_OK:
+        return failure;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        failure.kind = Kind::NameNotFound;
+        failure.detail = host;
+        return failure;
+    case CURLE_COULDNT_CONNECT:
+        if (osErrno == ECONNREFUSED) {
+            failure.kind = Kind::ConnectionRefused;
+        } else {
+            failure.kind = Kind::CouldNotConnect;
+            failure.detail =
+                osErrno != 0 ? QString::fromLocal8Bit(std::strerror(int(osErrno))) : message;
+        }
+        return failure;
+    case CURLE_OPERATION_TIMEDOUT:
+        failure.kind = Kind::TimedOut;
+        failure.detail = message;
+        return failure;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+        failure.kind = Kind::Tls;
+        failure.detail = message;
+        return failure;
+    case CURLE_HTTP_RETURNED_ERROR:
+        failure.kind = Kind::HttpStatus;
+        return failure;
+    case CURLE_FILESIZE_EXCEEDED:
+        failure.kind = Kind::TooLarge;
+        return failure;
+    case CURLE_TOO_MANY_REDIRECTS:
+        failure.kind = Kind::TooManyRedirects;
+        return failure;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        // The address itself was checked before the transfer: only a redirect gets here.
+        failure.kind = Kind::BadRedirect;
+        return failure;
+    case CURLE_ABORTED_BY_CALLBACK:
+        failure.kind = Kind::Cancelled;
+        return failure;
+    default:
+        failure.kind = Kind::TransferFailed;
+        failure.detail = message;
+        return failure;
+    }
+}
+
+QString httpStatusText(int status)
+{
+    static const QHash<int, const char*> texts = {
+        {300, "Multiple Choices"},
+        {301, "Moved Permanently"},
+        {302, "Found"},
+        {303, "See Other"},
+        {304, "Not Modified"},
+        {305, "Use Proxy"},
+        {307, "Temporary Redirect"},
+        {308, "Permanent Redirect"},
+        {400, "Bad Request"},
+        {401, "Unauthorized"},
+        {402, "Payment Required"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {405, "Method Not Allowed"},
+        {406, "Not Acceptable"},
+        {407, "Proxy Authentication Required"},
+        {408, "Request Timeout"},
+        {409, "Conflict"},
+        {410, "Gone"},
+        {411, "Length Required"},
+        {412, "Precondition Failed"},
+        {413, "Content Too Large"},
+        {414, "URI Too Long"},
+        {415, "Unsupported Media Type"},
+        {416, "Range Not Satisfiable"},
+        {417, "Expectation Failed"},
+        {418, "I'm a teapot"},
+        {421, "Misdirected Request"},
+        {422, "Unprocessable Content"},
+        {423, "Locked"},
+        {424, "Failed Dependency"},
+        {425, "Too Early"},
+        {426, "Upgrade Required"},
+        {428, "Precondition Required"},
+        {429, "Too Many Requests"},
+        {431, "Request Header Fields Too Large"},
+        {451, "Unavailable For Legal Reasons"},
+        {500, "Internal Server Error"},
+        {501, "Not Implemented"},
+        {502, "Bad Gateway"},
+        {503, "Service Unavailable"},
+        {504, "Gateway Timeout"},
+        {505, "HTTP Version Not Supported"},
+        {506, "Variant Also Negotiates"},
+        {507, "Insufficient Storage"},
+        {508, "Loop Detected"},
+        {510, "Not Extended"},
+        {511, "Network Authentication Required"},
+    };
+    const auto it = texts.constFind(status);
+    return it == texts.constEnd() ? QString() : QString::fromLatin1(*it);
+}
+
+namespace {
+
+struct KindCode
+{
+    FetchFailure::Kind kind;
+    const char* code;
+};
+
+constexpr KindCode kindCodes[] = {
+    {FetchFailure::Kind::NotWebAddress, "not-web-address"},
+    {FetchFailure::Kind::NameNotFound, "name-not-found"},
+    {FetchFailure::Kind::ConnectionRefused, "connection-refused"},
+    {FetchFailure::Kind::CouldNotConnect, "could-not-connect"},
+    {FetchFailure::Kind::TimedOut, "timed-out"},
+    {FetchFailure::Kind::Tls, "tls"},
+    {FetchFailure::Kind::HttpStatus, "http-status"},
+    {FetchFailure::Kind::TooLarge, "too-large"},
+    {FetchFailure::Kind::TooManyRedirects, "too-many-redirects"},
+    {FetchFailure::Kind::BadRedirect, "bad-redirect"},
+    {FetchFailure::Kind::FileUnreadable, "file-unreadable"},
+    {FetchFailure::Kind::Cancelled, "cancelled"},
+    {FetchFailure::Kind::TransferFailed, "transfer-failed"},
+};
+
+} // namespace
+
+QString FetchFailure::codeOf(Kind kind)
+{
+    for (const KindCode& entry : kindCodes)
+        if (entry.kind == kind)
+            return QString::fromLatin1(entry.code);
+    return {};
+}
+
+FetchFailure::Kind FetchFailure::kindOfCode(const QString& code)
+{
+    if (code.isEmpty())
+        return Kind::None;
+    for (const KindCode& entry : kindCodes)
+        if (code == QLatin1String(entry.code))
+            return entry.kind;
+    return Kind::TransferFailed;
 }
 
 FetchCancelScope::FetchCancelScope(CancelFlag flag) : m_previous(t_cancelFlag)

@@ -20,13 +20,65 @@ struct FetchOptions
     bool allowFileScheme = false;
 };
 
+// Why a fetch gave no text.
+struct VQ_PLATFORM_EXPORT FetchFailure
+{
+    enum class Kind
+    {
+        None,              // the fetch did not fail
+        NotWebAddress,     // no parsable address, or a scheme that is not allowed
+        NameNotFound,      // the host name does not resolve; detail: the host
+        ConnectionRefused, // nothing listens at the host's port
+        CouldNotConnect,   // connecting failed otherwise; detail: the system's reason
+        TimedOut,          // connecting or the transfer took too long, or it crawled
+        Tls,               // TLS handshake or certificate problem; detail: the problem
+        HttpStatus,        // an HTTP status of 300 or more ended it; httpStatus, detail: its text
+        TooLarge,          // the page is larger than the size cap; detail: the cap in bytes
+        TooManyRedirects,  // more redirects than allowed
+        BadRedirect,       // a redirect to an address that is not http or https
+        FileUnreadable,    // a file:// address that names no readable regular file
+        Cancelled,         // the cancel flag was set
+        TransferFailed,    // anything else; detail: the transfer library's message
+    };
+
+    Kind kind = Kind::None;
+    QString detail;
+    int httpStatus = 0;
+
+    bool operator==(const FetchFailure&) const = default;
+
+    // A short stable name of the kind, for files ("timed-out", "http-status", ...), and back.
+    // An unknown name reads as TransferFailed; the empty name as None.
+    static QString codeOf(Kind kind);
+    static Kind kindOfCode(const QString& code);
+};
+
+struct FetchResult
+{
+    std::optional<QString> text; // absent exactly when failure.kind is not None
+    FetchFailure failure;
+};
+
 // Loads the resource at the address synchronously and decodes it to text (see
-// decodeFetchedText). Absent when the address cannot be parsed (QUrl, strict mode), the scheme
-// is not allowed, the transfer fails, times out, is cancelled, exceeds the size cap, or ends
-// on an HTTP status of 400 or more (or on a 3xx that could not be followed). An empty body is
-// an empty, non-null string. Safe to call from any thread; one transfer per call.
+// decodeFetchedText), or answers why not: the address cannot be parsed (QUrl, strict mode),
+// the scheme is not allowed, the transfer fails, times out, is cancelled, exceeds the size
+// cap, or ends on an HTTP status of 400 or more (or on a 3xx that could not be followed). An
+// empty body is an empty, non-null string. Safe to call from any thread; one transfer per call.
+VQ_PLATFORM_EXPORT FetchResult fetchTextWithReason(const QString& address,
+                                                   const FetchOptions& options = {});
+
+// The text of fetchTextWithReason, absent on any failure.
 VQ_PLATFORM_EXPORT std::optional<QString> fetchText(const QString& address,
                                                     const FetchOptions& options = {});
+
+// The failure that a finished transfer with this libcurl result code stands for. errorBuffer
+// is libcurl's error text for the transfer, osErrno the system error of the last connect,
+// host the host of the address (for NameNotFound).
+VQ_PLATFORM_EXPORT FetchFailure fetchFailureOfTransfer(int curlCode, const QString& errorBuffer,
+                                                       long osErrno, const QString& host);
+
+// The standard text of an HTTP status ("Not Found" for 404), or empty for an unknown one.
+VQ_PLATFORM_EXPORT QString httpStatusText(int status);
 
 using CancelFlag = std::shared_ptr<std::atomic_bool>;
 

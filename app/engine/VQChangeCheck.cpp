@@ -42,26 +42,38 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
     // The title comes from the first text fetched: the page, or the feed that stands for it.
     std::optional<QString> pageTitle;
     bool fetchedOnce = false;
-    const VQPageReducer::Fetch fetch = [&](const QString& from,
-                                           const platform::FetchOptions& options) {
-        std::optional<QString> text = platform::fetchText(from, options);
-        if (wantsTitle && text && !fetchedOnce) {
+    const VQPageReducer::FetchWithReason fetch = [&](const QString& from,
+                                                     const platform::FetchOptions& options) {
+        platform::FetchResult result = platform::fetchTextWithReason(from, options);
+        if (wantsTitle && result.text && !fetchedOnce) {
             fetchedOnce = true;
-            pageTitle = VQPageTitle::fromText(*text);
+            pageTitle = VQPageTitle::fromText(*result.text);
         }
-        return text;
+        return result;
     };
 
     // Fetching and reducing take no lock: the user interface stays free meanwhile.
-    const VQPageReducer::Reduction reduction = VQPageReducer::reduce(address, mechanism, fetch);
+    const VQPageReducer::Reduction reduction =
+        VQPageReducer::reduceWithReasons(address, mechanism, fetch);
 
     FieldsGuard guard(fieldsLock);
+    VQCheckOutcome outcome;
+    outcome.checkedAt = QDateTime::currentDateTimeUtc();
     // An address rule replaces the address for good, even when the fetch failed; an address
     // the user gave meanwhile wins.
     if (reduction.address != address && m_url == address)
         setUrl(reduction.address);
-    if (!reduction.text)
+    if (!reduction.text) {
+        // Quitting cut the check short: that says nothing about the page.
+        if (reduction.failure.kind == platform::FetchFailure::Kind::Cancelled)
+            return false;
+        outcome.result = VQCheckOutcome::Result::Failed;
+        outcome.failure = reduction.failure;
+        if (reduction.feedFailed)
+            outcome.failedFeed = reduction.failedAddress;
+        setLastCheck(outcome);
         return false;
+    }
     // A title the user typed meanwhile stays.
     if (pageTitle && m_lastContent.isNull() &&
         (VQPageTitle::isAddressTitle(m_title, address) ||
@@ -70,13 +82,20 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
     // Only so much text is kept per watcher, and compared, so that a huge page neither makes
     // the list too large to read back nor looks changed at every check.
     const QString text = reduction.text->left(VQListLimits::current().maxStoredContentLength);
-    if (m_lastContent.isNull())
+    const bool first = m_lastContent.isNull();
+    if (first)
         setLastContent(QString(QLatin1String("")));
-    if (text == m_lastContent)
+    if (text == m_lastContent) {
+        outcome.result = VQCheckOutcome::Result::Unchanged;
+        setLastCheck(outcome);
         return false;
+    }
     setLastContent(text);
-    setLastUpdate(QDateTime::currentDateTimeUtc());
+    setLastUpdate(outcome.checkedAt);
     setStatus(StatusUpdated);
+    outcome.result =
+        first ? VQCheckOutcome::Result::FirstContent : VQCheckOutcome::Result::Changed;
+    setLastCheck(outcome);
     return true;
 }
 

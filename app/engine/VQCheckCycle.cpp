@@ -2,9 +2,26 @@
 
 #include "engine/VQChangeHistory.h"
 
+#include <QLoggingCategory>
+
+#include <atomic>
 #include <optional>
 
+Q_LOGGING_CATEGORY(vqCheckLog, "vantquill.check", QtWarningMsg)
+
 namespace {
+
+std::atomic<platform::LogEcho> failureLogEcho{platform::LogEcho::StandardError};
+
+// Log lines are single lines: addresses and titles come from outside.
+QString flat(QString text)
+{
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
+}
 
 bool cancelled(const platform::CancelFlag& cancel)
 {
@@ -39,8 +56,22 @@ bool checkWatcher(VQWatchersWorker& worker, VQChangeHistory& history, const VQWa
         callbacks.willCheck(title);
     if (cancelled(cancel))
         return false;
-    if (!watcher->retrieveContentAndCompare(&worker.lock()))
+    if (!watcher->retrieveContentAndCompare(&worker.lock())) {
+        VQCheckOutcome outcome;
+        QString url;
+        {
+            const std::lock_guard guard(worker.lock());
+            outcome = watcher->lastCheck();
+            url = watcher->url();
+        }
+        // A check cut short by quitting stores nothing and is no failure of the page.
+        if (!outcome.failed() || cancelled(cancel))
+            return false;
+        VQCheckCycle::logFailure(title, url, outcome);
+        if (callbacks.didFail)
+            callbacks.didFail(watcher, title, url, outcome);
         return false;
+    }
     {
         const std::lock_guard guard(worker.lock());
         worker.noteChanged(watcher);
@@ -127,4 +158,19 @@ int VQCheckCycle::runWatchers(VQWatchersWorker& worker, const QList<VQWatcherPtr
             ++changes;
     }
     return changes;
+}
+
+void VQCheckCycle::setFailureLogEcho(platform::LogEcho echo)
+{
+    failureLogEcho = echo;
+}
+
+void VQCheckCycle::logFailure(const QString& title, const QString& url,
+                              const VQCheckOutcome& outcome)
+{
+    if (!vqCheckLog().isWarningEnabled())
+        return;
+    platform::systemLog(QStringLiteral("Check failed: %1 <%2>: %3")
+                            .arg(flat(title), flat(url), flat(outcome.reasonText())),
+                        failureLogEcho.load());
 }

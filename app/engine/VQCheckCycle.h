@@ -2,6 +2,7 @@
 
 #include "engine/VQWatcher.h"
 #include "engine/VQWatchersWorker.h"
+#include "platform/SystemLog.h"
 #include "platform/TextFetch.h"
 
 #include <QString>
@@ -26,7 +27,19 @@ public:
         std::function<void(const QString& title)> willCheck;
         // After a watcher was found changed (its new content, time and status are stored).
         std::function<void(const VQWatcherPtr& watcher)> didChange;
+        // After a watcher's check failed, with its title, address and outcome as they were
+        // then (the outcome is stored in the watcher too). The failure is already logged.
+        std::function<void(const VQWatcherPtr& watcher, const QString& title, const QString& url,
+                           const VQCheckOutcome& outcome)>
+            didFail;
     };
+
+    // Every failed check writes one line to the system log under the logging category
+    // "vantquill.check" (QT_LOGGING_RULES="vantquill.check.warning=false" silences it).
+    // With echo SyslogOnly the line goes to syslog but not to standard error, for a command
+    // that reports failures on standard error in its own form.
+    static void setFailureLogEcho(platform::LogEcho echo);
+    static void logFailure(const QString& title, const QString& url, const VQCheckOutcome& outcome);
 
     // Runs the cycle and answers how many watchers were found changed. Once the flag (when
     // given) is set the running fetch aborts and the cycle stops before the next watcher.

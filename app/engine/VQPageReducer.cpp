@@ -601,13 +601,31 @@ const TitleRule* firstTitleRule(const QString& text, bool plain)
     return nullptr;
 }
 
-VQPageReducer::Fetch orDefault(const VQPageReducer::Fetch& fetch)
+VQPageReducer::FetchWithReason withReasons(const VQPageReducer::Fetch& fetch)
 {
-    if (fetch)
-        return fetch;
-    return [](const QString& address, const platform::FetchOptions& options) {
-        return platform::fetchText(address, options);
+    if (!fetch)
+        return [](const QString& address, const platform::FetchOptions& options) {
+            return platform::fetchTextWithReason(address, options);
+        };
+    return [fetch](const QString& address, const platform::FetchOptions& options) {
+        platform::FetchResult result;
+        result.text = fetch(address, options);
+        if (!result.text)
+            result.failure.kind = platform::FetchFailure::Kind::TransferFailed;
+        return result;
     };
+}
+
+std::optional<QString> knownFeedTextOf(const QString& address,
+                                       const VQPageReducer::FetchWithReason& fetch)
+{
+    for (const VQKnownFeed& row : VQKnownFeeds::rss_array()) {
+        // The length first: it rules out most rows without a search.
+        if (address.size() < row.key.size() + KnownFeedSlack &&
+            containsIgnoringCase(address, row.key))
+            return fetch(row.feed, platform::FetchOptions{}).text;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -622,19 +640,20 @@ QString VQPageReducer::addressAfterRules(const QString& address, int mechanism)
 
 std::optional<QString> VQPageReducer::knownFeedText(const QString& address, const Fetch& fetch)
 {
-    for (const VQKnownFeed& row : VQKnownFeeds::rss_array()) {
-        // The length first: it rules out most rows without a search.
-        if (address.size() < row.key.size() + KnownFeedSlack &&
-            containsIgnoringCase(address, row.key))
-            return orDefault(fetch)(row.feed, platform::FetchOptions{});
-    }
-    return std::nullopt;
+    return knownFeedTextOf(address, withReasons(fetch));
 }
 
 VQPageReducer::Reduction VQPageReducer::reduce(const QString& givenAddress, int mechanism,
                                                const Fetch& givenFetch)
 {
-    const Fetch fetch = orDefault(givenFetch);
+    return reduceWithReasons(givenAddress, mechanism, withReasons(givenFetch));
+}
+
+VQPageReducer::Reduction VQPageReducer::reduceWithReasons(const QString& givenAddress,
+                                                          int mechanism,
+                                                          const FetchWithReason& givenFetch)
+{
+    const FetchWithReason fetch = givenFetch ? givenFetch : withReasons(Fetch{});
     Reduction result;
     result.address = addressAfterRules(givenAddress, mechanism);
     const QString& address = result.address;
@@ -644,13 +663,13 @@ VQPageReducer::Reduction VQPageReducer::reduce(const QString& givenAddress, int 
     QString pageAddress = address;
 
     if (mechanism == SiteAware) {
-        text = knownFeedText(address, fetch);
+        text = knownFeedTextOf(address, fetch);
         if (text && containsIgnoringCase(address, HostB))
             text = filterNumbersFromString(*text);
         if (text)
             wholePage = false;
         if (wholePage && containsIgnoringCase(address, HostC)) {
-            text = fetch(AddressC, platform::FetchOptions{});
+            text = fetch(AddressC, platform::FetchOptions{}).text;
             pageAddress = AddressC;
         }
     }
@@ -658,10 +677,12 @@ VQPageReducer::Reduction VQPageReducer::reduce(const QString& givenAddress, int 
     if (!text) {
         platform::FetchOptions own;
         own.allowFileScheme = true;
-        text = fetch(address, own);
+        platform::FetchResult page = fetch(address, own);
+        text = std::move(page.text);
         pageAddress = address;
         if (!text) {
             result.failedAddress = address;
+            result.failure = std::move(page.failure);
             return result;
         }
     }
@@ -676,11 +697,14 @@ VQPageReducer::Reduction VQPageReducer::reduce(const QString& givenAddress, int 
 
     if (mechanism == SiteAware && wholePage && holdsIgnoringCase(FeedLinkMarker)) {
         if (const std::optional<QString> feed = discoveredFeedAddress(*text, pageAddress)) {
-            text = fetch(*feed, platform::FetchOptions{});
+            platform::FetchResult fed = fetch(*feed, platform::FetchOptions{});
+            text = std::move(fed.text);
             wholePage = false;
             // A feed that cannot be fetched tells nothing about the page: the check fails.
             if (!text) {
                 result.failedAddress = *feed;
+                result.failure = std::move(fed.failure);
+                result.feedFailed = true;
                 return result;
             }
         }

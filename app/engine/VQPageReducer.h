@@ -27,6 +27,10 @@ public:
     using Fetch = std::function<std::optional<QString>(const QString& address,
                                                        const platform::FetchOptions& options)>;
 
+    // A fetch that tells why it failed.
+    using FetchWithReason = std::function<platform::FetchResult(
+        const QString& address, const platform::FetchOptions& options)>;
+
     struct Reduction
     {
         // The watcher's address after the address rules; differs from the one given when a
@@ -35,13 +39,19 @@ public:
         // The text to compare; absent when the page, or the feed found on it, could not be
         // fetched.
         std::optional<QString> text;
-        // When text is absent: the address whose fetch failed.
+        // When text is absent: the address whose fetch failed, why, and whether it was the
+        // feed the page links to rather than the page itself.
         QString failedAddress;
+        platform::FetchFailure failure;
+        bool feedFailed = false;
     };
 
     // Fetches and reduces the page at address with mechanism (signed: site rules only at 0,
-    // filters at 1 and below). fetch defaults to platform::fetchText.
+    // filters at 1 and below). fetch defaults to platform::fetchTextWithReason; a given fetch
+    // that answers absent counts as a failed transfer without further detail.
     static Reduction reduce(const QString& address, int mechanism, const Fetch& fetch = {});
+    static Reduction reduceWithReasons(const QString& address, int mechanism,
+                                       const FetchWithReason& fetch);
 
     // The address a watcher carries from now on, after the address rules of mechanism.
     static QString addressAfterRules(const QString& address, int mechanism);

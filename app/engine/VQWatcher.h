@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/VQCheckOutcome.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -40,6 +42,9 @@ public:
     void setUrl(const QString& value) { m_url = value; }
     qint32 status() const { return m_status; }
     void setStatus(qint32 value) { m_status = value; }
+    // When the page was last checked and how that ended (never, for a new watcher).
+    const VQCheckOutcome& lastCheck() const { return m_lastCheck; }
+    void setLastCheck(const VQCheckOutcome& value) { m_lastCheck = value; }
 
     // Which watcher of the list this is, across processes that write the same list file
     // (empty until the list gives it one). The list stores it beside the record's own keys.
@@ -47,16 +52,17 @@ public:
     void setIdentifier(const QString& value) { m_identifier = value; }
 
     // Reads a watcher from a keyed archive record ("VQ_lastContent", "VQ_lastUpdate",
-    // "VQ_title", "VQ_url", "VQ_status"). Starts from blank(): a missing key or nil leaves
-    // the field absent (status 0). A decoder that is not keyed logs "Error" and leaves the
-    // watcher blank.
+    // "VQ_title", "VQ_url", "VQ_status", and the last check's keys of VQCheckOutcome). Starts
+    // from blank(): a missing key or nil leaves the field absent (status 0, never checked). A
+    // decoder that is not keyed logs "Error" and leaves the watcher blank.
     static VQWatcher initWithCoder(platform::Coder& decoder);
-    // Writes the five keyed entries; an encoder that is not keyed gets nothing and "Error"
-    // goes to the log.
+    // Writes the five keyed entries, then the last check's; an encoder that is not keyed gets
+    // nothing and "Error" goes to the log.
     void encodeWithCoder(platform::Coder& encoder) const;
 
     // The change check. Fetches the page (or its feed), reduces it as the checking mechanism
     // says and, on a difference from lastContent, stores the new text, the time and status -1.
+    // Every check, failed or not, stores its time and outcome in lastCheck().
     // When fieldsLock is given it is held for every read and write of this watcher's fields
     // and never during a fetch.
     bool retrieveContentAndCompare(std::mutex* fieldsLock = nullptr);
@@ -81,6 +87,7 @@ private:
     QString m_url;
     qint32 m_status = StatusSeen;
     QString m_identifier;
+    VQCheckOutcome m_lastCheck;
 };
 
 using VQWatcherPtr = std::shared_ptr<VQWatcher>;

@@ -26,6 +26,7 @@ VQWatcher VQWatcher::initWithCoder(platform::Coder& decoder)
     watcher.setTitle(keyed->decodeString(titleKey));
     watcher.setUrl(keyed->decodeString(urlKey));
     watcher.setStatus(keyed->decodeInt32(statusKey));
+    watcher.setLastCheck(VQCheckOutcome::decode(*keyed));
     return watcher;
 }
 
@@ -41,4 +42,5 @@ void VQWatcher::encodeWithCoder(platform::Coder& encoder) const
     keyed->encodeString(m_title, titleKey);
     keyed->encodeString(m_url, urlKey);
     keyed->encodeInt32(m_status, statusKey);
+    m_lastCheck.encode(*keyed);
 }

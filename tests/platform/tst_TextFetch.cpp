@@ -8,7 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
+
+#include <curl/curl.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,6 +19,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -85,6 +90,73 @@ private:
     int m_filler = -1;
     quint16 m_port = 0;
 };
+
+// A port on 127.0.0.1 that answers every connection at once with a plain-text HTTP reply,
+// whatever the client says first: a TLS client's handshake then fails there.
+class PlainTalker
+{
+public:
+    PlainTalker()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) ||
+            ::listen(m_listener, 4) ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length))
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int client = ::accept(m_listener, nullptr, nullptr);
+                if (client < 0 || m_stop)
+                    break;
+                static const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nplain";
+                [[maybe_unused]] const ssize_t sent = ::send(client, reply, sizeof reply - 1, 0);
+                ::close(client);
+            }
+        });
+    }
+    ~PlainTalker()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            ::shutdown(m_listener, SHUT_RDWR);
+            m_thread.join();
+        }
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    PlainTalker(const PlainTalker&) = delete;
+    PlainTalker& operator=(const PlainTalker&) = delete;
+
+    quint16 port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic_bool m_stop{false};
+    std::thread m_thread;
+};
+
+// A port on 127.0.0.1 where nothing listens: bound, then closed.
+quint16 closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
 
 } // namespace
 
@@ -336,6 +408,205 @@ private slots:
         FetchOptions options;
         options.allowFileScheme = true;
         QVERIFY(!fetchText(url("/bad"), options).has_value());
+    }
+
+    void failuresTellTheirReason_data()
+    {
+        QTest::addColumn<QString>("address"); // "/..." is a path on the test server
+        QTest::addColumn<HttpResponse>("response");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("detail"); // checked when not null
+        QTest::addColumn<int>("httpStatus");
+        using Kind = platform::FetchFailure::Kind;
+        const QString any;
+        const HttpResponse none;
+        const QString bad = QStringLiteral("/bad");
+
+        QTest::newRow("404") << bad << HttpResponse::error(404) << int(Kind::HttpStatus)
+                             << QStringLiteral("404 Not Found") << 404;
+        QTest::newRow("410") << bad << HttpResponse::error(410) << int(Kind::HttpStatus)
+                             << QStringLiteral("410 Gone") << 410;
+        QTest::newRow("500") << bad << HttpResponse::error(500) << int(Kind::HttpStatus)
+                             << QStringLiteral("500 Internal Server Error") << 500;
+        QTest::newRow("503") << bad << HttpResponse::error(503) << int(Kind::HttpStatus)
+                             << QStringLiteral("503 Service Unavailable") << 503;
+        QTest::newRow("unknown status") << bad << HttpResponse::error(599) << int(Kind::HttpStatus)
+                                        << QStringLiteral("599") << 599;
+        HttpResponse noLocation = HttpResponse::html("choose");
+        noLocation.status = 300;
+        QTest::newRow("3xx without location") << bad << noLocation << int(Kind::HttpStatus)
+                                              << QStringLiteral("300 Multiple Choices") << 300;
+
+        HttpResponse never;
+        never.neverAnswer = true;
+        QTest::newRow("server never answers") << bad << never << int(Kind::TimedOut) << any << 0;
+        HttpResponse drip = HttpResponse::html(QByteArray(200, 'd'));
+        drip.dripIntervalMs = 1000;
+        QTest::newRow("drips one byte a second") << bad << drip << int(Kind::TimedOut) << any << 0;
+
+        const QString cap = QString::number(quickLimits().maxDecodedBytes);
+        HttpResponse endless = HttpResponse::html({});
+        endless.endlessBytes = std::numeric_limits<qint64>::max();
+        QTest::newRow("endless body") << bad << endless << int(Kind::TooLarge) << cap << 0;
+        QTest::newRow("gzip bomb") << bad << HttpResponse::gzipped(QByteArray(1024 * 1024, '\0'))
+                                   << int(Kind::TooLarge) << cap << 0;
+
+        QTest::newRow("redirect loop")
+            << bad << HttpResponse::redirect("/bad") << int(Kind::TooManyRedirects) << any << 0;
+        QTest::newRow("redirect to ftp") << bad << HttpResponse::redirect("ftp://127.0.0.1/x")
+                                         << int(Kind::BadRedirect) << any << 0;
+        QTest::newRow("redirect to file") << bad << HttpResponse::redirect("file:///etc/hostname")
+                                          << int(Kind::BadRedirect) << any << 0;
+        HttpResponse hangUp;
+        hangUp.closeWithoutAnswer = true;
+        QTest::newRow("connection closed without answer")
+            << bad << hangUp << int(Kind::TransferFailed) << any << 0;
+
+        QTest::newRow("refused port")
+            << QStringLiteral("refused") << none << int(Kind::ConnectionRefused) << any << 0;
+        QTest::newRow("unresolvable name")
+            << QStringLiteral("http://no-such-host.vantquill-test.invalid/page") << none
+            << int(Kind::NameNotFound) << QStringLiteral("no-such-host.vantquill-test.invalid")
+            << 0;
+        QTest::newRow("TLS spoken to a plain HTTP server")
+            << QStringLiteral("https") << HttpResponse::html("plain") << int(Kind::Tls) << any << 0;
+        QTest::newRow("words") << QStringLiteral("not an address") << none
+                               << int(Kind::NotWebAddress) << any << 0;
+        QTest::newRow("empty") << QString() << none << int(Kind::NotWebAddress) << any << 0;
+        QTest::newRow("ftp address") << QStringLiteral("ftp://127.0.0.1/page") << none
+                                     << int(Kind::NotWebAddress) << any << 0;
+        QTest::newRow("file address not allowed") << QStringLiteral("file:///etc/hostname") << none
+                                                  << int(Kind::NotWebAddress) << any << 0;
+    }
+
+    void failuresTellTheirReason()
+    {
+        QFETCH(QString, address);
+        QFETCH(HttpResponse, response);
+        QFETCH(int, kind);
+        QFETCH(QString, detail);
+        QFETCH(int, httpStatus);
+        platform::setFetchLimitsForTesting(quickLimits());
+        m_server.setRoute("/bad", response);
+        PlainTalker plain;
+        if (address.startsWith(QLatin1Char('/'))) {
+            address = m_server.url(address);
+        } else if (address == u"https") {
+            QVERIFY(plain.port() != 0);
+            address = QStringLiteral("https://127.0.0.1:%1/bad").arg(plain.port());
+        } else if (address == u"refused") {
+            const quint16 port = closedPort();
+            QVERIFY(port != 0);
+            address = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        }
+
+        const platform::FetchResult result = platform::fetchTextWithReason(address);
+        QVERIFY(!result.text.has_value());
+        QCOMPARE(int(result.failure.kind), kind);
+        if (!detail.isNull())
+            QCOMPARE(result.failure.detail, detail);
+        QCOMPARE(result.failure.httpStatus, httpStatus);
+        QVERIFY(!fetchText(address).has_value());
+    }
+
+    void fileFailuresTellTheirReason()
+    {
+        platform::setFetchLimitsForTesting(quickLimits());
+        using Kind = platform::FetchFailure::Kind;
+        FetchOptions options;
+        options.allowFileScheme = true;
+        const QString missing =
+            QUrl::fromLocalFile(QDir::home().filePath(QStringLiteral("missing.html"))).toString();
+        QCOMPARE(platform::fetchTextWithReason(missing, options).failure.kind,
+                 Kind::FileUnreadable);
+        const QString big = writeHomeFile(QStringLiteral("big.txt"),
+                                          QByteArray(quickLimits().maxDecodedBytes + 1, 'b'));
+        QCOMPARE(
+            platform::fetchTextWithReason(QUrl::fromLocalFile(big).toString(), options).failure,
+            (platform::FetchFailure{Kind::TooLarge, QString::number(quickLimits().maxDecodedBytes),
+                                    0}));
+    }
+
+    void successTellsNoFailure()
+    {
+        m_server.setRoute("/page", HttpResponse::html("page"));
+        const platform::FetchResult result = platform::fetchTextWithReason(url("/page"));
+        QCOMPARE(result.text, std::optional<QString>(QStringLiteral("page")));
+        QCOMPARE(result.failure, platform::FetchFailure{});
+    }
+
+    void cancelledFetchTellsSo()
+    {
+        m_server.setRoute("/page", HttpResponse::html("page"));
+        platform::FetchCancelScope scope(std::make_shared<std::atomic_bool>(true));
+        QCOMPARE(platform::fetchTextWithReason(url("/page")).failure.kind,
+                 platform::FetchFailure::Kind::Cancelled);
+    }
+
+    // Certificate problems cannot be staged on this test server; libcurl's codes for them
+    // map as a handshake failure does.
+    void transferCodesMapToReasons_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("buffer");
+        QTest::addColumn<long>("osErrno");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("detail");
+        using Kind = platform::FetchFailure::Kind;
+        const QString selfSigned =
+            QStringLiteral("SSL certificate problem: self-signed certificate");
+        QTest::newRow("self-signed certificate")
+            << int(CURLE_PEER_FAILED_VERIFICATION) << selfSigned << 0L << int(Kind::Tls)
+            << selfSigned;
+        const QString expired = QStringLiteral("SSL certificate problem: certificate has expired");
+        QTest::newRow("expired certificate")
+            << int(CURLE_PEER_FAILED_VERIFICATION) << expired << 0L << int(Kind::Tls) << expired;
+        const QString mismatch = QStringLiteral(
+            "SSL: no alternative certificate subject name matches target host name 'a.example'");
+        QTest::newRow("name mismatch")
+            << int(CURLE_PEER_FAILED_VERIFICATION) << mismatch << 0L << int(Kind::Tls) << mismatch;
+        QTest::newRow("handshake without words")
+            << int(CURLE_SSL_CONNECT_ERROR) << QString() << 0L << int(Kind::Tls)
+            << QString::fromUtf8(curl_easy_strerror(CURLE_SSL_CONNECT_ERROR));
+        QTest::newRow("refused") << int(CURLE_COULDNT_CONNECT) << QStringLiteral("Failed")
+                                 << long(ECONNREFUSED) << int(Kind::ConnectionRefused) << QString();
+        QTest::newRow("unreachable")
+            << int(CURLE_COULDNT_CONNECT) << QStringLiteral("Failed") << long(ENETUNREACH)
+            << int(Kind::CouldNotConnect) << QString::fromLocal8Bit(std::strerror(ENETUNREACH));
+        QTest::newRow("name") << int(CURLE_COULDNT_RESOLVE_HOST) << QString() << 0L
+                              << int(Kind::NameNotFound) << QStringLiteral("host.example");
+        QTest::newRow("something else")
+            << int(CURLE_RECV_ERROR) << QStringLiteral("Connection reset by peer") << 0L
+            << int(Kind::TransferFailed) << QStringLiteral("Connection reset by peer");
+    }
+
+    void transferCodesMapToReasons()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, buffer);
+        QFETCH(long, osErrno);
+        QFETCH(int, kind);
+        QFETCH(QString, detail);
+        const platform::FetchFailure failure =
+            platform::fetchFailureOfTransfer(code, buffer, osErrno, QStringLiteral("host.example"));
+        QCOMPARE(int(failure.kind), kind);
+        QCOMPARE(failure.detail, detail);
+    }
+
+    void failureCodesRoundTrip()
+    {
+        using Kind = platform::FetchFailure::Kind;
+        QSet<QString> codes;
+        for (int k = int(Kind::NotWebAddress); k <= int(Kind::TransferFailed); ++k) {
+            const QString code = platform::FetchFailure::codeOf(Kind(k));
+            QVERIFY(!code.isEmpty());
+            codes.insert(code);
+            QCOMPARE(int(platform::FetchFailure::kindOfCode(code)), k);
+        }
+        QCOMPARE(codes.size(), int(Kind::TransferFailed));
+        QCOMPARE(platform::FetchFailure::kindOfCode(QString()), Kind::None);
+        QCOMPARE(platform::FetchFailure::kindOfCode(QStringLiteral("from-a-later-version")),
+                 Kind::TransferFailed);
     }
 
     void bodyAtTheCapIsKept()

@@ -1,0 +1,169 @@
+#include "engine/VQCheckOutcome.h"
+
+#include "platform/KeyedArchive.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString checkedAtKey = QStringLiteral("VQ_lastCheck");
+const QString resultKey = QStringLiteral("VQ_lastOutcome");
+const QString failureKey = QStringLiteral("VQ_failureReason");
+const QString detailKey = QStringLiteral("VQ_failureDetail");
+const QString httpStatusKey = QStringLiteral("VQ_failureHTTPStatus");
+const QString failedFeedKey = QStringLiteral("VQ_failedFeed");
+
+struct ResultCode
+{
+    VQCheckOutcome::Result result;
+    const char* code;
+};
+
+constexpr ResultCode resultCodes[] = {
+    {VQCheckOutcome::Result::Unchanged, "unchanged"},
+    {VQCheckOutcome::Result::Changed, "changed"},
+    {VQCheckOutcome::Result::FirstContent, "first-content"},
+    {VQCheckOutcome::Result::Failed, "failed"},
+};
+
+// Stored details come from files and servers: one line, bounded.
+QString oneBoundedLine(const QString& text)
+{
+    constexpr qsizetype maxLength = 500;
+    QString line = text.left(maxLength);
+    for (QChar& c : line)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return line.trimmed();
+}
+
+} // namespace
+
+QString VQCheckOutcome::codeOf(Result result)
+{
+    for (const ResultCode& entry : resultCodes)
+        if (entry.result == result)
+            return QString::fromLatin1(entry.code);
+    return {};
+}
+
+VQCheckOutcome::Result VQCheckOutcome::resultOfCode(const QString& code)
+{
+    for (const ResultCode& entry : resultCodes)
+        if (code == QLatin1String(entry.code))
+            return entry.result;
+    return Result::None;
+}
+
+QString VQCheckOutcome::reasonText(const platform::FetchFailure& failure)
+{
+    using Kind = platform::FetchFailure::Kind;
+    const QString detail = oneBoundedLine(failure.detail);
+    switch (failure.kind) {
+    case Kind::None:
+        return {};
+    case Kind::NotWebAddress:
+        return tr("not a web address");
+    case Kind::NameNotFound:
+        return detail.isEmpty() ? tr("name not found") : tr("name not found: %1").arg(detail);
+    case Kind::ConnectionRefused:
+        return tr("connection refused");
+    case Kind::CouldNotConnect:
+        return detail.isEmpty() ? tr("could not connect") : tr("could not connect: %1").arg(detail);
+    case Kind::TimedOut:
+        return tr("timed out");
+    case Kind::Tls:
+        return detail.isEmpty() ? tr("TLS failure") : tr("TLS failure: %1").arg(detail);
+    case Kind::HttpStatus:
+        if (!detail.isEmpty())
+            return tr("HTTP status %1").arg(detail);
+        return tr("HTTP status %1").arg(failure.httpStatus);
+    case Kind::TooLarge: {
+        bool ok = false;
+        const qint64 cap = detail.toLongLong(&ok);
+        if (ok && cap > 0)
+            return tr("page larger than the limit of %1")
+                .arg(QLocale().formattedDataSize(cap, 0, QLocale::DataSizeTraditionalFormat));
+        return tr("page larger than the limit");
+    }
+    case Kind::TooManyRedirects:
+        return tr("too many redirects");
+    case Kind::BadRedirect:
+        return tr("redirected to an address that is not a web address");
+    case Kind::FileUnreadable:
+        return detail.isEmpty() ? tr("file cannot be read")
+                                : tr("file cannot be read: %1").arg(detail);
+    case Kind::Cancelled:
+        return tr("cancelled");
+    case Kind::TransferFailed:
+        return detail.isEmpty() ? tr("transfer failed") : tr("transfer failed: %1").arg(detail);
+    }
+    return tr("transfer failed");
+}
+
+QString VQCheckOutcome::reasonText() const
+{
+    if (result != Result::Failed)
+        return {};
+    const QString reason = reasonText(failure);
+    if (failedFeed.isEmpty())
+        return reason;
+    return tr("feed failed (%1): %2").arg(oneBoundedLine(failedFeed), reason);
+}
+
+QString VQCheckOutcome::text() const
+{
+    switch (result) {
+    case Result::None:
+        return {};
+    case Result::Unchanged:
+        return tr("Unchanged");
+    case Result::Changed:
+        return tr("Changed");
+    case Result::FirstContent:
+        return tr("First content");
+    case Result::Failed:
+        return tr("Failed: %1").arg(reasonText());
+    }
+    return {};
+}
+
+void VQCheckOutcome::encode(platform::KeyedArchiver& archiver) const
+{
+    if (result == Result::None)
+        return;
+    archiver.encodeDate(checkedAt, checkedAtKey);
+    archiver.encodeString(codeOf(result), resultKey);
+    if (result != Result::Failed)
+        return;
+    archiver.encodeString(platform::FetchFailure::codeOf(failure.kind), failureKey);
+    if (!failure.detail.isEmpty())
+        archiver.encodeString(failure.detail, detailKey);
+    if (failure.httpStatus != 0)
+        archiver.encodeInt32(failure.httpStatus, httpStatusKey);
+    if (!failedFeed.isEmpty())
+        archiver.encodeString(failedFeed, failedFeedKey);
+}
+
+VQCheckOutcome VQCheckOutcome::decode(platform::KeyedUnarchiver& unarchiver)
+{
+    VQCheckOutcome outcome;
+    if (!unarchiver.containsValueForKey(resultKey))
+        return outcome;
+    outcome.result = resultOfCode(unarchiver.decodeString(resultKey));
+    if (outcome.result == Result::None)
+        return outcome;
+    outcome.checkedAt = unarchiver.decodeDate(checkedAtKey);
+    if (outcome.result != Result::Failed)
+        return outcome;
+    outcome.failure.kind = platform::FetchFailure::kindOfCode(unarchiver.decodeString(failureKey));
+    // A failed outcome always has a reason, even one this version does not know.
+    if (outcome.failure.kind == platform::FetchFailure::Kind::None)
+        outcome.failure.kind = platform::FetchFailure::Kind::TransferFailed;
+    outcome.failure.detail = oneBoundedLine(unarchiver.decodeString(detailKey));
+    if (unarchiver.containsValueForKey(httpStatusKey))
+        outcome.failure.httpStatus = unarchiver.decodeInt32(httpStatusKey);
+    outcome.failedFeed = unarchiver.decodeString(failedFeedKey);
+    return outcome;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/TextFetch.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+class KeyedArchiver;
+class KeyedUnarchiver;
+} // namespace platform
+
+// How the last check of a watcher ended, and when. Kept with the watcher and in its archive
+// record under keys of their own, which older readers skip; a record without them reads as
+// never checked.
+class VQCheckOutcome
+{
+    Q_DECLARE_TR_FUNCTIONS(VQCheckOutcome)
+
+public:
+    enum class Result
+    {
+        None,         // never checked (or checked by a version that did not keep this)
+        Unchanged,    // the reduced text was what the watcher held
+        Changed,      // the reduced text differed and was stored
+        FirstContent, // the first text the watcher ever held was stored
+        Failed,       // no text: see failure
+    };
+
+    std::optional<QDateTime> checkedAt;
+    Result result = Result::None;
+    // When Failed: why the fetch gave no text, and the address of the feed the page links to
+    // when it was that feed, not the page, that failed.
+    platform::FetchFailure failure;
+    QString failedFeed;
+
+    bool operator==(const VQCheckOutcome&) const = default;
+
+    bool failed() const { return result == Result::Failed; }
+
+    // The outcome as a person reads it: "Unchanged", "Changed", "First content" or
+    // "Failed: " and the reason; empty when never checked.
+    QString text() const;
+    // The reason alone ("HTTP status 404 Not Found", "timed out", ...); empty unless Failed.
+    QString reasonText() const;
+    // The reason of a fetch failure.
+    static QString reasonText(const platform::FetchFailure& failure);
+
+    // The archive keys: written only when there is something to say, so a never-checked
+    // watcher's record is what it always was.
+    void encode(platform::KeyedArchiver& archiver) const;
+    static VQCheckOutcome decode(platform::KeyedUnarchiver& unarchiver);
+
+    // Stable names of the results for files ("unchanged", "first-content", ...) and back;
+    // an unknown name reads as None.
+    static QString codeOf(Result result);
+    static Result resultOfCode(const QString& code);
+};
