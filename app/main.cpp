@@ -115,12 +115,18 @@ int main(int argc, char** argv)
                           "for each URL given."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption check(QStringLiteral("check"),
-                                   VQCommandLine::tr("Check every watcher once, print the changed "
-                                                     "ones (title, tab, address) and save."));
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        VQCommandLine::tr("Check every watcher once, print the changed ones (title, tab, "
+                          "address) and save. Failed checks go to standard error (title, tab, "
+                          "address, tab, reason) and make the exit status 3."));
     const QCommandLineOption list(QStringLiteral("list"),
                                   VQCommandLine::tr("Print the watchers: index, status, last "
                                                     "update, title and address, tab-separated."));
+    const QCommandLineOption longList(
+        QStringLiteral("long"),
+        VQCommandLine::tr("With --list: add when each watcher was last checked and how that "
+                          "ended (unchanged, changed, first content, or failed and why)."));
     const QCommandLineOption reduce(QStringLiteral("reduce"),
                                     VQCommandLine::tr("Print the reduced text that a check of a "
                                                       "new watcher for URL would compare."));
@@ -141,7 +147,22 @@ int main(int argc, char** argv)
         QStringLiteral("add-selection"),
         VQCommandLine::tr("Add watchers from the selected text (the primary selection, else the "
                           "clipboard)."));
-    parser.addOptions({check, list, reduce, diff, mechanism, addUrls, addSelection});
+    const QCommandLineOption importList(
+        QStringLiteral("import"),
+        VQCommandLine::tr("Append the pages of FILE (OPML, urlwatch jobs or one address a line) "
+                          "to the list, skipping addresses it already holds."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption exportList(
+        QStringLiteral("export"),
+        VQCommandLine::tr("Write the list to FILE (- for standard output) in the --format."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        VQCommandLine::tr("With --export (required) or --import (guessed when not given): opml, "
+                          "urlwatch or text."),
+        QStringLiteral("FORMAT"));
+    parser.addOptions({check, list, longList, reduce, diff, mechanism, addUrls, addSelection,
+                       importList, exportList, format});
     parser.addPositionalArgument(
         QStringLiteral("URL"),
         VQCommandLine::tr("With --reduce: the page. Without options: pages to watch."),
@@ -163,10 +184,23 @@ int main(int argc, char** argv)
 
     const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) +
                          int(parser.isSet(reduce)) + int(parser.isSet(diff)) +
-                         int(parser.isSet(addUrls)) + int(parser.isSet(addSelection));
+                         int(parser.isSet(addUrls)) + int(parser.isSet(addSelection)) +
+                         int(parser.isSet(importList)) + int(parser.isSet(exportList));
     if (commands != 1)
         return fail(VQCommandLine::tr("give exactly one of --check, --list, --reduce, --diff, "
-                                      "--add-urls, --add-selection (see --help)"));
+                                      "--add-urls, --add-selection, --import, --export (see "
+                                      "--help)"));
+
+    std::optional<VQListFormat> chosenFormat;
+    if (parser.isSet(format)) {
+        if (!parser.isSet(importList) && !parser.isSet(exportList))
+            return fail(VQCommandLine::tr("--format goes with --import or --export"));
+        chosenFormat = listFormatOfName(parser.value(format));
+        if (!chosenFormat)
+            return fail(VQCommandLine::tr("--format takes opml, urlwatch or text"));
+    }
+    if (parser.isSet(exportList) && !chosenFormat)
+        return fail(VQCommandLine::tr("--export needs --format opml, urlwatch or text"));
 
     if (parser.isSet(reduce)) {
         const QStringList positional = parser.positionalArguments();
@@ -187,8 +221,14 @@ int main(int argc, char** argv)
     if (!parser.positionalArguments().isEmpty())
         return fail(
             VQCommandLine::tr("unexpected argument: %1").arg(parser.positionalArguments().first()));
+    if (parser.isSet(importList))
+        return runImportListCommand(parser.value(importList), chosenFormat);
+    if (parser.isSet(exportList))
+        return runExportCommand(parser.value(exportList), *chosenFormat);
+    if (parser.isSet(longList) && !parser.isSet(list))
+        return fail(VQCommandLine::tr("--long goes with --list"));
     if (parser.isSet(list))
-        return runListCommand();
+        return runListCommand(parser.isSet(longList));
     if (parser.isSet(diff)) {
         bool ok = false;
         const qint32 index = parser.value(diff).toInt(&ok);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/VQListFormat.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,8 +12,9 @@
 // Prints the reduced text a check of a new watcher with this address would compare.
 int runReduceCommand(const QString& url, std::optional<int> mechanism);
 
-// Prints the stored list, one tab-separated line per watcher.
-int runListCommand();
+// Prints the stored list, one tab-separated line per watcher. withLastCheck adds two columns:
+// when the watcher was last checked and how that ended.
+int runListCommand(bool withLastCheck = false);
 
 // Prints the latest kept change of the watcher at index (as --list numbers them) as a word
 // diff: a "---" and a "+++" line with the times of the older and newer text, then the newer
@@ -21,3 +24,11 @@ int runDiffCommand(qint32 index);
 // Adds a watcher for every line of text holding "http://", at the top of the stored list, and
 // saves the list file.
 int addUrlsToStoredList(const QString& text);
+
+// Appends the pages of another tool's list file (OPML, urlwatch jobs or plain addresses; the
+// format guessed when not given) to the stored list, skipping addresses it already holds, and
+// saves it. Prints what was added and skipped; bad input changes nothing.
+int runImportCommand(const QString& path, std::optional<VQListFormat> format);
+
+// Writes the stored list to path ("-": standard output) in the format.
+int runExportCommand(const QString& path, VQListFormat format);

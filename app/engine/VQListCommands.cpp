@@ -23,7 +23,7 @@ QByteArray field(const QString& text)
 
 } // namespace
 
-int runListCommand()
+int runListCommand(bool withLastCheck)
 {
     VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
     if (worker.loadResult() == VQWatchersWorker::LoadResult::Unreadable) {
@@ -39,8 +39,15 @@ int runListCommand()
             if (watcher->lastUpdate() && watcher->lastUpdate()->isValid())
                 updated = watcher->lastUpdate()->toUTC().toString(Qt::ISODate);
             out += QByteArray::number(i) + '\t' + QByteArray::number(watcher->status()) + '\t' +
-                   updated.toUtf8() + '\t' + field(watcher->title()) + '\t' +
-                   field(watcher->url()) + '\n';
+                   updated.toUtf8() + '\t' + field(watcher->title()) + '\t' + field(watcher->url());
+            if (withLastCheck) {
+                const VQCheckOutcome& check = watcher->lastCheck();
+                QString checked;
+                if (check.checkedAt && check.checkedAt->isValid())
+                    checked = check.checkedAt->toUTC().toString(Qt::ISODate);
+                out += '\t' + checked.toUtf8() + '\t' + field(check.text());
+            }
+            out += '\n';
         }
     }
     if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) ||

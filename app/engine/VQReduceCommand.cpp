@@ -1,5 +1,6 @@
 #include "engine/VQHeadlessCommands.h"
 
+#include "engine/VQCheckOutcome.h"
 #include "engine/VQCommandFailure.h"
 #include "engine/VQPageReducer.h"
 #include "engine/VQPreferences.h"
@@ -13,8 +14,14 @@ int runReduceCommand(const QString& url, std::optional<int> mechanism)
     const int chosen = mechanism ? *mechanism : VQPreferences::getCheckingMechanismPref();
     const VQPageReducer::Reduction reduction = VQPageReducer::reduce(url, chosen);
     if (!reduction.text) {
-        return fail(QCoreApplication::translate("VQHeadlessCommands", "cannot fetch %1")
-                        .arg(reduction.failedAddress));
+        const QString reason = VQCheckOutcome::reasonText(reduction.failure);
+        if (reduction.feedFailed)
+            return fail(QCoreApplication::translate("VQHeadlessCommands",
+                                                    "cannot fetch the feed %1 that the page "
+                                                    "links to: %2")
+                            .arg(reduction.failedAddress, reason));
+        return fail(QCoreApplication::translate("VQHeadlessCommands", "cannot fetch %1: %2")
+                        .arg(reduction.failedAddress, reason));
     }
     const QByteArray bytes = reduction.text->toUtf8();
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||

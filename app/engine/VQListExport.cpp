@@ -1,0 +1,111 @@
+#include "engine/VQListExport.h"
+
+#include "engine/VQWatchersWorker.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include <yaml-cpp/yaml.h>
+
+namespace {
+
+QByteArray writeOpml(const QList<VQListEntry>& entries)
+{
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("opml"));
+    writer.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
+    writer.writeStartElement(QStringLiteral("head"));
+    writer.writeTextElement(QStringLiteral("title"), QStringLiteral("Vantquill watchers"));
+    writer.writeTextElement(QStringLiteral("dateCreated"),
+                            QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date));
+    writer.writeEndElement();
+    writer.writeStartElement(QStringLiteral("body"));
+    for (const VQListEntry& entry : entries) {
+        writer.writeEmptyElement(QStringLiteral("outline"));
+        // "text" is what outliners show; an untitled page shows its address.
+        const QString text = entry.title.isEmpty() ? entry.url : entry.title;
+        writer.writeAttribute(QStringLiteral("text"), text);
+        writer.writeAttribute(QStringLiteral("title"), text);
+        writer.writeAttribute(QStringLiteral("type"), QStringLiteral("link"));
+        writer.writeAttribute(QStringLiteral("url"), entry.url);
+    }
+    writer.writeEndElement();
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return out;
+}
+
+QByteArray writeUrlwatch(const QList<VQListEntry>& entries)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        YAML::Emitter emitter;
+        emitter << YAML::BeginMap;
+        if (!entries[i].title.isEmpty())
+            emitter << YAML::Key << "name" << YAML::Value << YAML::DoubleQuoted
+                    << entries[i].title.toStdString();
+        emitter << YAML::Key << "url" << YAML::Value << YAML::DoubleQuoted
+                << entries[i].url.toStdString();
+        emitter << YAML::EndMap;
+        if (i > 0)
+            out += "---\n";
+        out += QByteArray(emitter.c_str(), qsizetype(emitter.size())) + '\n';
+    }
+    return out;
+}
+
+QByteArray writeText(const QList<VQListEntry>& entries)
+{
+    QByteArray out;
+    for (const VQListEntry& entry : entries)
+        out += entry.url.toUtf8() + '\n';
+    return out;
+}
+
+} // namespace
+
+QList<VQListEntry> VQListExport::entriesOf(const VQWatchersWorker& worker)
+{
+    QList<VQListEntry> entries;
+    for (qint32 i = 0; i < worker.watchersCount(); ++i) {
+        const VQWatcherPtr watcher = worker.watcherAtIndex(i);
+        if (!watcher || watcher->url().trimmed().isEmpty())
+            continue;
+        QString title = watcher->title();
+        if (title.isNull())
+            title = QLatin1String("");
+        entries.append({title, watcher->url()});
+    }
+    return entries;
+}
+
+QByteArray VQListExport::write(const QList<VQListEntry>& entries, VQListFormat format)
+{
+    switch (format) {
+    case VQListFormat::Opml:
+        return writeOpml(entries);
+    case VQListFormat::Urlwatch:
+        return writeUrlwatch(entries);
+    case VQListFormat::Text:
+        return writeText(entries);
+    }
+    return {};
+}
+
+bool VQListExport::writeFile(const QString& path, const QList<VQListEntry>& entries,
+                             VQListFormat format, QString* error)
+{
+    const QByteArray data = write(entries, format);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error)
+            *error = tr("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The forms a watcher list is brought in from or taken out to: another tool's lists.
+enum class VQListFormat
+{
+    Opml,     // outline files of feed readers and outliners: title and address per outline
+    Urlwatch, // urlwatch's job list (YAML documents with name and url)
+    Text,     // one address per line
+};
+
+// One watcher as another tool's list names it.
+struct VQListEntry
+{
+    QString title; // may be empty
+    QString url;
+
+    bool operator==(const VQListEntry&) const = default;
+};
+
+// "opml", "urlwatch", "text" (as the command line spells them); absent for anything else.
+std::optional<VQListFormat> listFormatOfName(const QString& name);
+QString nameOfListFormat(VQListFormat format);

@@ -1,0 +1,247 @@
+#include "engine/VQListImport.h"
+
+#include "engine/VQWatchersWorker.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <yaml-cpp/yaml.h>
+
+#include <string>
+
+namespace {
+
+// A title from outside: one line without control characters, bounded.
+QString cleanTitle(const QString& text)
+{
+    QString line = text.left(VQListImport::MaxTitleLength);
+    for (QChar& c : line)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return line.simplified();
+}
+
+bool isWebAddress(const QString& address)
+{
+    if (address.isEmpty() || address.size() > VQListImport::MaxAddressLength)
+        return false;
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+void addEntry(VQListImport::Parsed& parsed, const QString& title, const QString& address)
+{
+    const QString url = address.trimmed();
+    if (!isWebAddress(url)) {
+        ++parsed.notWebAddresses;
+        return;
+    }
+    parsed.entries.append({cleanTitle(title), url});
+}
+
+VQListImport::Parsed failure(const QString& error)
+{
+    VQListImport::Parsed parsed;
+    parsed.error = error;
+    return parsed;
+}
+
+VQListImport::Parsed parseOpml(const QByteArray& data)
+{
+    VQListImport::Parsed parsed;
+    QXmlStreamReader reader(data);
+    bool sawRoot = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (!sawRoot) {
+            sawRoot = true;
+            if (reader.name() != u"opml")
+                return failure(VQListImport::tr("not an OPML file: its outermost element is "
+                                                "<%1>, not <opml>")
+                                   .arg(reader.name().left(100)));
+            continue;
+        }
+        if (reader.name() != u"outline")
+            continue;
+        // Outlines without an address are folders; their outlines are read in turn.
+        const QXmlStreamAttributes attributes = reader.attributes();
+        QString address;
+        for (const char* name : {"url", "xmlUrl", "htmlUrl"}) {
+            address = attributes.value(QLatin1String(name)).toString();
+            if (!address.trimmed().isEmpty())
+                break;
+        }
+        if (address.trimmed().isEmpty())
+            continue;
+        QString title = attributes.value(QLatin1String("title")).toString();
+        if (title.trimmed().isEmpty())
+            title = attributes.value(QLatin1String("text")).toString();
+        addEntry(parsed, title, address);
+    }
+    if (reader.hasError())
+        return failure(VQListImport::tr("not an OPML file: %1 (line %2, column %3)")
+                           .arg(reader.errorString())
+                           .arg(reader.lineNumber())
+                           .arg(reader.columnNumber()));
+    if (!sawRoot)
+        return failure(VQListImport::tr("not an OPML file: it holds no element"));
+    return parsed;
+}
+
+// A scalar's text, or absent when the node is missing, null or not a scalar.
+std::optional<QString> scalarText(const YAML::Node& node)
+{
+    if (!node || !node.IsScalar())
+        return std::nullopt;
+    return QString::fromStdString(node.Scalar());
+}
+
+VQListImport::Parsed parseUrlwatch(const QByteArray& data)
+{
+    VQListImport::Parsed parsed;
+    std::vector<YAML::Node> documents;
+    try {
+        documents = YAML::LoadAll(std::string(data.constData(), size_t(data.size())));
+    } catch (const YAML::Exception& e) {
+        return failure(VQListImport::tr("not a urlwatch job list: %1 (line %2)")
+                           .arg(QString::fromStdString(e.msg))
+                           .arg(e.mark.line + 1));
+    }
+    int job = 0;
+    for (const YAML::Node& document : documents) {
+        if (!document || document.IsNull())
+            continue;
+        ++job;
+        if (!document.IsMap())
+            return failure(
+                VQListImport::tr("not a urlwatch job list: job %1 is not a set of keys").arg(job));
+        const std::optional<QString> kind = scalarText(document["kind"]);
+        if (document["command"] || document["navigate"] ||
+            (kind && *kind != u"url" && !kind->isEmpty())) {
+            ++parsed.otherJobs;
+            continue;
+        }
+        const std::optional<QString> url = scalarText(document["url"]);
+        if (!url)
+            return failure(VQListImport::tr("not a urlwatch job list: job %1 has no url").arg(job));
+        addEntry(parsed, scalarText(document["name"]).value_or(QString()), *url);
+    }
+    return parsed;
+}
+
+VQListImport::Parsed parseText(const QByteArray& data)
+{
+    if (data.contains('\0'))
+        return failure(VQListImport::tr("not a list of addresses: the file holds binary data"));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(data);
+    if (utf8.hasError())
+        return failure(VQListImport::tr("not a list of addresses: the file is not UTF-8 text"));
+    VQListImport::Parsed parsed;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QString address = line.trimmed().toString();
+        if (address.isEmpty() || address.startsWith(QLatin1Char('#')))
+            continue;
+        addEntry(parsed, QString(), address);
+    }
+    return parsed;
+}
+
+} // namespace
+
+VQListFormat VQListImport::guessFormat(const QString& fileName, const QByteArray& data)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == u"opml" || suffix == u"xml")
+        return VQListFormat::Opml;
+    if (suffix == u"yaml" || suffix == u"yml")
+        return VQListFormat::Urlwatch;
+    if (suffix == u"txt" || suffix == u"list")
+        return VQListFormat::Text;
+    QByteArray start = data.left(4096);
+    if (start.startsWith("\xEF\xBB\xBF"))
+        start.remove(0, 3);
+    start = start.trimmed();
+    if (start.startsWith('<'))
+        return VQListFormat::Opml;
+    for (const QByteArray& line : start.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed == "---" || trimmed.startsWith("url:") || trimmed.startsWith("name:") ||
+            trimmed.startsWith("command:"))
+            return VQListFormat::Urlwatch;
+    }
+    return VQListFormat::Text;
+}
+
+VQListImport::Parsed VQListImport::parse(const QByteArray& data, VQListFormat format)
+{
+    if (data.size() > MaxFileBytes)
+        return failure(tr("the file is larger than %1 bytes").arg(MaxFileBytes));
+    switch (format) {
+    case VQListFormat::Opml:
+        return parseOpml(data);
+    case VQListFormat::Urlwatch:
+        return parseUrlwatch(data);
+    case VQListFormat::Text:
+        return parseText(data);
+    }
+    return failure(tr("unknown list format"));
+}
+
+VQListImport::Parsed VQListImport::parseFile(const QString& path,
+                                             std::optional<VQListFormat> format)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        return failure(tr("%1 is not a file").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(tr("cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray data = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failure(tr("cannot read %1: %2").arg(path, file.errorString()));
+    return parse(data, format ? *format : guessFormat(path, data));
+}
+
+VQListImport::Appended VQListImport::appendTo(VQWatchersWorker& worker,
+                                              const QList<VQListEntry>& entries)
+{
+    Appended appended;
+    QSet<QString> listed;
+    for (qint32 i = 0; i < worker.watchersCount(); ++i)
+        if (const VQWatcherPtr watcher = worker.watcherAtIndex(i))
+            listed.insert(watcher->url());
+    for (const VQListEntry& entry : entries) {
+        if (listed.contains(entry.url)) {
+            ++appended.alreadyListed;
+            continue;
+        }
+        auto watcher = std::make_shared<VQWatcher>(entry.url, entry.title);
+        worker.insertWatcher(watcher, worker.watchersCount());
+        listed.insert(entry.url);
+        appended.watchers.append(std::move(watcher));
+        ++appended.added;
+    }
+    return appended;
+}
+
+QString VQListImport::summary(const Parsed& parsed, const Appended& appended)
+{
+    QString line = tr("Added %n watcher(s)", nullptr, appended.added);
+    if (appended.alreadyListed > 0)
+        line += tr(", skipped %n already in the list", nullptr, appended.alreadyListed);
+    if (parsed.otherJobs > 0)
+        line += tr(", skipped %n urlwatch job(s) of other kinds (commands, browser jobs)", nullptr,
+                   parsed.otherJobs);
+    if (parsed.notWebAddresses > 0)
+        line += tr(", skipped %n entr(y/ies) whose address is not an http or https address",
+                   nullptr, parsed.notWebAddresses);
+    return line + QLatin1Char('.');
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/VQListFormat.h"
+#include "engine/VQWatcher.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class VQWatchersWorker;
+
+// Reads another tool's list of watched pages and appends its pages to the watcher list.
+// Everything in the file is outside text: addresses must be http or https (a file from
+// elsewhere never names a file to read here), titles become one bounded line, and the file
+// itself is read up to a size cap.
+class VQListImport
+{
+    Q_DECLARE_TR_FUNCTIONS(VQListImport)
+
+public:
+    struct Parsed
+    {
+        QList<VQListEntry> entries; // in the file's order
+        int otherJobs = 0;          // urlwatch jobs that are not url jobs (shell, browser)
+        int notWebAddresses = 0;    // entries whose address is not an http or https address
+        QString error;              // set for bad input: then nothing is imported
+        bool ok() const { return error.isEmpty(); }
+    };
+
+    struct Appended
+    {
+        int added = 0;
+        int alreadyListed = 0;
+        QList<VQWatcherPtr> watchers; // the new ones, in the list's order
+    };
+
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype MaxTitleLength = 1000;
+    static constexpr qsizetype MaxAddressLength = 8000;
+
+    // The format a file holds: by its name's ending (.opml, .xml; .yaml, .yml; .txt), else by
+    // its first characters.
+    static VQListFormat guessFormat(const QString& fileName, const QByteArray& data);
+
+    static Parsed parse(const QByteArray& data, VQListFormat format);
+    // Reads the file (at most MaxFileBytes) and parses it in the format given, or guessed.
+    static Parsed parseFile(const QString& path, std::optional<VQListFormat> format = {});
+
+    // Appends a watcher for each entry, in order, skipping addresses the list already holds
+    // (an address twice in the file is added once). The caller holds worker.lock().
+    static Appended appendTo(VQWatchersWorker& worker, const QList<VQListEntry>& entries);
+
+    // One line saying what the import did: "Added 3 watchers, skipped 1 already in the list."
+    // with the skipped job kinds and non-web addresses when there were any.
+    static QString summary(const Parsed& parsed, const Appended& appended);
+};

@@ -1,0 +1,51 @@
+#include "engine/VQHeadlessCommands.h"
+
+#include "engine/VQCommandFailure.h"
+#include "engine/VQListExport.h"
+#include "engine/VQListImport.h"
+#include "engine/VQWatchersWorker.h"
+
+#include <cstdio>
+
+int runImportCommand(const QString& path, std::optional<VQListFormat> format)
+{
+    // Parsed before the list is touched: bad input changes nothing.
+    const VQListImport::Parsed parsed = VQListImport::parseFile(path, format);
+    if (!parsed.ok())
+        return fail(QStringLiteral("cannot import %1: %2").arg(path, parsed.error));
+    VQWatchersWorker worker;
+    VQListImport::Appended appended;
+    {
+        const std::lock_guard guard(worker.lock());
+        appended = VQListImport::appendTo(worker, parsed.entries);
+    }
+    if (appended.added > 0 && !worker.save())
+        return fail(QStringLiteral("the watcher list could not be saved"));
+    std::printf("%s\n", VQListImport::summary(parsed, appended).toUtf8().constData());
+    return 0;
+}
+
+int runExportCommand(const QString& path, VQListFormat format)
+{
+    VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
+    if (worker.loadResult() == VQWatchersWorker::LoadResult::Unreadable)
+        return fail(QStringLiteral("the watcher list cannot be read"));
+    QList<VQListEntry> entries;
+    {
+        const std::lock_guard guard(worker.lock());
+        entries = VQListExport::entriesOf(worker);
+    }
+    if (path == u"-") {
+        const QByteArray data = VQListExport::write(entries, format);
+        if (std::fwrite(data.constData(), 1, size_t(data.size()), stdout) != size_t(data.size()) ||
+            std::fflush(stdout) != 0)
+            return fail(QStringLiteral("cannot write the list"));
+        return 0;
+    }
+    QString error;
+    if (!VQListExport::writeFile(path, entries, format, &error))
+        return fail(error);
+    std::printf("Exported %lld watcher%s to %s\n", static_cast<long long>(entries.size()),
+                entries.size() == 1 ? "" : "s", path.toUtf8().constData());
+    return 0;
+}

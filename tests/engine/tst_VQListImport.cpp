@@ -1,0 +1,293 @@
+#include "engine/VQListExport.h"
+#include "engine/VQListImport.h"
+#include "engine/VQWatchersWorker.h"
+
+#include "ListFileFixtures.h"
+#include "VQTestMain.h"
+
+#include <QDir>
+#include <QFile>
+
+Q_DECLARE_METATYPE(VQListFormat)
+Q_DECLARE_METATYPE(QList<VQListEntry>)
+
+namespace {
+
+VQListEntry entry(const char* title, const char* url)
+{
+    return {QString::fromUtf8(title), QString::fromUtf8(url)};
+}
+
+// A worker holding exactly these addresses (titled by themselves), not tied to any file.
+std::unique_ptr<VQWatchersWorker> workerWith(const QStringList& urls)
+{
+    QFile::remove(vqtest::watchersPath());
+    auto worker = std::make_unique<VQWatchersWorker>(VQWatchersWorker::Mode::ReadOnly);
+    const std::lock_guard guard(worker->lock());
+    while (worker->watchersCount() > 0)
+        worker->removeWorkerAtIndex(0);
+    for (const QString& url : urls)
+        worker->insertWatcher(std::make_shared<VQWatcher>(url, url), worker->watchersCount());
+    return worker;
+}
+
+QStringList urlsOf(VQWatchersWorker& worker)
+{
+    const std::lock_guard guard(worker.lock());
+    QStringList urls;
+    for (qint32 i = 0; i < worker.watchersCount(); ++i)
+        urls << worker.watcherAtIndex(i)->url();
+    return urls;
+}
+
+} // namespace
+
+class TestVQListImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsEachFormat_data()
+    {
+        QTest::addColumn<VQListFormat>("format");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QList<VQListEntry>>("entries");
+        QTest::addColumn<int>("otherJobs");
+        QTest::addColumn<int>("notWebAddresses");
+
+        QTest::newRow("opml, nested outlines, title else text")
+            << VQListFormat::Opml
+            << QByteArray("<?xml version=\"1.0\"?>\n<opml version=\"2.0\"><head><title>x</title>"
+                          "</head><body>"
+                          "<outline text=\"News\">"
+                          "  <outline text=\"Feed A\" type=\"rss\" xmlUrl=\"http://a.example/rss\""
+                          "   htmlUrl=\"http://a.example/\"/>"
+                          "  <outline text=\"Deeper\"><outline title=\"B &amp; C\" text=\"bc\""
+                          "   type=\"link\" url=\"https://b.example/c\"/></outline>"
+                          "</outline>"
+                          "<outline text=\"Site only\" htmlUrl=\"http://d.example/\"/>"
+                          "<outline text=\"Local\" url=\"file:///etc/passwd\"/>"
+                          "</body></opml>")
+            << QList<VQListEntry>{entry("Feed A", "http://a.example/rss"),
+                                  entry("B & C", "https://b.example/c"),
+                                  entry("Site only", "http://d.example/")}
+            << 0 << 1;
+        QTest::newRow("opml title with a line break")
+            << VQListFormat::Opml
+            << QByteArray("<opml><body><outline text=\"two&#10;lines\" url=\" http://e.example/ "
+                          "\"/></body></opml>")
+            << QList<VQListEntry>{entry("two lines", "http://e.example/")} << 0 << 0;
+        QTest::newRow("urlwatch jobs, other kinds counted")
+            << VQListFormat::Urlwatch
+            << QByteArray("name: \"First\"\nurl: \"http://a.example/\"\n---\n"
+                          "url: https://b.example/x?y=1\n---\n"
+                          "name: Disk\ncommand: df -h\n---\n"
+                          "name: Rendered\nnavigate: http://c.example/\n---\n"
+                          "kind: browser\nname: New browser\nurl: http://d.example/\n---\n"
+                          "kind: url\nname: Kind url\nurl: http://e.example/\n"
+                          "filter: html2text\n---\n")
+            << QList<VQListEntry>{entry("First", "http://a.example/"),
+                                  entry("", "https://b.example/x?y=1"),
+                                  entry("Kind url", "http://e.example/")}
+            << 3 << 0;
+        QTest::newRow("urlwatch file address")
+            << VQListFormat::Urlwatch << QByteArray("url: file:///etc/shadow\n")
+            << QList<VQListEntry>{} << 0 << 1;
+        QTest::newRow("text, comments and blanks")
+            << VQListFormat::Text
+            << QByteArray("\xEF\xBB\xBF# my pages\nhttp://a.example/\r\n\n  https://b.example/  \n"
+                          "ftp://c.example/\nnot an address\n")
+            << QList<VQListEntry>{entry("", "http://a.example/"), entry("", "https://b.example/")}
+            << 0 << 2;
+        QTest::newRow("empty text")
+            << VQListFormat::Text << QByteArray() << QList<VQListEntry>{} << 0 << 0;
+    }
+
+    void readsEachFormat()
+    {
+        QFETCH(VQListFormat, format);
+        QFETCH(QByteArray, data);
+        QFETCH(QList<VQListEntry>, entries);
+        QFETCH(int, otherJobs);
+        QFETCH(int, notWebAddresses);
+        const VQListImport::Parsed parsed = VQListImport::parse(data, format);
+        QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+        QCOMPARE(parsed.entries, entries);
+        QCOMPARE(parsed.otherJobs, otherJobs);
+        QCOMPARE(parsed.notWebAddresses, notWebAddresses);
+    }
+
+    void malformedFilesGiveOneLine_data()
+    {
+        QTest::addColumn<VQListFormat>("format");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("opml cut off")
+            << VQListFormat::Opml << QByteArray("<opml><body><outline url=\"http://a.example/\">")
+            << QStringLiteral("not an OPML file: ");
+        QTest::newRow("opml unclosed attribute")
+            << VQListFormat::Opml << QByteArray("<opml><body><outline url=\"http://a/></body>")
+            << QStringLiteral("not an OPML file: ");
+        QTest::newRow("other xml") << VQListFormat::Opml << QByteArray("<rss><channel/></rss>")
+                                   << QStringLiteral("not an OPML file: its outermost element is "
+                                                     "<rss>, not <opml>");
+        QTest::newRow("opml of nothing")
+            << VQListFormat::Opml << QByteArray("   ") << QStringLiteral("not an OPML file: ");
+        QTest::newRow("yaml syntax")
+            << VQListFormat::Urlwatch << QByteArray("name: [unclosed\nurl: http://a.example/\n")
+            << QStringLiteral("not a urlwatch job list: ");
+        QTest::newRow("yaml list, not jobs")
+            << VQListFormat::Urlwatch << QByteArray("- http://a.example/\n- http://b.example/\n")
+            << QStringLiteral("not a urlwatch job list: job 1 is not a set of keys");
+        QTest::newRow("job without url")
+            << VQListFormat::Urlwatch << QByteArray("url: http://a.example/\n---\nname: lonely\n")
+            << QStringLiteral("not a urlwatch job list: job 2 has no url");
+        QTest::newRow("url that is a list")
+            << VQListFormat::Urlwatch << QByteArray("url: [http://a.example/]\n")
+            << QStringLiteral("not a urlwatch job list: job 1 has no url");
+        QTest::newRow("deep nesting") << VQListFormat::Urlwatch << QByteArray(100000, '[')
+                                      << QStringLiteral("not a urlwatch job list: ");
+        QTest::newRow("binary as text")
+            << VQListFormat::Text << QByteArray("http://a.example/\n\0\x01\x02", 21)
+            << QStringLiteral("not a list of addresses: the file holds binary data");
+        QTest::newRow("latin-1 as text")
+            << VQListFormat::Text << QByteArray("http://a.example/caf\xe9\n")
+            << QStringLiteral("not a list of addresses: the file is not UTF-8 text");
+        QTest::newRow("too large")
+            << VQListFormat::Text << QByteArray(VQListImport::MaxFileBytes + 1, 'a')
+            << QStringLiteral("the file is larger than");
+    }
+
+    void malformedFilesGiveOneLine()
+    {
+        QFETCH(VQListFormat, format);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, error);
+        const VQListImport::Parsed parsed = VQListImport::parse(data, format);
+        QVERIFY(!parsed.ok());
+        QVERIFY2(parsed.error.startsWith(error), qPrintable(parsed.error));
+        QVERIFY(!parsed.error.contains(QLatin1Char('\n')));
+        QVERIFY(parsed.entries.isEmpty());
+    }
+
+    void guessesTheFormat_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<VQListFormat>("format");
+        QTest::newRow("opml name")
+            << QStringLiteral("feeds.opml") << QByteArray("x") << VQListFormat::Opml;
+        QTest::newRow("yaml name")
+            << QStringLiteral("urls.YAML") << QByteArray("<") << VQListFormat::Urlwatch;
+        QTest::newRow("txt name") << QStringLiteral("a.txt") << QByteArray("url: x")
+                                  << VQListFormat::Text;
+        QTest::newRow("xml content")
+            << QStringLiteral("list") << QByteArray("\n <?xml?><opml/>") << VQListFormat::Opml;
+        QTest::newRow("jobs content")
+            << QStringLiteral("urls") << QByteArray("name: a\nurl: b\n") << VQListFormat::Urlwatch;
+        QTest::newRow("addresses")
+            << QStringLiteral("urls") << QByteArray("http://a.example/\n") << VQListFormat::Text;
+    }
+
+    void guessesTheFormat()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, data);
+        QFETCH(VQListFormat, format);
+        QCOMPARE(VQListImport::guessFormat(name, data), format);
+    }
+
+    void appendsInOrderAndSkipsListedAddresses()
+    {
+        auto worker = workerWith({QStringLiteral("http://a.example/")});
+        const QList<VQListEntry> entries{
+            entry("B", "http://b.example/"), entry("A again", "http://a.example/"),
+            entry("C", "http://c.example/"), entry("B twice", "http://b.example/")};
+        VQListImport::Appended appended;
+        {
+            const std::lock_guard guard(worker->lock());
+            appended = VQListImport::appendTo(*worker, entries);
+        }
+        QCOMPARE(appended.added, 2);
+        QCOMPARE(appended.alreadyListed, 2);
+        QCOMPARE(appended.watchers.size(), 2);
+        QCOMPARE(appended.watchers[0]->title(), QStringLiteral("B"));
+        QCOMPARE(urlsOf(*worker), QStringList({QStringLiteral("http://a.example/"),
+                                               QStringLiteral("http://b.example/"),
+                                               QStringLiteral("http://c.example/")}));
+        VQListImport::Parsed parsed;
+        parsed.otherJobs = 1;
+        QCOMPARE(VQListImport::summary(parsed, appended),
+                 QStringLiteral("Added 2 watcher(s), skipped 2 already in the list, skipped 1 "
+                                "urlwatch job(s) of other kinds (commands, browser jobs)."));
+    }
+
+    void exportsReadBackTheSame_data()
+    {
+        QTest::addColumn<VQListFormat>("format");
+        QTest::newRow("opml") << VQListFormat::Opml;
+        QTest::newRow("urlwatch") << VQListFormat::Urlwatch;
+        QTest::newRow("text") << VQListFormat::Text;
+    }
+
+    void exportsReadBackTheSame()
+    {
+        QFETCH(VQListFormat, format);
+        const QList<VQListEntry> entries{
+            entry("Plain", "http://a.example/"),
+            entry("Quotes \" ' & <tags> : - # {x}", "https://b.example/p?q=1&r=2#frag"),
+            entry("Ünïcødé ☃", "http://c.example/%C3%BC"), entry("", "http://d.example/"),
+            entry("---", "http://e.example/")};
+        const QByteArray data = VQListExport::write(entries, format);
+        const VQListImport::Parsed parsed = VQListImport::parse(data, format);
+        QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+        QCOMPARE(parsed.notWebAddresses, 0);
+        QList<VQListEntry> expected = entries;
+        for (VQListEntry& e : expected) {
+            if (format == VQListFormat::Text)
+                e.title.clear();
+            else if (format == VQListFormat::Opml && e.title.isEmpty())
+                e.title = e.url; // outlines need a text: an untitled page shows its address
+        }
+        QCOMPARE(parsed.entries, expected);
+    }
+
+    void exportLeavesOutWatchersWithoutAddress()
+    {
+        auto worker = workerWith({QStringLiteral("http://a.example/")});
+        {
+            const std::lock_guard guard(worker->lock());
+            worker->createNewWatcher();
+        }
+        const std::lock_guard guard(worker->lock());
+        QCOMPARE(VQListExport::entriesOf(*worker),
+                 QList<VQListEntry>{entry("http://a.example/", "http://a.example/")});
+    }
+
+    void importFileThroughTheStoredList()
+    {
+        // The real file: what import saves is what the next start loads.
+        QFile::remove(vqtest::watchersPath());
+        const QString path = QDir::home().filePath(QStringLiteral("jobs.yaml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("name: A\nurl: http://a.example/\n---\nname: B\nurl: http://b.example/\n");
+        file.close();
+        const VQListImport::Parsed parsed = VQListImport::parseFile(path);
+        QVERIFY(parsed.ok());
+        {
+            VQWatchersWorker worker;
+            const std::lock_guard guard(worker.lock());
+            QCOMPARE(VQListImport::appendTo(worker, parsed.entries).added, 2);
+        }
+        VQWatchersWorker reloaded(VQWatchersWorker::Mode::ReadOnly);
+        QCOMPARE(urlsOf(reloaded), QStringList({VQWatchersWorker::defaultWatcherURL(),
+                                                QStringLiteral("http://a.example/"),
+                                                QStringLiteral("http://b.example/")}));
+        QVERIFY(
+            !VQListImport::parseFile(QDir::home().filePath(QStringLiteral("missing.opml"))).ok());
+    }
+};
+
+VQ_TEST_MAIN_CORE(TestVQListImport)
+#include "tst_VQListImport.moc"
