@@ -4,6 +4,7 @@
 #include "engine/VQCheckCycle.h"
 #include "engine/VQCheckReport.h"
 #include "engine/VQCommandFailure.h"
+#include "engine/VQHeadlessCommands.h"
 #include "engine/VQPreferences.h"
 #include "engine/VQTranslations.h"
 #include "engine/VQWatchersWorker.h"
@@ -109,10 +110,31 @@ int runCheckCommand()
         std::fputs(line.toUtf8().constData(), stdout);
         std::fflush(stdout);
     };
+    int failures = 0;
+    callbacks.didFail = [&failures](const VQWatcherPtr&, const QString& title, const QString& url,
+                                    const VQCheckOutcome& outcome) {
+        ++failures;
+        const QString line = oneLine(title) + QLatin1Char('\t') + oneLine(url) + QLatin1Char('\t') +
+                             oneLine(outcome.reasonText()) + QLatin1Char('\n');
+        std::fputs(line.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+    };
+    // Standard error already carries each failure in its own form; syslog still gets the line.
+    VQCheckCycle::setFailureLogEcho(platform::LogEcho::SyslogOnly);
     VQCheckCycle::run(worker, callbacks);
     // A list that no check changed is what the file already holds.
     if (!worker.saveIfChanged())
         return fail(
             QCoreApplication::translate("VQShellCommands", "the watcher list could not be saved"));
-    return 0;
+    return failures > 0 ? CheckFailedExitStatus : 0;
+}
+
+int runImportListCommand(const QString& path, std::optional<VQListFormat> format)
+{
+    if (VQApplicationService::isApplicationRunning())
+        return fail(QCoreApplication::translate("VQShellCommands",
+                                                "Vantquill is running: import with File > "
+                                                "Import… in its window, or quit it and import "
+                                                "again"));
+    return runImportCommand(path, format);
 }

@@ -2,16 +2,31 @@
 
 // Entry points of the application shell used by main().
 
+#include "engine/VQListFormat.h"
+
+#include <QString>
+
+#include <optional>
+
 // Starts the desktop application (or hands over to the running one) and runs its event loop.
 int runApplication(int& argc, char** argv);
 
-// One check cycle over the stored list, as the application runs it; prints what changed.
-// When the application is running it is asked to check now instead.
+// The exit status of --check when any check failed.
+constexpr int CheckFailedExitStatus = 3;
+
+// One check cycle over the stored list, as the application runs it; prints what changed, and
+// each failed check on standard error (title, tab, address, tab, reason), exiting with
+// CheckFailedExitStatus then. When the application is running it is asked to check now
+// instead.
 int runCheckCommand();
 
 // Reads text from standard input and adds its "http://" lines as watchers, through the
 // running application when there is one, else on the list file.
 int runAddUrlsCommand();
+
+// Imports another tool's list file into the stored list (see runImportCommand). While the
+// application runs, its own list would overwrite the file: the import is refused then.
+int runImportListCommand(const QString& path, std::optional<VQListFormat> format);
 
 // The same with the X11 primary selection (else the clipboard) as the text.
 int runAddSelectionCommand();

@@ -1,0 +1,231 @@
+// --check's failure report, --list --long, --reduce's reason, --import and --export, run on
+// the real executable with this test's temporary home.
+
+#include "engine/VQWatchersWorker.h"
+
+#include "ListFileFixtures.h"
+#include "TestHttpServer.h"
+#include "VQTestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using vqtest::HttpResponse;
+using vqtest::TestHttpServer;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run vantquill(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No session bus and no display: the commands must work on the file alone.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + QDir::tempPath() + QStringLiteral("/no-such-bus"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const char* name :
+         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
+                  arguments);
+    Run run;
+    if (!process.waitForStarted(10000))
+        return run;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The stored list holds exactly these watchers (address, title).
+void storeList(const QList<QPair<QString, QString>>& watchers)
+{
+    QFile::remove(vqtest::watchersPath());
+    VQWatchersWorker worker;
+    {
+        const std::lock_guard guard(worker.lock());
+        while (worker.watchersCount() > 0)
+            worker.removeWorkerAtIndex(0);
+        for (const auto& [url, title] : watchers)
+            worker.insertWatcher(std::make_shared<VQWatcher>(url, title), worker.watchersCount());
+    }
+    worker.save();
+}
+
+QString writeHomeFile(const QString& name, const QByteArray& data)
+{
+    const QString path = QDir::home().filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return {};
+    return path;
+}
+
+QList<QByteArray> lines(const QByteArray& text)
+{
+    QList<QByteArray> result = text.split('\n');
+    if (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
+    return result;
+}
+
+} // namespace
+
+class TestVQOutcomeCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHttpServer m_server;
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("VQ_BINARY_DIR"))
+            QSKIP("VQ_BINARY_DIR names the build folder (set by CTest)");
+        QVERIFY(QFileInfo(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"))
+                    .isExecutable());
+        m_server.setRoute("/fine", HttpResponse::html("<p>fine</p>"));
+        m_server.setRoute("/gone", HttpResponse::error(404));
+        m_server.setRoute("/broken", HttpResponse::error(500));
+    }
+
+    void checkReportsFailuresAndExitsThree()
+    {
+        storeList({{m_server.url(QStringLiteral("/fine")), QStringLiteral("Fine")},
+                   {m_server.url(QStringLiteral("/gone")), QStringLiteral("Gone\tpage")},
+                   {QStringLiteral("http://no-such-host.vantquill-test.invalid/"),
+                    QStringLiteral("Typo")}});
+        const Run run = vantquill({QStringLiteral("--check")});
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.out, "Fine\t" + m_server.url(QStringLiteral("/fine")).toUtf8() + '\n');
+        QCOMPARE(
+            lines(run.err),
+            QList<QByteArray>({"Gone page\t" + m_server.url(QStringLiteral("/gone")).toUtf8() +
+                                   "\tHTTP status 404 Not Found",
+                               "Typo\thttp://no-such-host.vantquill-test.invalid/\tname not found: "
+                               "no-such-host.vantquill-test.invalid"}));
+
+        const Run listed = vantquill({QStringLiteral("--list"), QStringLiteral("--long")});
+        QCOMPARE(listed.exitCode, 0);
+        const QList<QByteArray> rows = lines(listed.out);
+        QCOMPARE(rows.size(), 3);
+        const QList<QByteArray> fine = rows[0].split('\t');
+        QCOMPARE(fine.size(), 7);
+        QVERIFY(QDateTime::fromString(QString::fromLatin1(fine[5]), Qt::ISODate).isValid());
+        QCOMPARE(fine[6], "First content");
+        QCOMPARE(rows[1].split('\t').value(6), "Failed: HTTP status 404 Not Found");
+
+        // --list itself keeps its five columns.
+        const Run plain = vantquill({QStringLiteral("--list")});
+        for (const QByteArray& row : lines(plain.out))
+            QCOMPARE(row.split('\t').size(), 5);
+
+        // A second check: the fine page is unchanged now.
+        storeList({{m_server.url(QStringLiteral("/fine")), QStringLiteral("Fine")}});
+        QCOMPARE(vantquill({QStringLiteral("--check")}).exitCode, 0);
+        QCOMPARE(vantquill({QStringLiteral("--check")}).exitCode, 0);
+        QVERIFY(vantquill({QStringLiteral("--list"), QStringLiteral("--long")})
+                    .out.endsWith("\tUnchanged\n"));
+    }
+
+    void reduceNamesTheReason()
+    {
+        const Run run =
+            vantquill({QStringLiteral("--reduce"), m_server.url(QStringLiteral("/broken"))});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, "vantquill: cannot fetch " +
+                              m_server.url(QStringLiteral("/broken")).toUtf8() +
+                              ": HTTP status 500 Internal Server Error\n");
+    }
+
+    void importThenExport()
+    {
+        storeList({{QStringLiteral("http://a.example/"), QStringLiteral("A")}});
+        const QString jobs = writeHomeFile(
+            QStringLiteral("urls.yaml"),
+            "name: A again\nurl: http://a.example/\n---\nname: B\nurl: http://b.example/\n---\n"
+            "command: uptime\n");
+        const Run imported = vantquill({QStringLiteral("--import"), jobs});
+        QCOMPARE(imported.exitCode, 0);
+        QVERIFY2(imported.out.startsWith("Added 1 watcher"), imported.out.constData());
+
+        const Run exported = vantquill({QStringLiteral("--export"), QStringLiteral("-"),
+                                        QStringLiteral("--format"), QStringLiteral("text")});
+        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.out, "http://a.example/\nhttp://b.example/\n");
+
+        const QString opml = QDir::home().filePath(QStringLiteral("list.opml"));
+        QCOMPARE(vantquill({QStringLiteral("--export"), opml, QStringLiteral("--format"),
+                            QStringLiteral("opml")})
+                     .exitCode,
+                 0);
+        QVERIFY(vqtest::readFile(opml).contains("<outline text=\"B\" title=\"B\" type=\"link\" "
+                                                "url=\"http://b.example/\"/>"));
+    }
+
+    void badInputChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("cut-off opml")
+            << QByteArray("<opml><body><outline url=\"http://c.example/\"")
+            << QStringLiteral("opml");
+        QTest::newRow("yaml that is no job list")
+            << QByteArray("- http://c.example/\n") << QStringLiteral("urlwatch");
+        QTest::newRow("binary as text")
+            << QByteArray("http://c.example/\n\0\0", 20) << QStringLiteral("text");
+    }
+
+    void badInputChangesNothing()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, format);
+        storeList({{QStringLiteral("http://a.example/"), QStringLiteral("A")}});
+        const QByteArray before = vqtest::readFile(vqtest::watchersPath());
+        const QString path = writeHomeFile(QStringLiteral("bad-input"), data);
+        const Run run =
+            vantquill({QStringLiteral("--import"), path, QStringLiteral("--format"), format});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(lines(run.err).size(), 1);
+        QVERIFY2(run.err.startsWith("vantquill: cannot import "), run.err.constData());
+        QCOMPARE(vqtest::readFile(vqtest::watchersPath()), before);
+    }
+
+    void optionsThatDoNotGoTogether_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("export without format") << QStringList{"--export", "-"};
+        QTest::newRow("unknown format") << QStringList{"--export", "-", "--format", "csv"};
+        QTest::newRow("format alone") << QStringList{"--list", "--format", "text"};
+        QTest::newRow("long without list") << QStringList{"--check", "--long"};
+    }
+
+    void optionsThatDoNotGoTogether()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = vantquill(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(lines(run.err).size(), 1);
+    }
+};
+
+VQ_TEST_MAIN_CORE(TestVQOutcomeCommands)
+#include "tst_VQOutcomeCommands.moc"
