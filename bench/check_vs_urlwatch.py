@@ -39,13 +39,13 @@ def run(command, env, stdin=None):
     return wall, process.returncode, out, err
 
 
-def timed(command, env, stdin=None):
+def timed(command, env, stdin=None, ok=(0,)):
     before = os.times()
     wall, code, out, err = run(command, env, stdin)
     after = os.times()
     cpu = (after.children_user - before.children_user) + \
         (after.children_system - before.children_system)
-    if code != 0:
+    if code not in ok:
         sys.exit("%s failed (%d): %s" % (command[0], code, err.decode(errors="replace")))
     return wall, cpu, out
 
@@ -72,7 +72,8 @@ def main():
 
         timed([vantquill, "--add-urls"], env, ("\n".join(urls) + "\n").encode())
         # The list keeps its default watcher too; it points off this machine and fails fast
-        # (the network is closed), so it is left in.
+        # (the network is closed), so it is left in, and --check exits with 3 for it.
+        check = [vantquill, "--check"]
 
         with open(home + "/urls.yaml", "w") as f:
             f.write("\n---\n".join("url: %s\nname: Page %d" % (u, n) for n, u in enumerate(urls)))
@@ -82,12 +83,12 @@ def main():
         results = {}
         steady = {"vantquill": [], "urlwatch": []}
         for label in ("first", "second"):
-            results[("vantquill", label)] = timed([vantquill, "--check"], env)[:2]
+            results[("vantquill", label)] = timed(check, env, ok=(0, 3))[:2]
             results[("urlwatch", label)] = timed(urlwatch, env)[:2]
         steady["vantquill"].append(results[("vantquill", "second")])
         steady["urlwatch"].append(results[("urlwatch", "second")])
         for _ in range(args.repeat - 1):
-            steady["vantquill"].append(timed([vantquill, "--check"], env)[:2])
+            steady["vantquill"].append(timed(check, env, ok=(0, 3))[:2])
             steady["urlwatch"].append(timed(urlwatch, env)[:2])
 
     server.stdin.close()
