@@ -5,6 +5,8 @@
 #include "engine/VQListImport.h"
 #include "engine/VQWatchersWorker.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 int runImportCommand(const QString& path, std::optional<VQListFormat> format)
@@ -12,7 +14,8 @@ int runImportCommand(const QString& path, std::optional<VQListFormat> format)
     // Parsed before the list is touched: bad input changes nothing.
     const VQListImport::Parsed parsed = VQListImport::parseFile(path, format);
     if (!parsed.ok())
-        return fail(QStringLiteral("cannot import %1: %2").arg(path, parsed.error));
+        return fail(QCoreApplication::translate("VQHeadlessCommands", "cannot import %1: %2")
+                        .arg(path, parsed.error));
     VQWatchersWorker worker;
     VQListImport::Appended appended;
     {
@@ -20,7 +23,8 @@ int runImportCommand(const QString& path, std::optional<VQListFormat> format)
         appended = VQListImport::appendTo(worker, parsed.entries);
     }
     if (appended.added > 0 && !worker.save())
-        return fail(QStringLiteral("the watcher list could not be saved"));
+        return fail(QCoreApplication::translate("VQHeadlessCommands",
+                                                "the watcher list could not be saved"));
     std::printf("%s\n", VQListImport::summary(parsed, appended).toUtf8().constData());
     return 0;
 }
@@ -29,7 +33,8 @@ int runExportCommand(const QString& path, VQListFormat format)
 {
     VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
     if (worker.loadResult() == VQWatchersWorker::LoadResult::Unreadable)
-        return fail(QStringLiteral("the watcher list cannot be read"));
+        return fail(
+            QCoreApplication::translate("VQHeadlessCommands", "the watcher list cannot be read"));
     QList<VQListEntry> entries;
     {
         const std::lock_guard guard(worker.lock());
@@ -39,13 +44,17 @@ int runExportCommand(const QString& path, VQListFormat format)
         const QByteArray data = VQListExport::write(entries, format);
         if (std::fwrite(data.constData(), 1, size_t(data.size()), stdout) != size_t(data.size()) ||
             std::fflush(stdout) != 0)
-            return fail(QStringLiteral("cannot write the list"));
+            return fail(
+                QCoreApplication::translate("VQHeadlessCommands", "could not write the list"));
         return 0;
     }
     QString error;
     if (!VQListExport::writeFile(path, entries, format, &error))
         return fail(error);
-    std::printf("Exported %lld watcher%s to %s\n", static_cast<long long>(entries.size()),
-                entries.size() == 1 ? "" : "s", path.toUtf8().constData());
+    const QString done =
+        QCoreApplication::translate("VQHeadlessCommands", "Exported %n watcher(s) to %1", nullptr,
+                                    int(entries.size()))
+            .arg(path);
+    std::printf("%s\n", done.toUtf8().constData());
     return 0;
 }

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-using namespace std::chrono_literals;
 using Kind = platform::FetchFailure::Kind;
 using Result = VQCheckOutcome::Result;
 using vqtest::HttpResponse;
@@ -78,15 +77,7 @@ private slots:
         for (const char* name :
              {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
             qunsetenv(name);
-        platform::FetchLimits limits;
-        limits.connectTimeout = 2s;
-        limits.transferTimeout = 2s;
-        limits.lowSpeedTime = 1s;
-        limits.maxDecodedBytes = 64 * 1024;
-        platform::setFetchLimitsForTesting(limits);
     }
-
-    void cleanupTestCase() { platform::setFetchLimitsForTesting({}); }
 
     void init()
     {

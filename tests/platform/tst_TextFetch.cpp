@@ -486,7 +486,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, detail);
         QFETCH(int, httpStatus);
-        platform::setFetchLimitsForTesting(quickLimits());
+        platform::internal::setFetchLimitsForTesting(quickLimits());
         m_server.setRoute("/bad", response);
         PlainTalker plain;
         if (address.startsWith(QLatin1Char('/'))) {
@@ -511,7 +511,7 @@ private slots:
 
     void fileFailuresTellTheirReason()
     {
-        platform::setFetchLimitsForTesting(quickLimits());
+        platform::internal::setFetchLimitsForTesting(quickLimits());
         using Kind = platform::FetchFailure::Kind;
         FetchOptions options;
         options.allowFileScheme = true;

@@ -524,16 +524,111 @@
     </message>
 </context>
 <context>
+    <name>VQCheckOutcome</name>
+    <message>
+        <source>not a web address</source>
+        <translation>keine Webadresse</translation>
+    </message>
+    <message>
+        <source>name not found</source>
+        <translation>Name nicht gefunden</translation>
+    </message>
+    <message>
+        <source>name not found: %1</source>
+        <translation>Name nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>could not connect</source>
+        <translation>keine Verbindung möglich</translation>
+    </message>
+    <message>
+        <source>could not connect: %1</source>
+        <translation>keine Verbindung möglich: %1</translation>
+    </message>
+    <message>
+        <source>timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>TLS failure</source>
+        <translation>TLS-Fehler</translation>
+    </message>
+    <message>
+        <source>TLS failure: %1</source>
+        <translation>TLS-Fehler: %1</translation>
+    </message>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP-Status %1</translation>
+    </message>
+    <message>
+        <source>page larger than the limit of %1</source>
+        <translation>Seite größer als die Grenze von %1</translation>
+    </message>
+    <message>
+        <source>page larger than the limit</source>
+        <translation>Seite größer als die Grenze</translation>
+    </message>
+    <message>
+        <source>too many redirects</source>
+        <translation>zu viele Weiterleitungen</translation>
+    </message>
+    <message>
+        <source>redirected to an address that is not a web address</source>
+        <translation>weitergeleitet an eine Adresse, die keine Webadresse ist</translation>
+    </message>
+    <message>
+        <source>file cannot be read</source>
+        <translation>Datei nicht lesbar</translation>
+    </message>
+    <message>
+        <source>file cannot be read: %1</source>
+        <translation>Datei nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>transfer failed</source>
+        <translation>Übertragung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>transfer failed: %1</source>
+        <translation>Übertragung fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>feed failed (%1): %2</source>
+        <translation>Feed fehlgeschlagen (%1): %2</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>First content</source>
+        <translation>Erster Inhalt</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Fehlgeschlagen: %1</translation>
+    </message>
+</context>
+<context>
     <name>VQCommandLine</name>
     <message>
         <source>Vantquill watches web pages and tells you which of them have changed.
 Without options it starts the desktop application and adds a watcher for each URL given.</source>
         <translation>Vantquill überwacht Webseiten und zeigt Ihnen, welche sich geändert haben.
 Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL einen Wächter an.</translation>
-    </message>
-    <message>
-        <source>Check every watcher once, print the changed ones (title, tab, address) and save.</source>
-        <translation>Jeden Wächter einmal prüfen, die geänderten ausgeben (Titel, Tabulator, Adresse) und speichern.</translation>
     </message>
     <message>
         <source>Print the watchers: index, status, last update, title and address, tab-separated.</source>
@@ -584,12 +679,48 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>Die letzte aufbewahrte Änderung des Wächters INDEX (nummeriert wie bei --list) als Wortvergleich ausgeben: [-gelöschte-] und {+eingefügte+} Wörter.</translation>
     </message>
     <message>
-        <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection (see --help)</source>
-        <translation>genau eine der Optionen --check, --list, --reduce, --diff, --add-urls oder --add-selection angeben (siehe --help)</translation>
-    </message>
-    <message>
         <source>--diff takes the index of a watcher (see --list)</source>
         <translation>--diff erwartet den Index eines Wächters (siehe --list)</translation>
+    </message>
+    <message>
+        <source>Check every watcher once, print the changed ones (title, tab, address) and save. Failed checks go to standard error (title, tab, address, tab, reason) and make the exit status 3.</source>
+        <translation>Jeden Wächter einmal prüfen, die geänderten ausgeben (Titel, Tabulator, Adresse) und speichern. Fehlgeschlagene Prüfungen gehen auf die Standardfehlerausgabe (Titel, Tabulator, Adresse, Tabulator, Grund) und machen den Exit-Status 3.</translation>
+    </message>
+    <message>
+        <source>With --list: add when each watcher was last checked and how that ended (unchanged, changed, first content, or failed and why).</source>
+        <translation>Mit --list: dazu, wann jeder Wächter zuletzt geprüft wurde und wie das ausging (unverändert, geändert, erster Inhalt, oder fehlgeschlagen und warum).</translation>
+    </message>
+    <message>
+        <source>Append the pages of FILE (OPML, urlwatch jobs or one address a line) to the list, skipping addresses it already holds.</source>
+        <translation>Die Seiten aus DATEI (OPML, urlwatch-Jobs oder eine Adresse je Zeile) an die Liste anhängen; Adressen, die sie schon enthält, werden übersprungen.</translation>
+    </message>
+    <message>
+        <source>Write the list to FILE (- for standard output) in the --format.</source>
+        <translation>Die Liste im --format in DATEI schreiben (- für die Standardausgabe).</translation>
+    </message>
+    <message>
+        <source>With --export (required) or --import (guessed when not given): opml, urlwatch or text.</source>
+        <translation>Mit --export (nötig) oder --import (ohne Angabe erraten): opml, urlwatch oder text.</translation>
+    </message>
+    <message>
+        <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection, --import, --export (see --help)</source>
+        <translation>genau eine der Optionen --check, --list, --reduce, --diff, --add-urls, --add-selection, --import oder --export angeben (siehe --help)</translation>
+    </message>
+    <message>
+        <source>--format goes with --import or --export</source>
+        <translation>--format gehört zu --import oder --export</translation>
+    </message>
+    <message>
+        <source>--format takes opml, urlwatch or text</source>
+        <translation>--format nimmt opml, urlwatch oder text</translation>
+    </message>
+    <message>
+        <source>--export needs --format opml, urlwatch or text</source>
+        <translation>--export braucht --format opml, urlwatch oder text</translation>
+    </message>
+    <message>
+        <source>--long goes with --list</source>
+        <translation>--long gehört zu --list</translation>
     </message>
 </context>
 <context>
@@ -614,10 +745,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         </translation>
     </message>
     <message>
-        <source>cannot fetch %1</source>
-        <translation>%1 kann nicht abgerufen werden</translation>
-    </message>
-    <message>
         <source>cannot write the reduced text</source>
         <translation>der reduzierte Text kann nicht ausgegeben werden</translation>
     </message>
@@ -636,6 +763,111 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>could not write the changes</source>
         <translation>die Änderungen konnten nicht ausgegeben werden</translation>
+    </message>
+    <message>
+        <source>cannot import %1: %2</source>
+        <translation>%1 kann nicht importiert werden: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1</source>
+        <translation>
+            <numerusform>%n Wächter nach %1 exportiert</numerusform>
+            <numerusform>%n Wächter nach %1 exportiert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>cannot fetch the feed %1 that the page links to: %2</source>
+        <translation>der Feed %1, auf den die Seite verweist, kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot fetch %1: %2</source>
+        <translation>%1 kann nicht geladen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>VQListExport</name>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>VQListImport</name>
+    <message>
+        <source>not an OPML file: its outermost element is &lt;%1&gt;, not &lt;opml&gt;</source>
+        <translation>keine OPML-Datei: ihr äußerstes Element ist &lt;%1&gt;, nicht &lt;opml&gt;</translation>
+    </message>
+    <message>
+        <source>not an OPML file: %1 (line %2, column %3)</source>
+        <translation>keine OPML-Datei: %1 (Zeile %2, Spalte %3)</translation>
+    </message>
+    <message>
+        <source>not an OPML file: it holds no element</source>
+        <translation>keine OPML-Datei: sie enthält kein Element</translation>
+    </message>
+    <message>
+        <source>not a urlwatch job list: %1 (line %2)</source>
+        <translation>keine urlwatch-Jobliste: %1 (Zeile %2)</translation>
+    </message>
+    <message>
+        <source>not a urlwatch job list: job %1 is not a set of keys</source>
+        <translation>keine urlwatch-Jobliste: Job %1 ist keine Zuordnung von Schlüsseln</translation>
+    </message>
+    <message>
+        <source>not a urlwatch job list: job %1 has no url</source>
+        <translation>keine urlwatch-Jobliste: Job %1 hat keine url</translation>
+    </message>
+    <message>
+        <source>not a list of addresses: the file holds binary data</source>
+        <translation>keine Adressliste: die Datei enthält Binärdaten</translation>
+    </message>
+    <message>
+        <source>not a list of addresses: the file is not UTF-8 text</source>
+        <translation>keine Adressliste: die Datei ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 bytes</source>
+        <translation>die Datei ist größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>unknown list format</source>
+        <translation>unbekanntes Listenformat</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 ist keine Datei</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n watcher(s)</source>
+        <translation>
+            <numerusform>%n Wächter hinzugefügt</numerusform>
+            <numerusform>%n Wächter hinzugefügt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, skipped %n already in the list</source>
+        <translation>
+            <numerusform>, %n schon in der Liste übersprungen</numerusform>
+            <numerusform>, %n schon in der Liste übersprungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, skipped %n urlwatch job(s) of other kinds (commands, browser jobs)</source>
+        <translation>
+            <numerusform>, %n urlwatch-Job anderer Art übersprungen (Befehle, Browser-Jobs)</numerusform>
+            <numerusform>, %n urlwatch-Jobs anderer Art übersprungen (Befehle, Browser-Jobs)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, skipped %n entr(y/ies) whose address is not an http or https address</source>
+        <translation>
+            <numerusform>, %n Eintrag übersprungen, dessen Adresse keine http- oder https-Adresse ist</numerusform>
+            <numerusform>, %n Einträge übersprungen, deren Adresse keine http- oder https-Adresse ist</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -671,6 +903,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>the running application did not finish the check: %1</source>
         <translation>die laufende Anwendung hat die Prüfung nicht beendet: %1</translation>
+    </message>
+    <message>
+        <source>Vantquill is running: import with File &gt; Import… in its window, or quit it and import again</source>
+        <translation>Vantquill läuft: importieren Sie über Datei &gt; Importieren… in seinem Fenster, oder beenden Sie es und importieren Sie erneut</translation>
     </message>
 </context>
 <context>

@@ -44,5 +44,43 @@
             <numerusform>Added %n watchers</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1</source>
+        <translation>
+            <numerusform>Exported %n watcher to %1</numerusform>
+            <numerusform>Exported %n watchers to %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>VQListImport</name>
+    <message numerus="yes">
+        <source>Added %n watcher(s)</source>
+        <translation>
+            <numerusform>Added %n watcher</numerusform>
+            <numerusform>Added %n watchers</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, skipped %n already in the list</source>
+        <translation>
+            <numerusform>, skipped %n already in the list</numerusform>
+            <numerusform>, skipped %n already in the list</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, skipped %n urlwatch job(s) of other kinds (commands, browser jobs)</source>
+        <translation>
+            <numerusform>, skipped %n urlwatch job of another kind (commands, browser jobs)</numerusform>
+            <numerusform>, skipped %n urlwatch jobs of other kinds (commands, browser jobs)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, skipped %n entr(y/ies) whose address is not an http or https address</source>
+        <translation>
+            <numerusform>, skipped %n entry whose address is not an http or https address</numerusform>
+            <numerusform>, skipped %n entries whose address is not an http or https address</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -524,16 +524,111 @@
     </message>
 </context>
 <context>
+    <name>VQCheckOutcome</name>
+    <message>
+        <source>not a web address</source>
+        <translation>pas une adresse web</translation>
+    </message>
+    <message>
+        <source>name not found</source>
+        <translation>nom introuvable</translation>
+    </message>
+    <message>
+        <source>name not found: %1</source>
+        <translation>nom introuvable : %1</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>connexion refusée</translation>
+    </message>
+    <message>
+        <source>could not connect</source>
+        <translation>connexion impossible</translation>
+    </message>
+    <message>
+        <source>could not connect: %1</source>
+        <translation>connexion impossible : %1</translation>
+    </message>
+    <message>
+        <source>timed out</source>
+        <translation>délai dépassé</translation>
+    </message>
+    <message>
+        <source>TLS failure</source>
+        <translation>échec TLS</translation>
+    </message>
+    <message>
+        <source>TLS failure: %1</source>
+        <translation>échec TLS : %1</translation>
+    </message>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>statut HTTP %1</translation>
+    </message>
+    <message>
+        <source>page larger than the limit of %1</source>
+        <translation>page plus grande que la limite de %1</translation>
+    </message>
+    <message>
+        <source>page larger than the limit</source>
+        <translation>page plus grande que la limite</translation>
+    </message>
+    <message>
+        <source>too many redirects</source>
+        <translation>trop de redirections</translation>
+    </message>
+    <message>
+        <source>redirected to an address that is not a web address</source>
+        <translation>redirigé vers une adresse qui n’est pas une adresse web</translation>
+    </message>
+    <message>
+        <source>file cannot be read</source>
+        <translation>fichier illisible</translation>
+    </message>
+    <message>
+        <source>file cannot be read: %1</source>
+        <translation>fichier illisible : %1</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>annulé</translation>
+    </message>
+    <message>
+        <source>transfer failed</source>
+        <translation>échec du transfert</translation>
+    </message>
+    <message>
+        <source>transfer failed: %1</source>
+        <translation>échec du transfert : %1</translation>
+    </message>
+    <message>
+        <source>feed failed (%1): %2</source>
+        <translation>échec du flux (%1) : %2</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Inchangée</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>Modifiée</translation>
+    </message>
+    <message>
+        <source>First content</source>
+        <translation>Premier contenu</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Échec : %1</translation>
+    </message>
+</context>
+<context>
     <name>VQCommandLine</name>
     <message>
         <source>Vantquill watches web pages and tells you which of them have changed.
 Without options it starts the desktop application and adds a watcher for each URL given.</source>
         <translation>Vantquill surveille des pages web et vous indique lesquelles ont changé.
 Sans option, il lance l’application de bureau et ajoute une page surveillée pour chaque URL donnée.</translation>
-    </message>
-    <message>
-        <source>Check every watcher once, print the changed ones (title, tab, address) and save.</source>
-        <translation>Vérifier chaque page surveillée une fois, afficher celles qui ont changé (titre, tabulation, adresse) et enregistrer.</translation>
     </message>
     <message>
         <source>Print the watchers: index, status, last update, title and address, tab-separated.</source>
@@ -584,12 +679,48 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>Afficher la dernière modification conservée de la page surveillée INDEX (numérotée comme par --list) sous forme de différences par mots&#xa0;: mots [-supprimés-] et {+insérés+}.</translation>
     </message>
     <message>
-        <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection (see --help)</source>
-        <translation>indiquez exactement une option parmi --check, --list, --reduce, --diff, --add-urls et --add-selection (voir --help)</translation>
-    </message>
-    <message>
         <source>--diff takes the index of a watcher (see --list)</source>
         <translation>--diff attend l’index d’une page surveillée (voir --list)</translation>
+    </message>
+    <message>
+        <source>Check every watcher once, print the changed ones (title, tab, address) and save. Failed checks go to standard error (title, tab, address, tab, reason) and make the exit status 3.</source>
+        <translation>Vérifier chaque page surveillée une fois, afficher celles qui ont changé (titre, tabulation, adresse) et enregistrer. Les vérifications échouées vont sur la sortie d’erreur (titre, tabulation, adresse, tabulation, raison) et donnent le code de sortie 3.</translation>
+    </message>
+    <message>
+        <source>With --list: add when each watcher was last checked and how that ended (unchanged, changed, first content, or failed and why).</source>
+        <translation>Avec --list : ajouter quand chaque page surveillée a été vérifiée pour la dernière fois et comment cela s’est terminé (inchangée, modifiée, premier contenu, ou échec et pourquoi).</translation>
+    </message>
+    <message>
+        <source>Append the pages of FILE (OPML, urlwatch jobs or one address a line) to the list, skipping addresses it already holds.</source>
+        <translation>Ajouter à la liste les pages de FICHIER (OPML, tâches urlwatch ou une adresse par ligne), en ignorant les adresses qu’elle contient déjà.</translation>
+    </message>
+    <message>
+        <source>Write the list to FILE (- for standard output) in the --format.</source>
+        <translation>Écrire la liste dans FICHIER (- pour la sortie standard) au --format.</translation>
+    </message>
+    <message>
+        <source>With --export (required) or --import (guessed when not given): opml, urlwatch or text.</source>
+        <translation>Avec --export (obligatoire) ou --import (deviné s’il manque) : opml, urlwatch ou text.</translation>
+    </message>
+    <message>
+        <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection, --import, --export (see --help)</source>
+        <translation>indiquez exactement une option parmi --check, --list, --reduce, --diff, --add-urls, --add-selection, --import et --export (voir --help)</translation>
+    </message>
+    <message>
+        <source>--format goes with --import or --export</source>
+        <translation>--format va avec --import ou --export</translation>
+    </message>
+    <message>
+        <source>--format takes opml, urlwatch or text</source>
+        <translation>--format prend opml, urlwatch ou text</translation>
+    </message>
+    <message>
+        <source>--export needs --format opml, urlwatch or text</source>
+        <translation>--export demande --format opml, urlwatch ou text</translation>
+    </message>
+    <message>
+        <source>--long goes with --list</source>
+        <translation>--long va avec --list</translation>
     </message>
 </context>
 <context>
@@ -614,10 +745,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         </translation>
     </message>
     <message>
-        <source>cannot fetch %1</source>
-        <translation>impossible de récupérer %1</translation>
-    </message>
-    <message>
         <source>cannot write the reduced text</source>
         <translation>impossible d’écrire le texte réduit</translation>
     </message>
@@ -636,6 +763,111 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>could not write the changes</source>
         <translation>impossible d’écrire les modifications</translation>
+    </message>
+    <message>
+        <source>cannot import %1: %2</source>
+        <translation>impossible d’importer %1 : %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1</source>
+        <translation>
+            <numerusform>%n page surveillée exportée vers %1</numerusform>
+            <numerusform>%n pages surveillées exportées vers %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>cannot fetch the feed %1 that the page links to: %2</source>
+        <translation>impossible de charger le flux %1 indiqué par la page : %2</translation>
+    </message>
+    <message>
+        <source>cannot fetch %1: %2</source>
+        <translation>impossible de charger %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>VQListExport</name>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossible d’écrire %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>VQListImport</name>
+    <message>
+        <source>not an OPML file: its outermost element is &lt;%1&gt;, not &lt;opml&gt;</source>
+        <translation>pas un fichier OPML : son élément le plus extérieur est &lt;%1&gt;, pas &lt;opml&gt;</translation>
+    </message>
+    <message>
+        <source>not an OPML file: %1 (line %2, column %3)</source>
+        <translation>pas un fichier OPML : %1 (ligne %2, colonne %3)</translation>
+    </message>
+    <message>
+        <source>not an OPML file: it holds no element</source>
+        <translation>pas un fichier OPML : il ne contient aucun élément</translation>
+    </message>
+    <message>
+        <source>not a urlwatch job list: %1 (line %2)</source>
+        <translation>pas une liste de tâches urlwatch : %1 (ligne %2)</translation>
+    </message>
+    <message>
+        <source>not a urlwatch job list: job %1 is not a set of keys</source>
+        <translation>pas une liste de tâches urlwatch : la tâche %1 n’est pas un ensemble de clés</translation>
+    </message>
+    <message>
+        <source>not a urlwatch job list: job %1 has no url</source>
+        <translation>pas une liste de tâches urlwatch : la tâche %1 n’a pas d’url</translation>
+    </message>
+    <message>
+        <source>not a list of addresses: the file holds binary data</source>
+        <translation>pas une liste d’adresses : le fichier contient des données binaires</translation>
+    </message>
+    <message>
+        <source>not a list of addresses: the file is not UTF-8 text</source>
+        <translation>pas une liste d’adresses : le fichier n’est pas du texte UTF-8</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 bytes</source>
+        <translation>le fichier dépasse %1 octets</translation>
+    </message>
+    <message>
+        <source>unknown list format</source>
+        <translation>format de liste inconnu</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 n’est pas un fichier</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossible de lire %1 : %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n watcher(s)</source>
+        <translation>
+            <numerusform>%n page surveillée ajoutée</numerusform>
+            <numerusform>%n pages surveillées ajoutées</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, skipped %n already in the list</source>
+        <translation>
+            <numerusform>, %n déjà dans la liste ignorée</numerusform>
+            <numerusform>, %n déjà dans la liste ignorées</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, skipped %n urlwatch job(s) of other kinds (commands, browser jobs)</source>
+        <translation>
+            <numerusform>, %n tâche urlwatch d’un autre type ignorée (commandes, tâches de navigateur)</numerusform>
+            <numerusform>, %n tâches urlwatch d’autres types ignorées (commandes, tâches de navigateur)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, skipped %n entr(y/ies) whose address is not an http or https address</source>
+        <translation>
+            <numerusform>, %n entrée ignorée dont l’adresse n’est ni http ni https</numerusform>
+            <numerusform>, %n entrées ignorées dont l’adresse n’est ni http ni https</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -671,6 +903,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>the running application did not finish the check: %1</source>
         <translation>l’application en cours d’exécution n’a pas terminé la vérification&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Vantquill is running: import with File &gt; Import… in its window, or quit it and import again</source>
+        <translation>Vantquill est en cours d’exécution : importez avec Fichier &gt; Importer… dans sa fenêtre, ou quittez-le et importez à nouveau</translation>
     </message>
 </context>
 <context>
