@@ -93,8 +93,7 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
     setLastContent(text);
     setLastUpdate(outcome.checkedAt);
     setStatus(StatusUpdated);
-    outcome.result =
-        first ? VQCheckOutcome::Result::FirstContent : VQCheckOutcome::Result::Changed;
+    outcome.result = first ? VQCheckOutcome::Result::FirstContent : VQCheckOutcome::Result::Changed;
     setLastCheck(outcome);
     return true;
 }

@@ -18,4 +18,10 @@ QString changedLine(const QString& title, const QString& url)
     return oneLine(title) + QLatin1Char('\t') + oneLine(url) + QLatin1Char('\n');
 }
 
+QString failedLine(const QString& title, const QString& url, const QString& reason)
+{
+    return oneLine(title) + QLatin1Char('\t') + oneLine(url) + QLatin1Char('\t') + oneLine(reason) +
+           QLatin1Char('\n');
+}
+
 } // namespace VQCheckReport

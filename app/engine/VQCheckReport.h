@@ -9,4 +9,8 @@ namespace VQCheckReport {
 
 QString changedLine(const QString& title, const QString& url);
 
+// What it prints on standard error for a failed check: title, tab, address, tab, reason and a
+// line feed, each one line in the same way.
+QString failedLine(const QString& title, const QString& url, const QString& reason);
+
 } // namespace VQCheckReport

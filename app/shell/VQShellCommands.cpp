@@ -114,8 +114,7 @@ int runCheckCommand()
     callbacks.didFail = [&failures](const VQWatcherPtr&, const QString& title, const QString& url,
                                     const VQCheckOutcome& outcome) {
         ++failures;
-        const QString line = oneLine(title) + QLatin1Char('\t') + oneLine(url) + QLatin1Char('\t') +
-                             oneLine(outcome.reasonText()) + QLatin1Char('\n');
+        const QString line = VQCheckReport::failedLine(title, url, outcome.reasonText());
         std::fputs(line.toUtf8().constData(), stderr);
         std::fflush(stderr);
     };
