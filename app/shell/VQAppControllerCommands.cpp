@@ -114,8 +114,8 @@ void VQAppController::setupCommands()
     // The row menu offers the commands that act on the selected watchers.
     m_rowMenu = new QMenu(window());
     m_rowMenu->setObjectName(QStringLiteral("watcherRowMenu"));
-    for (const char* name :
-         {"launchURLAction", "editWatcherAction", "checkSelectedAction", "deleteWatcherAction"})
+    for (const char* name : {"launchURLAction", "showChangesAction", "editWatcherAction",
+                             "checkSelectedAction", "deleteWatcherAction"})
         if (QAction* item = action(QString::fromLatin1(name)))
             m_rowMenu->addAction(item);
 

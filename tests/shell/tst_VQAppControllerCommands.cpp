@@ -297,8 +297,8 @@ private slots:
         QStringList names;
         for (QAction* item : menu->actions())
             names.append(item->objectName());
-        QCOMPARE(names, (QStringList{"launchURLAction", "editWatcherAction", "checkSelectedAction",
-                                     "deleteWatcherAction"}));
+        QCOMPARE(names, (QStringList{"launchURLAction", "showChangesAction", "editWatcherAction",
+                                     "checkSelectedAction", "deleteWatcherAction"}));
         // A right click on a row selects it and shows the menu.
         QTableView* table = f.controller->watcherTableView();
         const QPoint point = table->visualRect(f.model()->index(1, 1)).center();
