@@ -21,6 +21,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -135,6 +136,28 @@ private slots:
         QCOMPARE(f.controller->showChangesWindow(), window);
         QCOMPARE(window->windowTitle(), QStringLiteral("Changes of a"));
         QCOMPARE(window->changeCount(), 0);
+    }
+
+    void theRowMenuShowsChangesOfTheRowClicked()
+    {
+        QVERIFY(
+            f.make({vqtest::watcher(QStringLiteral("a")), vqtest::watcher(QStringLiteral("b"))}));
+        QMenu* menu = f.controller->watcherRowMenu();
+        QVERIFY(menu);
+        QTableView* table = f.controller->watcherTableView();
+        Q_EMIT table->customContextMenuRequested(
+            table->visualRect(f.model()->index(1, 1)).center());
+        QTRY_VERIFY(menu->isVisible());
+        QAction* command = nullptr;
+        for (QAction* item : menu->actions())
+            if (item->objectName() == QStringLiteral("showChangesAction"))
+                command = item;
+        QVERIFY(command);
+        QVERIFY(command->isEnabled());
+        menu->hide();
+        command->trigger();
+        QVERIFY(f.controller->showChangesWindow());
+        QCOMPARE(f.controller->showChangesWindow()->windowTitle(), QStringLiteral("Changes of b"));
     }
 
     void deletingAWatcherDropsItsKeptTexts()
