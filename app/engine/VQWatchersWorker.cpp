@@ -7,6 +7,7 @@
 #include "platform/KeyedArchive.h"
 #include "platform/SystemLog.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -444,12 +445,11 @@ void VQWatchersWorker::moveWatcherFromIndex(qint32 from, qint32 to)
     m_watchersArray.removeAt(from < to ? from : from + 1);
 }
 
-int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index, QString* refusal)
+namespace {
+
+// The lines of text that become watchers, up to one past the request cap.
+QStringList addressLines(const QString& text)
 {
-    if (refusal)
-        refusal->clear();
-    if (index < 0 || index > m_watchersArray.size())
-        return 0;
     const VQListLimits& limits = VQListLimits::current();
     QStringList accepted;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -457,24 +457,50 @@ int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index, 
         if (line.size() > limits.maxAddressLineLength || !line.contains(QLatin1String("http://")))
             continue;
         accepted.append(line);
-        // Counting one past the limit is enough to refuse.
         if (accepted.size() > limits.maxWatchersPerRequest)
             break;
     }
+    return accepted;
+}
+
+QString tooManyAtOnce()
+{
+    return QCoreApplication::translate("VQWatchersWorker",
+                                       "more than %1 addresses at once; nothing was added")
+        .arg(VQListLimits::current().maxWatchersPerRequest);
+}
+
+} // namespace
+
+QString VQWatchersWorker::requestRefusal(const QString& text)
+{
+    return addressLines(text).size() > VQListLimits::current().maxWatchersPerRequest
+               ? tooManyAtOnce()
+               : QString();
+}
+
+int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index, QString* refusal)
+{
+    if (refusal)
+        refusal->clear();
+    if (index < 0 || index > m_watchersArray.size())
+        return 0;
+    const VQListLimits& limits = VQListLimits::current();
+    const QStringList accepted = addressLines(text);
     if (accepted.size() > limits.maxWatchersPerRequest) {
         if (refusal)
-            *refusal = QStringLiteral("more than %1 addresses at once; nothing was added")
-                           .arg(limits.maxWatchersPerRequest);
+            *refusal = tooManyAtOnce();
         return 0;
     }
     if (m_watchersArray.size() + accepted.size() > limits.maxWatchersPerList) {
         if (refusal)
-            *refusal = QStringLiteral("the list would hold more than %1 watchers; nothing was "
-                                      "added")
+            *refusal = QCoreApplication::translate(
+                           "VQWatchersWorker",
+                           "the list would hold more than %1 watchers; nothing was added")
                            .arg(limits.maxWatchersPerList);
         return 0;
     }
-    for (const QString& line : std::as_const(accepted)) {
+    for (const QString& line : accepted) {
         auto watcher = std::make_shared<VQWatcher>(line, line);
         watcher->setIdentifier(newIdentifier());
         m_watchersArray.insert(index, std::move(watcher));

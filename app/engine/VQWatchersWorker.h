@@ -92,6 +92,9 @@ public:
     {
         return insertWatchersFromText(text, 0, refusal);
     }
+    // Why text with this many address lines is refused as one request, or empty when it is
+    // not (what insertWatchersFromText() refuses before looking at the list).
+    static QString requestRefusal(const QString& text);
     // Records that the watcher was just changed here, so that a merge with another writer's
     // change of the same field knows which came later. Watchers changed without this count as
     // changed when the merge runs.

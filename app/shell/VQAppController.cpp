@@ -3,6 +3,7 @@
 #include "engine/VQApplicationIdentity.h"
 #include "engine/VQCheckCycle.h"
 #include "engine/VQCheckReport.h"
+#include "engine/VQFileManagement.h"
 #include "engine/VQPreferences.h"
 #include "platform/SystemLog.h"
 #include "shell/VQApplicationService.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
@@ -76,6 +78,16 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(2000);
     connect(m_saveTimer, &QTimer::timeout, this, &VQAppController::saveInBackground);
+    // Another process (a command, a second machine through a synced folder) may write the
+    // list: the folder is watched, since the file is replaced rather than written in place.
+    m_mergeTimer = new QTimer(this);
+    m_mergeTimer->setSingleShot(true);
+    m_mergeTimer->setInterval(500);
+    connect(m_mergeTimer, &QTimer::timeout, this, &VQAppController::mergeInBackground);
+    m_folderWatcher = new QFileSystemWatcher(this);
+    m_folderWatcher->addPath(VQFileManagement::createApplicationFolder());
+    connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, m_mergeTimer,
+            qOverload<>(&QTimer::start));
     m_terminationHandler = [] { QCoreApplication::quit(); };
     appControllerInstance = this;
 }
@@ -243,6 +255,8 @@ void VQAppController::applicationWillTerminate()
             report({}, false);
     if (m_saveTimer)
         m_saveTimer->stop();
+    if (m_mergeTimer)
+        m_mergeTimer->stop();
     // A save in progress finishes first; the list's own save at its end comes after it.
     if (m_saveThread.joinable())
         m_saveThread.join();
@@ -655,11 +669,46 @@ void VQAppController::saveInBackground()
         const bool ok = worker->save();
         postToUi([this, ok] {
             m_saving = false;
+            // The save merged in whatever another writer had saved meanwhile.
+            reloadData();
+            updateDockStatus();
             Q_EMIT listSaved(ok);
             if (m_saveAgain) {
                 m_saveAgain = false;
                 scheduleSave();
             }
+        });
+    });
+}
+
+void VQAppController::mergeInBackground()
+{
+    if (!m_watchersWorker)
+        return;
+    if (m_saving) {
+        // A save merges by itself; look again once it is done.
+        m_mergeTimer->start();
+        return;
+    }
+    if (m_saveThread.joinable())
+        m_saveThread.join();
+    m_saving = true;
+    VQWatchersWorker* worker = m_watchersWorker.get();
+    m_saveThread = std::thread([this, worker] {
+        const bool changed = worker->mergeFromDisk();
+        const bool unsaved = changed && worker->hasUnsavedChanges();
+        postToUi([this, changed, unsaved] {
+            m_saving = false;
+            if (changed) {
+                reloadData();
+                updateDockStatus();
+            }
+            // What this window changed meanwhile goes out on top of the merged list.
+            if (unsaved || m_saveAgain) {
+                m_saveAgain = false;
+                scheduleSave();
+            }
+            Q_EMIT listMerged(changed);
         });
     });
 }

@@ -25,6 +25,7 @@ class QAbstractButton;
 class QAction;
 class QLabel;
 class QMainWindow;
+class QFileSystemWatcher;
 class QProgressBar;
 class QSystemTrayIcon;
 class QTableView;
@@ -266,6 +267,9 @@ Q_SIGNALS:
     // The status line changed.
     void statusTextChanged(const QString& text);
     void listSaved(bool ok);
+    // What another process saved to the list file was looked at; changed: the list in memory
+    // took something from it.
+    void listMerged(bool changed);
 
 private:
     // A check waiting for the checking thread: the whole list, or just some watchers.
@@ -295,6 +299,9 @@ private:
     void postToUiAndWait(std::function<void()> effect, const platform::CancelFlag& cancel);
     // The debounced save, written on a thread of its own.
     void saveInBackground();
+    // Merges in what another process saved to the list file, on the save's thread; the
+    // folder watcher calls it (debounced) whenever something in the application folder changes.
+    void mergeInBackground();
     void showStatus(const QString& text);
     void startProgressIndicator();
     void stopProgressIndicator();
@@ -317,6 +324,10 @@ private:
     std::chrono::steady_clock::time_point m_nextCheck;
     QTimer* m_statusTimer = nullptr;
     QTimer* m_saveTimer = nullptr;
+    // Watches the application folder for other writers of the list; m_mergeTimer gathers a
+    // burst of changes into one merge.
+    QFileSystemWatcher* m_folderWatcher = nullptr;
+    QTimer* m_mergeTimer = nullptr;
     std::unique_ptr<VQDockStatusItem> m_dockStatusItem;
     VQApplicationService* m_service = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
@@ -342,7 +353,7 @@ private:
     bool m_terminating = false;
     std::mutex m_handOverMutex;
     std::condition_variable m_handOverDone;
-    // The background save; both flags are used on the UI thread only.
+    // The background save or merge; the flags are used on the UI thread only.
     std::thread m_saveThread;
     bool m_saving = false;
     bool m_saveAgain = false;

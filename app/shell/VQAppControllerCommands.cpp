@@ -415,12 +415,15 @@ int VQAppController::serviceAddURL(const QString& text)
     if (!worker)
         return 0;
     VQWatcherListCommand::Placed added;
+    QString refusal;
     {
         const std::lock_guard guard(worker->lock());
-        const int count = worker->addWatchersFromServiceText(text);
+        const int count = worker->addWatchersFromServiceText(text, &refusal);
         for (int i = 0; i < count; ++i)
             added.append({i, worker->watcherAtIndex(i)});
     }
+    if (!refusal.isEmpty())
+        showStatus(refusal);
     reloadData();
     watchersWereAdded(added, tr("Add Watchers"));
     return int(added.size());

@@ -287,12 +287,15 @@ bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, 
         return true;
     }
     VQWatcherListCommand::Placed added;
+    QString refusal;
     {
         const std::lock_guard guard(worker->lock());
-        const int count = worker->insertWatchersFromText(data->text(), row);
+        const int count = worker->insertWatchersFromText(data->text(), row, &refusal);
         for (int i = 0; i < count; ++i)
             added.append({row + i, worker->watcherAtIndex(row + i)});
     }
+    if (!refusal.isEmpty())
+        showStatus(refusal);
     reloadData();
     watchersWereAdded(added, tr("Add Dropped Watchers"));
     return true;

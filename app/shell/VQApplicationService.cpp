@@ -1,5 +1,7 @@
 #include "shell/VQApplicationService.h"
 
+#include "engine/VQWatchersWorker.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -84,6 +86,12 @@ void VQApplicationService::CheckNow()
 
 void VQApplicationService::AddURLs(const QString& text)
 {
+    // The caller learns at once that a request beyond the cap adds nothing.
+    const QString refusal = VQWatchersWorker::requestRefusal(text);
+    if (!refusal.isEmpty() && calledFromDBus()) {
+        sendErrorReply(QDBusError::LimitsExceeded, refusal);
+        return;
+    }
     Q_EMIT addURLsRequested(text);
 }
 

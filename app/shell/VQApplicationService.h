@@ -2,6 +2,7 @@
 
 #include "engine/VQApplicationIdentity.h"
 
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QObject>
 #include <QString>
@@ -14,7 +15,7 @@
 // as the bus name) the methods Activate(), CheckNow(), CheckNowAndReport() -> s and AddURLs(s
 // text), which it turns into Qt signals for the controller, plus the read-only property BadgeCount
 // (the count drawn on the application icon, 0 when none).
-class VQApplicationService : public QObject
+class VQApplicationService : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", VQ_BUS_NAME)

@@ -7,6 +7,7 @@
 
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
+#include "engine/VQListLimits.h"
 #include "engine/VQPreferences.h"
 
 #include <QAction>
@@ -351,6 +352,23 @@ private slots:
 
         QCOMPARE(f.controller->serviceAddURL(QStringLiteral("no address\nhttps://only.test/")), 0);
         QCOMPARE(f.titles().size(), 3);
+        f.controller.reset();
+    }
+
+    void serviceRequestsBeyondTheCapAddNothing()
+    {
+        VQListLimits limits;
+        limits.maxWatchersPerRequest = 2;
+        VQListLimits::overrideForTesting(limits);
+        QVERIFY(f.make({watcher(QStringLiteral("a"))}));
+        QSignalSpy status(f.controller.get(), &VQAppController::statusTextChanged);
+        const QString three = QStringLiteral("http://1.test/\nhttp://2.test/\nhttp://3.test/\n");
+        QCOMPARE(f.controller->serviceAddURL(three), 0);
+        QCOMPARE(f.titles(), QStringList{"a"});
+        QVERIFY(!status.isEmpty());
+        QVERIFY(status.last().first().toString().contains(QLatin1String("more than 2")));
+        QCOMPARE(f.controller->serviceAddURL(QStringLiteral("http://1.test/\nhttp://2.test/")), 2);
+        VQListLimits::overrideForTesting({});
         f.controller.reset();
     }
 

@@ -1001,4 +1001,15 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>Zuletzt geändert</translation>
     </message>
 </context>
+<context>
+    <name>VQWatchersWorker</name>
+    <message>
+        <source>more than %1 addresses at once; nothing was added</source>
+        <translation>mehr als %1 Adressen auf einmal; nichts wurde hinzugefügt</translation>
+    </message>
+    <message>
+        <source>the list would hold more than %1 watchers; nothing was added</source>
+        <translation>die Liste hätte mehr als %1 Wächter; nichts wurde hinzugefügt</translation>
+    </message>
+</context>
 </TS>

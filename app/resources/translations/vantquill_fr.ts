@@ -1001,4 +1001,15 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>Dernière modification</translation>
     </message>
 </context>
+<context>
+    <name>VQWatchersWorker</name>
+    <message>
+        <source>more than %1 addresses at once; nothing was added</source>
+        <translation>plus de %1 adresses à la fois ; rien n’a été ajouté</translation>
+    </message>
+    <message>
+        <source>the list would hold more than %1 watchers; nothing was added</source>
+        <translation>la liste compterait plus de %1 pages surveillées ; rien n’a été ajouté</translation>
+    </message>
+</context>
 </TS>
