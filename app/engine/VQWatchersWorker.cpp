@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -33,7 +34,8 @@
 namespace {
 
 // The worker made last; cleared when it goes so nobody reaches a destroyed list.
-VQWatchersWorker* sharedWorker = nullptr;
+// Atomic: workers of their own may be made and dropped on other threads (a save, a test).
+std::atomic<VQWatchersWorker*> sharedWorker{nullptr};
 
 const QString watchersArrayKey = QStringLiteral("MR_watchersArray");
 const QString versionKey = QStringLiteral("VQ_version");
@@ -387,8 +389,8 @@ VQWatchersWorker::~VQWatchersWorker()
 {
     if (m_mode == Mode::ReadWrite)
         saveIfChanged();
-    if (sharedWorker == this)
-        sharedWorker = nullptr;
+    VQWatchersWorker* self = this;
+    sharedWorker.compare_exchange_strong(self, nullptr);
 }
 
 VQWatchersWorker* VQWatchersWorker::sharedInstance()
