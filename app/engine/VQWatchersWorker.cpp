@@ -699,7 +699,9 @@ bool VQWatchersWorker::save()
     QLockFile lockFile(VQFileManagement::pathInApplicationFolderForFile(lockFileName()));
     lockFile.setStaleLockTime(staleLockMs);
     if (!lockFile.tryLock(lockWaitMs))
-        return refuse(QStringLiteral("another program holds the lock file %1")
+        return refuse((lockFile.error() == QLockFile::LockFailedError
+                           ? QStringLiteral("another program holds the lock file %1")
+                           : QStringLiteral("the lock file %1 cannot be created"))
                           .arg(VQFileManagement::pathInApplicationFolderForFile(lockFileName())));
 
     if (!m_saved.known || !(fileStamp(path) == m_saved.stamp))

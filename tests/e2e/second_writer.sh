@@ -69,6 +69,14 @@ printf 'http://window.test/\n' | "$vantquill" --add-urls || fail "--add-urls ans
 expect_titles "http://window.test/|Apple Hotnews"
 [ "$(stat -c %a "$list")" = 600 ] || fail "the list file is not private: $(stat -c %a "$list")"
 
+# A request beyond the cap is refused over the bus too, and adds nothing.
+for i in $(seq 0 10000); do echo "http://many.test/$i"; done >"$work/many"
+if "$vantquill" --add-urls <"$work/many" 2>"$work/many.err"; then
+    fail "10,001 addresses over the bus were not refused"
+fi
+grep -q "more than 10000 addresses" "$work/many.err" || fail "no clear refusal: $(cat "$work/many.err")"
+expect_titles "http://window.test/|Apple Hotnews"
+
 # 2. The second writer works on the file itself.
 printf 'http://alone.test/\n' | alone --add-urls || fail "the second writer failed"
 expect_titles "http://alone.test/|http://window.test/|Apple Hotnews"
