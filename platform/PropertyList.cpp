@@ -1559,6 +1559,8 @@ private:
                 text = "nan";
             else if (std::isinf(d))
                 text = d > 0 ? "+infinity" : "-infinity";
+            else if (d == 0 && std::signbit(d))
+                text = "-0"; // QString::number drops the sign of a zero
             else
                 text = QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
             writeLatin1Element("real", text, depth);

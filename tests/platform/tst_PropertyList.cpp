@@ -10,6 +10,7 @@
 #include <QTimeZone>
 #include <QtEndian>
 
+#include <cstring>
 #include <limits>
 
 using platform::PropertyListFormat;
@@ -92,6 +93,33 @@ QVariantMap sampleTree()
     return map;
 }
 
+// The bits of a value, so that -0.0 differs from 0.0 and a NaN equals itself.
+QByteArray bitsOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        return QByteArray(reinterpret_cast<const char*>(&d), sizeof d);
+    }
+    if (value.typeId() == QMetaType::QDateTime)
+        return QByteArray::number(value.toDateTime().toMSecsSinceEpoch()) + " ms, offset " +
+               QByteArray::number(value.toDateTime().offsetFromUtc());
+    return value.toString().toUtf8();
+}
+
+double fromBits(quint64 bits)
+{
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+// The same bytes with a comment before the wrapper, which the direct reader leaves to
+// QXmlStreamReader.
+QByteArray throughFullXmlReader(QByteArray xml)
+{
+    return xml.insert(xml.indexOf("<plist"), "<!-- read by the full reader -->");
+}
+
 } // namespace
 
 class TestPropertyList : public QObject
@@ -129,6 +157,70 @@ private slots:
         QCOMPARE(actual.value(QStringLiteral("uid")).value<PropertyListUid>().value, 42u);
         QVERIFY(actual.value(QStringLiteral("empty")).toString().isEmpty());
         QVERIFY(!actual.value(QStringLiteral("empty")).toString().isNull());
+    }
+
+    void valuesKeepTheirBits_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("xmlToo"); // false where XML text cannot carry the bits
+
+        const auto row = [](const char* name, const QVariant& value, bool xmlToo = true) {
+            QTest::newRow(name) << value << xmlToo;
+        };
+        row("negative zero", -0.0);
+        row("positive zero", 0.0);
+        row("quiet NaN", std::numeric_limits<double>::quiet_NaN());
+        row("NaN with payload and sign", fromBits(0xfff4000000000123ULL), false);
+        row("infinity", std::numeric_limits<double>::infinity());
+        row("minus infinity", -std::numeric_limits<double>::infinity());
+        row("smallest subnormal", std::numeric_limits<double>::denorm_min());
+        row("negative subnormal", -fromBits(0x000fffffffffffffULL));
+        row("smallest normal", std::numeric_limits<double>::min());
+        row("largest real", std::numeric_limits<double>::max());
+        row("lowest real", std::numeric_limits<double>::lowest());
+        row("one third", 1.0 / 3.0);
+        row("2^53 + 2", 9007199254740994.0);
+        row("float", double(0.1f));
+        row("largest integer", std::numeric_limits<qlonglong>::max());
+        row("smallest integer", std::numeric_limits<qlonglong>::min());
+        row("2^63", qulonglong(1) << 63);
+        row("largest unsigned", std::numeric_limits<qulonglong>::max());
+        row("2^53 + 1", qlonglong((1LL << 53) + 1));
+        row("date", QDateTime(QDate(2026, 12, 18), QTime(15, 30, 1), QTimeZone::utc()));
+        row("reference date", QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()));
+        row("first year", QDateTime(QDate(1, 1, 1), QTime(0, 0, 1), QTimeZone::utc()));
+        row("last year", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc()));
+        row("date with milliseconds",
+            QDateTime(QDate(1969, 7, 20), QTime(20, 17, 40, 123), QTimeZone::utc()), false);
+    }
+
+    void valuesKeepTheirBits()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, xmlToo);
+        // Alone, in an array and in a dictionary: each is read by its own path.
+        const QVariant tree =
+            QVariantList{value, QVariantList{value}, QVariantMap{{QStringLiteral("v"), value}}};
+        QList<std::pair<const char*, QByteArray>> forms;
+        forms.append({"binary", platform::serializePropertyList(tree, PropertyListFormat::Binary)});
+        if (xmlToo) {
+            const QByteArray xml = platform::serializePropertyList(tree, PropertyListFormat::Xml);
+            forms.append({"xml", xml});
+            forms.append({"xml, full reader", throughFullXmlReader(xml)});
+        }
+        for (const auto& [form, bytes] : forms) {
+            QString error;
+            const QVariantList back = platform::parsePropertyList(bytes, &error).toList();
+            QVERIFY2(back.size() == 3, qPrintable(QStringLiteral("%1: %2").arg(form, error)));
+            const QVariant values[] = {back[0], back[1].toList().value(0),
+                                       back[2].toMap().value(QStringLiteral("v"))};
+            for (const QVariant& read : values) {
+                QVERIFY2(read.typeId() == value.typeId(), form);
+                QVERIFY2(bitsOf(read) == bitsOf(value),
+                         qPrintable(QStringLiteral("%1: %2 for %3")
+                                        .arg(form, bitsOf(read).toHex(), bitsOf(value).toHex())));
+            }
+        }
     }
 
     void writerAcceptsEquivalentTypes()
