@@ -55,16 +55,8 @@ double referenceSecondsFromDate(const QDateTime& date)
 }
 
 // ---------------------------------------------------------------------------------------
-// XML reading: an explicit stack of open containers, so nesting costs heap, not stack.
-
-struct XmlFrame
-{
-    bool isDict = false;
-    QVariantList list;
-    QVariantMap map;
-    QString pendingKey;
-    bool hasKey = false;
-};
+// XML reading: two tokenizers (a direct scanner for the common form, QXmlStreamReader for the
+// rest) feed one tree builder, which checks the structure and decodes every kind of value.
 
 // A dictionary of the single key "CF$UID" with an integer is how XML spells a UID.
 QVariant finishDictionary(QVariantMap&& map)
@@ -157,14 +149,205 @@ std::optional<QByteArray> parseXmlData(const QString& raw)
     return decoded.decoded;
 }
 
+// Builds the tree from what an XML tokenizer reports: the plist wrapper, containers opening
+// and closing, and leaf elements with their text. Open containers are an explicit stack, so
+// nesting costs heap, not stack. Each step answers false on a fault and leaves its description
+// in fault(); the builder is then done.
+class XmlTreeBuilder
+{
+public:
+    enum class Leaf
+    {
+        Key,
+        String,
+        Integer,
+        Real,
+        Date,
+        Data,
+        True,
+        False,
+    };
+
+    explicit XmlTreeBuilder(const PropertyListLimits& limits) : m_limits(limits) {}
+
+    bool openPlist()
+    {
+        if (m_inPlist || m_haveRoot || !m_stack.empty())
+            return fail("misplaced <plist>");
+        m_inPlist = true;
+        return true;
+    }
+
+    bool closePlist()
+    {
+        if (!m_stack.empty())
+            return fail("unclosed container");
+        if (!m_inPlist)
+            return fail("unbalanced </plist>");
+        m_inPlist = false;
+        m_plistClosed = true;
+        return true;
+    }
+
+    bool openContainer(bool isDict)
+    {
+        if (int(m_stack.size()) >= m_limits.maxDepth) {
+            m_fault = QStringLiteral("nested deeper than %1").arg(m_limits.maxDepth);
+            return false;
+        }
+        if (!m_stack.empty() && m_stack.back().isDict && !m_stack.back().hasKey)
+            return fail("dictionary value without a key");
+        m_stack.emplace_back().isDict = isDict;
+        return true;
+    }
+
+    bool closeContainer(bool isDict)
+    {
+        if (m_stack.empty() || m_stack.back().isDict != isDict) {
+            m_fault = QStringLiteral("unbalanced </%1>").arg(isDict ? u"dict" : u"array");
+            return false;
+        }
+        Frame frame = std::move(m_stack.back());
+        m_stack.pop_back();
+        if (frame.isDict && frame.hasKey)
+            return fail("key without a value");
+        return place(frame.isDict ? finishDictionary(std::move(frame.map))
+                                  : QVariant(std::move(frame.list)));
+    }
+
+    // A leaf element and its text (an empty element has the empty text).
+    bool leaf(Leaf kind, QString&& text)
+    {
+        if (text.isNull()) // an empty element is an empty string, not an absent one
+            text = QString(QLatin1String(""));
+        switch (kind) {
+        case Leaf::Key: {
+            if (m_stack.empty() || !m_stack.back().isDict || m_stack.back().hasKey)
+                return fail("misplaced <key>");
+            Frame& top = m_stack.back();
+            top.pendingKey = std::move(text);
+            top.hasKey = true;
+            return true;
+        }
+        case Leaf::String:
+            return place(QVariant(std::move(text)));
+        case Leaf::Integer:
+            if (auto value = parseXmlInteger(text))
+                return place(std::move(*value));
+            return fail("bad <integer>");
+        case Leaf::Real:
+            if (auto value = parseXmlReal(text))
+                return place(QVariant(*value));
+            return fail("bad <real>");
+        case Leaf::Date:
+            if (auto value = parseXmlDate(text))
+                return place(QVariant(*value));
+            return fail("bad <date>");
+        case Leaf::Data:
+            if (auto value = parseXmlData(text))
+                return place(QVariant(*value));
+            return fail("bad <data>");
+        case Leaf::True:
+            return place(QVariant(true));
+        case Leaf::False:
+            return place(QVariant(false));
+        }
+        return fail("unknown element");
+    }
+
+    // Whether the document's value is complete: what follows can only be trailing matter.
+    bool complete() const { return m_stack.empty() && !m_inPlist && (m_haveRoot || m_plistClosed); }
+
+    // At the end of the input: the tree, or false when something is still open or missing.
+    bool finish(QVariant* root)
+    {
+        if (!m_stack.empty() || m_inPlist)
+            return fail("unexpected end of data");
+        if (!m_haveRoot)
+            return fail("no value");
+        *root = std::move(m_root);
+        return true;
+    }
+
+    const QString& fault() const { return m_fault; }
+
+private:
+    struct Frame
+    {
+        bool isDict = false;
+        QVariantList list;
+        QVariantMap map;
+        QString pendingKey;
+        bool hasKey = false;
+    };
+
+    bool fail(const char* what)
+    {
+        m_fault = QString::fromLatin1(what);
+        return false;
+    }
+
+    // Puts a finished value into the open container, or makes it the root.
+    bool place(QVariant&& value)
+    {
+        if (++m_nodes > m_limits.maxExpandedNodes)
+            return fail("too many values");
+        if (m_stack.empty()) {
+            if (m_haveRoot || m_plistClosed)
+                return fail("more than one top-level value");
+            m_root = std::move(value);
+            m_haveRoot = true;
+            return true;
+        }
+        Frame& top = m_stack.back();
+        if (!top.isDict) {
+            top.list.append(std::move(value));
+            return true;
+        }
+        if (!top.hasKey)
+            return fail("dictionary value without a key");
+        top.map.insert(top.pendingKey, std::move(value));
+        top.pendingKey.clear();
+        top.hasKey = false;
+        return true;
+    }
+
+    const PropertyListLimits& m_limits;
+    std::vector<Frame> m_stack;
+    QVariant m_root;
+    bool m_haveRoot = false;
+    bool m_inPlist = false;
+    bool m_plistClosed = false;
+    qint64 m_nodes = 0;
+    QString m_fault;
+};
+
+// The element names of the leaves, in the order of XmlTreeBuilder::Leaf.
+constexpr const char* leafNames[] = {"key",  "string", "integer", "real",
+                                     "date", "data",   "true",    "false"};
+
+// The leaf of that element name, or nothing.
+std::optional<XmlTreeBuilder::Leaf> leafNamed(QByteArrayView name)
+{
+    for (int i = 0; i < int(std::size(leafNames)); ++i) {
+        if (name == leafNames[i])
+            return XmlTreeBuilder::Leaf(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<XmlTreeBuilder::Leaf> leafNamed(QStringView name)
+{
+    for (int i = 0; i < int(std::size(leafNames)); ++i) {
+        if (name == QLatin1String(leafNames[i]))
+            return XmlTreeBuilder::Leaf(i);
+    }
+    return std::nullopt;
+}
+
 QVariant parseXml(QXmlStreamReader& xml, QString* error, const PropertyListLimits& limits)
 {
-    std::vector<XmlFrame> stack;
-    QVariant root;
-    bool haveRoot = false;
-    bool inPlist = false;
-    bool plistClosed = false;
-    qint64 nodes = 0;
+    XmlTreeBuilder builder(limits);
     QString failure;
 
     auto fail = [&](const QString& what) {
@@ -172,43 +355,9 @@ QVariant parseXml(QXmlStreamReader& xml, QString* error, const PropertyListLimit
             failure =
                 QStringLiteral("XML property list: %1 (line %2)").arg(what).arg(xml.lineNumber());
     };
-
-    // Puts a finished value into the open container, or makes it the root.
-    auto place = [&](QVariant&& value) {
-        if (++nodes > limits.maxExpandedNodes) {
-            fail(QStringLiteral("too many values"));
-            return;
-        }
-        if (stack.empty()) {
-            if (haveRoot || plistClosed) {
-                fail(QStringLiteral("more than one top-level value"));
-                return;
-            }
-            root = std::move(value);
-            haveRoot = true;
-            return;
-        }
-        XmlFrame& top = stack.back();
-        if (!top.isDict) {
-            top.list.append(std::move(value));
-            return;
-        }
-        if (!top.hasKey) {
-            fail(QStringLiteral("dictionary value without a key"));
-            return;
-        }
-        top.map.insert(top.pendingKey, std::move(value));
-        top.pendingKey.clear();
-        top.hasKey = false;
-    };
-
-    auto leafText = [&]() -> std::optional<QString> {
-        QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (xml.hasError())
-            return std::nullopt;
-        if (text.isNull()) // an empty element is an empty string, not an absent one
-            text = QString(QLatin1String(""));
-        return text;
+    auto check = [&](bool ok) {
+        if (!ok)
+            fail(builder.fault());
     };
 
     while (failure.isEmpty() && !xml.atEnd()) {
@@ -232,66 +381,13 @@ QVariant parseXml(QXmlStreamReader& xml, QString* error, const PropertyListLimit
         case QXmlStreamReader::StartElement: {
             const QStringView name = xml.name();
             if (name == QLatin1String("plist")) {
-                if (inPlist || haveRoot || !stack.empty())
-                    fail(QStringLiteral("misplaced <plist>"));
-                inPlist = true;
+                check(builder.openPlist());
             } else if (name == QLatin1String("dict") || name == QLatin1String("array")) {
-                if (int(stack.size()) >= limits.maxDepth) {
-                    fail(QStringLiteral("nested deeper than %1").arg(limits.maxDepth));
-                    break;
-                }
-                if (!stack.empty() && stack.back().isDict && !stack.back().hasKey) {
-                    fail(QStringLiteral("dictionary value without a key"));
-                    break;
-                }
-                XmlFrame frame;
-                frame.isDict = name == QLatin1String("dict");
-                stack.push_back(std::move(frame));
-            } else if (name == QLatin1String("key")) {
-                if (stack.empty() || !stack.back().isDict || stack.back().hasKey) {
-                    fail(QStringLiteral("misplaced <key>"));
-                    break;
-                }
-                auto text = leafText();
-                if (!text)
-                    break;
-                stack.back().pendingKey = std::move(*text);
-                stack.back().hasKey = true;
-            } else if (name == QLatin1String("string")) {
-                if (auto text = leafText())
-                    place(QVariant(std::move(*text)));
-            } else if (name == QLatin1String("integer")) {
-                if (auto text = leafText()) {
-                    if (auto value = parseXmlInteger(*text))
-                        place(std::move(*value));
-                    else
-                        fail(QStringLiteral("bad <integer>"));
-                }
-            } else if (name == QLatin1String("real")) {
-                if (auto text = leafText()) {
-                    if (auto value = parseXmlReal(*text))
-                        place(QVariant(*value));
-                    else
-                        fail(QStringLiteral("bad <real>"));
-                }
-            } else if (name == QLatin1String("date")) {
-                if (auto text = leafText()) {
-                    if (auto value = parseXmlDate(*text))
-                        place(QVariant(*value));
-                    else
-                        fail(QStringLiteral("bad <date>"));
-                }
-            } else if (name == QLatin1String("data")) {
-                if (auto text = leafText()) {
-                    if (auto value = parseXmlData(*text))
-                        place(QVariant(*value));
-                    else
-                        fail(QStringLiteral("bad <data>"));
-                }
-            } else if (name == QLatin1String("true") || name == QLatin1String("false")) {
-                const bool value = name == QLatin1String("true");
-                if (leafText())
-                    place(QVariant(value));
+                check(builder.openContainer(name == QLatin1String("dict")));
+            } else if (const std::optional<XmlTreeBuilder::Leaf> leaf = leafNamed(name)) {
+                QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+                if (!xml.hasError())
+                    check(builder.leaf(*leaf, std::move(text)));
             } else {
                 fail(QStringLiteral("unknown element <%1>").arg(name.toString()));
             }
@@ -299,38 +395,22 @@ QVariant parseXml(QXmlStreamReader& xml, QString* error, const PropertyListLimit
         }
         case QXmlStreamReader::EndElement: {
             const QStringView name = xml.name();
-            if (name == QLatin1String("plist")) {
-                if (!stack.empty())
-                    fail(QStringLiteral("unclosed container"));
-                inPlist = false;
-                plistClosed = true;
-            } else if (name == QLatin1String("dict") || name == QLatin1String("array")) {
-                if (stack.empty()) {
-                    fail(QStringLiteral("unbalanced </%1>").arg(name.toString()));
-                    break;
-                }
-                XmlFrame frame = std::move(stack.back());
-                stack.pop_back();
-                if (frame.isDict && frame.hasKey) {
-                    fail(QStringLiteral("key without a value"));
-                    break;
-                }
-                place(frame.isDict ? finishDictionary(std::move(frame.map))
-                                   : QVariant(std::move(frame.list)));
-            }
+            if (name == QLatin1String("plist"))
+                check(builder.closePlist());
+            else if (name == QLatin1String("dict") || name == QLatin1String("array"))
+                check(builder.closeContainer(name == QLatin1String("dict")));
             break;
         }
         }
     }
 
+    QVariant root;
     if (failure.isEmpty() && xml.hasError())
         failure = QStringLiteral("XML property list: %1 (line %2)")
                       .arg(xml.errorString())
                       .arg(xml.lineNumber());
-    if (failure.isEmpty() && (!stack.empty() || inPlist))
-        failure = QStringLiteral("XML property list: unexpected end of data");
-    if (failure.isEmpty() && !haveRoot)
-        failure = QStringLiteral("XML property list: no value");
+    if (failure.isEmpty() && !builder.finish(&root))
+        failure = QStringLiteral("XML property list: %1").arg(builder.fault());
     if (!failure.isEmpty()) {
         setError(error, failure);
         return {};
@@ -349,27 +429,17 @@ class FastXmlReader
 {
 public:
     FastXmlReader(QIODevice* device, const PropertyListLimits& limits)
-        : m_device(device), m_limits(limits)
+        : m_device(device), m_builder(limits)
     {}
     FastXmlReader(const QByteArray& data, const PropertyListLimits& limits)
-        : m_buffer(data), m_eof(true), m_limits(limits)
+        : m_buffer(data), m_eof(true), m_builder(limits)
     {}
 
     // The tree, or nothing when the input is not in the common form (or is not valid).
     std::optional<QVariant> read();
 
 private:
-    enum class Leaf
-    {
-        Key,
-        String,
-        Integer,
-        Real,
-        Date,
-        Data,
-        True,
-        False,
-    };
+    using Leaf = XmlTreeBuilder::Leaf;
 
     // Makes at least n bytes available from m_pos; false at the end of the input.
     bool need(qsizetype n)
@@ -446,8 +516,6 @@ private:
     bool parseStartTag(qsizetype end, QByteArrayView* name, bool* selfClosing);
     bool readText(QString* text);
     bool readProlog();
-    bool place(QVariant&& value);
-    bool leafValue(Leaf leaf, QString&& text);
 
     static constexpr qint64 chunkSize = 1 << 18;
 
@@ -456,13 +524,7 @@ private:
     qsizetype m_pos = 0;
     qsizetype m_scanFrom = 0;
     bool m_eof = false;
-    const PropertyListLimits& m_limits;
-
-    std::vector<XmlFrame> m_stack;
-    QVariant m_root;
-    bool m_haveRoot = false;
-    bool m_plistClosed = false;
-    qint64 m_nodes = 0;
+    XmlTreeBuilder m_builder;
 };
 
 // Decodes the multi-byte UTF-8 sequence at s (available bytes) into *cp and answers its length,
@@ -738,72 +800,11 @@ bool FastXmlReader::readProlog()
     return true;
 }
 
-bool FastXmlReader::place(QVariant&& value)
-{
-    if (++m_nodes > m_limits.maxExpandedNodes)
-        return false;
-    if (m_stack.empty()) {
-        if (m_haveRoot || m_plistClosed)
-            return false;
-        m_root = std::move(value);
-        m_haveRoot = true;
-        return true;
-    }
-    XmlFrame& top = m_stack.back();
-    if (!top.isDict) {
-        top.list.append(std::move(value));
-        return true;
-    }
-    if (!top.hasKey)
-        return false;
-    top.map.insert(top.pendingKey, std::move(value));
-    top.pendingKey.clear();
-    top.hasKey = false;
-    return true;
-}
-
-bool FastXmlReader::leafValue(Leaf leaf, QString&& text)
-{
-    switch (leaf) {
-    case Leaf::Key:
-        if (m_stack.empty() || !m_stack.back().isDict || m_stack.back().hasKey)
-            return false;
-        m_stack.back().pendingKey = std::move(text);
-        m_stack.back().hasKey = true;
-        return true;
-    case Leaf::String:
-        return place(QVariant(std::move(text)));
-    case Leaf::Integer:
-        if (auto value = parseXmlInteger(text))
-            return place(std::move(*value));
-        return false;
-    case Leaf::Real:
-        if (auto value = parseXmlReal(text))
-            return place(QVariant(*value));
-        return false;
-    case Leaf::Date:
-        if (auto value = parseXmlDate(text))
-            return place(QVariant(*value));
-        return false;
-    case Leaf::Data:
-        if (auto value = parseXmlData(text))
-            return place(QVariant(*value));
-        return false;
-    case Leaf::True:
-        return place(QVariant(true));
-    case Leaf::False:
-        return place(QVariant(false));
-    }
-    return false;
-}
-
 std::optional<QVariant> FastXmlReader::read()
 {
     if (!readProlog())
         return std::nullopt;
-    // Open elements: the plist wrapper (when there is one) and the containers.
-    bool inPlist = false;
-    bool rootDone = false;
+    bool plistSeen = false;
     while (true) {
         if (!skipSpace())
             break;
@@ -816,7 +817,7 @@ std::optional<QVariant> FastXmlReader::read()
         const char first = *here();
         if (first == '!' || first == '?')
             return std::nullopt;
-        if (rootDone)
+        if (m_builder.complete())
             return std::nullopt;
         if (first == '/') {
             QByteArrayView name(here() + 1, end - 1);
@@ -827,27 +828,13 @@ std::optional<QVariant> FastXmlReader::read()
                 if (!isSpace(name.at(k)))
                     return std::nullopt;
             name = name.first(nameEnd);
-            if (name == "plist") {
-                if (!inPlist || !m_stack.empty())
-                    return std::nullopt;
-                inPlist = false;
-                m_plistClosed = true;
-                rootDone = true;
-            } else if (name == "dict" || name == "array") {
-                if (m_stack.empty() || m_stack.back().isDict != (name == "dict"))
-                    return std::nullopt;
-                XmlFrame frame = std::move(m_stack.back());
-                m_stack.pop_back();
-                if (frame.isDict && frame.hasKey)
-                    return std::nullopt;
-                if (!place(frame.isDict ? finishDictionary(std::move(frame.map))
-                                        : QVariant(std::move(frame.list))))
-                    return std::nullopt;
-                if (m_stack.empty() && !inPlist)
-                    rootDone = true;
-            } else {
+            bool ok = false;
+            if (name == "plist")
+                ok = m_builder.closePlist();
+            else if (name == "dict" || name == "array")
+                ok = m_builder.closeContainer(name == "dict");
+            if (!ok)
                 return std::nullopt;
-            }
             m_pos += end + 1;
             continue;
         }
@@ -856,74 +843,46 @@ std::optional<QVariant> FastXmlReader::read()
         if (!parseStartTag(end, &name, &selfClosing))
             return std::nullopt;
         if (name == "plist") {
-            if (inPlist || m_haveRoot || !m_stack.empty() || selfClosing || m_plistClosed)
+            // One wrapper with content; anything else is left to the full reader.
+            if (selfClosing || plistSeen || !m_builder.openPlist())
                 return std::nullopt;
-            inPlist = true;
+            plistSeen = true;
             m_pos += end + 1;
             continue;
         }
         if (name == "dict" || name == "array") {
-            if (int(m_stack.size()) >= m_limits.maxDepth)
-                return std::nullopt;
-            if (!m_stack.empty() && m_stack.back().isDict && !m_stack.back().hasKey)
-                return std::nullopt;
             const bool isDict = name == "dict";
+            if (!m_builder.openContainer(isDict))
+                return std::nullopt;
+            if (selfClosing && !m_builder.closeContainer(isDict))
+                return std::nullopt;
             m_pos += end + 1;
-            if (selfClosing) {
-                if (!place(isDict ? QVariant(QVariantMap()) : QVariant(QVariantList())))
-                    return std::nullopt;
-                if (m_stack.empty() && !inPlist)
-                    rootDone = true;
-                continue;
-            }
-            XmlFrame frame;
-            frame.isDict = isDict;
-            m_stack.push_back(std::move(frame));
             continue;
         }
-        Leaf leaf;
-        if (name == "key")
-            leaf = Leaf::Key;
-        else if (name == "string")
-            leaf = Leaf::String;
-        else if (name == "integer")
-            leaf = Leaf::Integer;
-        else if (name == "real")
-            leaf = Leaf::Real;
-        else if (name == "date")
-            leaf = Leaf::Date;
-        else if (name == "data")
-            leaf = Leaf::Data;
-        else if (name == "true")
-            leaf = Leaf::True;
-        else if (name == "false")
-            leaf = Leaf::False;
-        else
+        const std::optional<Leaf> leaf = leafNamed(name);
+        if (!leaf)
             return std::nullopt;
         static const char* const closingTags[] = {"</key>",  "</string>", "</integer>", "</real>",
                                                   "</date>", "</data>",   "</true>",    "</false>"};
-        const char* closing = closingTags[int(leaf)];
+        const char* closing = closingTags[int(*leaf)];
         m_pos += end + 1;
-        QString text(QLatin1String(""));
+        QString text;
         if (!selfClosing) {
             if (!readText(&text))
                 return std::nullopt;
             if (!startsWith(closing))
                 return std::nullopt;
             m_pos += qsizetype(std::strlen(closing));
-            if (text.isNull())
-                text = QString(QLatin1String(""));
         }
-        if (!leafValue(leaf, std::move(text)))
+        if (!m_builder.leaf(*leaf, std::move(text)))
             return std::nullopt;
-        if (m_stack.empty() && !inPlist && leaf != Leaf::Key)
-            rootDone = true;
     }
     if (!m_eof && m_device)
         return std::nullopt;
-    if (!m_stack.empty() || inPlist || !m_haveRoot)
+    QVariant root;
+    if (!m_builder.finish(&root))
         return std::nullopt;
-    return std::move(m_root);
+    return root;
 }
 
 // ---------------------------------------------------------------------------------------
