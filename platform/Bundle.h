@@ -10,9 +10,9 @@
 
 namespace platform {
 
-// A resource root: a Qt resource prefix (":/vantquill/images") or a directory on disk. Code
-// that ships resources registers its bundle under the classes it defines, so a caller can find
-// a class's resources without knowing where they lie.
+/// A resource root: a Qt resource prefix (":/vantquill/images") or a directory on disk. Code
+/// that ships resources registers its bundle under the classes it defines, so a caller can find
+/// a class's resources without knowing where they lie.
 class VQ_PLATFORM_EXPORT Bundle
 {
 public:
@@ -20,17 +20,17 @@ public:
 
     const QString& root() const { return m_root; }
 
-    // The path of the image resource of that name: the name itself when it carries an
-    // extension and exists, else the first of name.png, .svg, .jpg, .jpeg, .xpm, .bmp, .gif
-    // that exists. Absent when there is none.
+    /// The path of the image resource of that name: the name itself when it carries an
+    /// extension and exists, else the first of name.png, .svg, .jpg, .jpeg, .xpm, .bmp, .gif
+    /// that exists. Absent when there is none.
     std::optional<QString> pathForImageResource(const QString& name) const;
 
-    // Registers the bundle that holds the resources of the class with this key (see
-    // classKey) and answers the bundle registered for a key, if any. Safe from any thread.
+    /// Registers the bundle that holds the resources of the class with this key (see
+    /// classKey) and answers the bundle registered for a key, if any. Safe from any thread.
     static void registerBundleForClass(const std::string& classKey, const Bundle& bundle);
     static std::optional<Bundle> bundleForClass(const std::string& classKey);
 
-    // The key of a class: its mangled type name, the same in every library of the process.
+    /// The key of a class: its mangled type name, the same in every library of the process.
     template <typename T> static std::string classKey() { return typeid(T).name(); }
     template <typename T> static void registerBundleForClass(const Bundle& bundle)
     {

@@ -4,8 +4,8 @@
 
 #include <QGroupBox>
 
-// A group box drawn on a white background: the box's frame and title are painted over a
-// white fill of the area being redrawn.
+/// A group box drawn on a white background: the box's frame and title are painted over a
+/// white fill of the area being redrawn.
 class KX_EXPORT KXWhiteBox : public QGroupBox
 {
     Q_OBJECT

@@ -7,11 +7,12 @@
 class QTabWidget;
 class QWidget;
 
-// Finding a tab by its identifier. A tab's identifier is its page widget's "identifier"
-// property when set, otherwise the page's objectName.
+/// \file
+/// Finding a tab by its identifier. A tab's identifier is its page widget's "identifier"
+/// property when set, otherwise the page's objectName.
 namespace KXExtensions {
 
-// The page of the first tab whose identifier equals identifier, or nullptr.
+/// The page of the first tab whose identifier equals identifier, or nullptr.
 KX_EXPORT QWidget* tabViewItemWithIdentifier(const QTabWidget* tabs, const QVariant& identifier);
 
 } // namespace KXExtensions

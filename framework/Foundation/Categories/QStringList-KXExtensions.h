@@ -7,7 +7,7 @@
 
 namespace KXExtensions {
 
-// The strings joined with ", "; empty for an empty list.
+/// The strings joined with ", "; empty for an empty list.
 KX_EXPORT QString toCommaString(const QStringList& list);
 
 } // namespace KXExtensions

@@ -7,9 +7,9 @@
 
 namespace KXExtensions {
 
-// The text form of a value, as templates, comma lists and HTTP forms insert it: a string is
-// itself; integers and floating-point numbers their usual decimal form ("42", "0.5", "1e+20");
-// a boolean "1" or "0"; an invalid value the empty string; anything else QVariant::toString().
+/// The text form of a value, as templates, comma lists and HTTP forms insert it: a string is
+/// itself; integers and floating-point numbers their usual decimal form ("42", "0.5", "1e+20");
+/// a boolean "1" or "0"; an invalid value the empty string; anything else QVariant::toString().
 KX_EXPORT QString description(const QVariant& value);
 
 } // namespace KXExtensions

@@ -7,7 +7,7 @@
 
 namespace KXExtensions {
 
-// The elements' text forms (description()) joined with ", "; empty for an empty list.
+/// The elements' text forms (description()) joined with ", "; empty for an empty list.
 KX_EXPORT QString toCommaString(const QVariantList& list);
 
 } // namespace KXExtensions
