@@ -4,7 +4,12 @@
 // eight times longer: linear work gives about 8.
 //
 // The news page is read from $VQ_BENCH_PAGE, else from the shared corpus when it is there,
-// else generated.
+// else generated. The Hindi and Vietnamese pages are generated: paragraphs with links, images
+// and dates, in the scripts' usual (composed) form.
+//
+// `bench_reduction --worst-cases` instead reduces pages of 20 Mi units (the fetch cap's worth
+// of ASCII) built to be hard: combining marks after markers, marks alone, letters that fold
+// to several letters, markers that never close; it prints the time of each, mechanisms 0 and 1.
 
 #include "engine/VQPageReducer.h"
 
@@ -19,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,6 +117,68 @@ QString digitsAndBlanks(qsizetype size)
         text += random.bounded(3) == 0 ? QLatin1Char(' ') : QChar(u'0' + random.bounded(10));
     return text;
 }
+// Paragraphs of words drawn from words, with a link in every paragraph, an image in every
+// third and a date in every fourth, up to size units.
+QString paragraphsPage(const QStringList& words, const QString& title, qsizetype size)
+{
+    QString page = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title>"
+                                  "<script>var slot = 17;</script></head><body>\n")
+                       .arg(title);
+    QRandomGenerator random(11);
+    auto word = [&] { return words[random.bounded(int(words.size()))]; };
+    for (int i = 0; page.size() < size; ++i) {
+        page += QStringLiteral("<p>");
+        for (int k = 0; k < 40; ++k) {
+            if (k == 17) {
+                page += QStringLiteral("<a href=\"/khabar/%1.html\">%2 %3</a> ")
+                            .arg(random.bounded(100000))
+                            .arg(word(), word());
+                continue;
+            }
+            page += word();
+            page += k % 9 == 8 ? QStringLiteral(", ") : QStringLiteral(" ");
+        }
+        if (i % 4 == 0)
+            page +=
+                QStringLiteral("%1/%2/2026 ").arg(random.bounded(1, 29)).arg(random.bounded(1, 13));
+        page += QStringLiteral("</p>\n");
+        if (i % 3 == 0)
+            page += QStringLiteral("<img src=\"/chitra/%1.jpg\" alt=\"%2\">\n")
+                        .arg(random.bounded(100000))
+                        .arg(word());
+    }
+    page += QStringLiteral("</body></html>\n");
+    return page.left(size);
+}
+
+QString hindiPage(qsizetype size)
+{
+    static const QStringList words =
+        QStringLiteral("भारत सरकार ने प्रधानमंत्री नई दिल्ली में कहा कि राष्ट्रीय विकास योजना के तहत ज़िले "
+                       "स्कूल छात्रों क्षेत्र शिक्षा स्वास्थ्य और है मुंबई किसानों फ़सल बारिश प्रदेश "
+                       "मुख्यमंत्री सड़क अस्पताल ख़बर चुनाव पार्टी उम्मीदवार विश्वविद्यालय परीक्षा "
+                       "अंतरराष्ट्रीय क्रिकेट टीम जीत")
+            .split(QLatin1Char(' '));
+    return paragraphsPage(words, QStringLiteral("समाचार - आज की ख़बरें"), size);
+}
+
+QString vietnamesePage(qsizetype size)
+{
+    static const QStringList words =
+        QStringLiteral(
+            "Việt Nam thành phố Hồ Chí Minh người dân được những chính phủ kinh tế phát triển "
+            "tiếng Hà Nội đường nước học sinh trường mới ngày năm của và trong các đã cho với "
+            "bóng đá đội tuyển thắng quốc hội bầu cử giáo dục bệnh viện nông dân mưa lũ")
+            .split(QLatin1Char(' '));
+    return paragraphsPage(words, QStringLiteral("Tin tức - Báo điện tử"), size);
+}
+
+// A marker opening each followed by a combining mark: nothing in it is a marker.
+QString marksAfterOpenings(qsizetype size)
+{
+    return repeatTo(QStringLiteral("<\u0301"), size).left(size);
+}
+
 QString newsPageTimes(qsizetype times)
 {
     return repeatTo(newsPage(), newsPage().size() * times);
@@ -131,6 +199,10 @@ const std::vector<Page>& pages()
         {"unterminated_comments_1MB",
          [](int scale) { return unterminatedComments(Megabyte * scale); }},
         {"digits_and_blanks_1MB", [](int scale) { return digitsAndBlanks(Megabyte * scale); }},
+        {"hindi_1MB", [](int scale) { return hindiPage(Megabyte * scale); }},
+        {"vietnamese_1MB", [](int scale) { return vietnamesePage(Megabyte * scale); }},
+        {"marks_after_openings_1MB",
+         [](int scale) { return marksAfterOpenings(Megabyte * scale); }},
     };
     return all;
 }
@@ -203,11 +275,51 @@ void printScaling()
                 printRatio(page, 32, mechanism, 2);
 }
 
+// Hard pages of 20 Mi units.
+void printWorstCases()
+{
+    constexpr qsizetype Size = 20 * Megabyte;
+    const std::vector<std::pair<const char*, QString>> units{
+        {"'<' and a combining mark", QStringLiteral("<\u0301")},
+        {"'<img' and a combining mark", QStringLiteral("<img\u0301")},
+        {"'<!--' and a combining mark", QStringLiteral("<!--\u0301")},
+        {"combining marks alone", QStringLiteral("\u0301\u0323")},
+        {"'e' and two marks", QStringLiteral("e\u0323\u0301 ")},
+        {"sharp s and '<'", QStringLiteral("\u00DF<")},
+        {"ligature st and 'Apple'", QStringLiteral("Apple \uFB06ock<")},
+        {"Kelvin sign and '<'", QStringLiteral("\u212A<")},
+        {"unclosed '<script' and a mark", QStringLiteral("<script\u0301 ")},
+        {"'<!-- ad' and a blank with a mark", QStringLiteral("<!-- ad --> \u0301")},
+        {"ad comment, mark, comment", QStringLiteral("<!-- banner -->\u0301<!-- x -->")},
+        {"lone surrogates and '<'", QStringLiteral("<") + QChar(0xDC00) + QChar(0xD800)},
+        {"decomposed Vietnamese", vietnamesePage(4096).normalized(QString::NormalizationForm_D)},
+        {"Hindi without tags", QStringLiteral("प्रधानमंत्री विश्वविद्यालय क़िला ")},
+    };
+    std::printf("Worst cases, %lld units each: seconds to reduce\n", static_cast<long long>(Size));
+    for (const auto& [name, unit] : units) {
+        const QString page = repeatTo(unit, Size).left(Size);
+        std::printf("  %-36s", name);
+        for (int mechanism : {0, 1}) {
+            const auto start = std::chrono::steady_clock::now();
+            std::optional<QString> reduced = reduceText(page, mechanism);
+            benchmark::DoNotOptimize(reduced);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            std::printf("  mechanism %d: %7.3f s", mechanism, took.count());
+            std::fflush(stdout);
+        }
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--worst-cases") {
+        printWorstCases();
+        return 0;
+    }
     for (const Page& page : pages())
         for (int mechanism : {0, 1, 2})
             benchmark::RegisterBenchmark(
