@@ -222,23 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString digitless = VQPageReducer::filterNumbersFromString(text);
     if (digitless != plainDigits(text))
         mismatch("digits", text, digitless, plainDigits(text));
-    static const std::array<std::pair<QString, QString>, 11> tagFilters{{
-        {QStringLiteral("Apple Stock"), QStringLiteral("<")},
-        {QStringLiteral("<!-- Begin Banner"), QStringLiteral("<!-- End Banner")},
-        {QStringLiteral("<!-- ad"), QStringLiteral("<!-- end ad")},
-        {QStringLiteral("<!-- Ad -->"), QStringLiteral("<!-- Ad -->")},
-        {QStringLiteral("All material on this site prepared by dealmac"),
-         QStringLiteral("dealnews.com -->")},
-        {QStringLiteral("<form action="), QStringLiteral(">")},
-        {QStringLiteral("<img"), QStringLiteral(">")},
-        {QStringLiteral("<a href"), QStringLiteral("/a>")},
-        {QStringLiteral("<a  href"), QStringLiteral("/a>")},
-        {QStringLiteral("<iframe"), QStringLiteral("/iframe>")},
-        {QStringLiteral("<script"), QStringLiteral("</script>")},
-    }};
     QString chained = text;
-    for (const auto& [beginning, ending] : tagFilters)
-        chained = plainFilter(chained, beginning, ending);
+    for (const VQPageReducer::TagFilter& filter : VQPageReducer::tagFilters())
+        chained = plainFilter(chained, filter.beginning, filter.ending);
     const QString tagFiltered = VQPageReducer::applyTagFilters(text);
     if (tagFiltered != chained)
         mismatch("tag filters", text, tagFiltered, chained);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -70,16 +71,19 @@ public:
     // starts (the start, right after a run of digits) is dropped too.
     static QString filterNumbersFromString(const QString& text);
 
-    // The eleven tag filters in their order.
+    // A tag filter: every block from an occurrence of beginning through the next ending goes.
+    struct TagFilter
+    {
+        QString beginning;
+        QString ending;
+    };
+    // The eleven tag filters, in the order they are applied.
+    static const std::array<TagFilter, 11>& tagFilters();
+
+    // text after the eleven tag filters.
     static QString applyTagFilters(const QString& text);
 
     // text without its advertisement comments: a comment holding " ad" or "banner" is cut
     // from its "<!--" up to the "-->" of the comment after it, which stays.
     static QString stripAdComments(const QString& text);
-
-private:
-    // applyTagFilters and stripAdComments of a text whose plainness for ASCII searches
-    // (platform::isAsciiSearchPlain) is known.
-    static QString applyTagFiltersOf(const QString& text, bool plain);
-    static QString stripAdCommentsOf(const QString& text, bool plain);
 };

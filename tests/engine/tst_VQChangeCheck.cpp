@@ -146,6 +146,24 @@ private slots:
             << img << gt << "ab";
         QTest::newRow("non-ASCII around the tag")
             << QString::fromUtf8("café<img é>naïve") << img << gt << QString::fromUtf8("cafénaïve");
+        // A combining mark belongs to the character before it, so "<" or "g" with a mark is
+        // no part of a marker.
+        QTest::newRow("mark after the opening: no tag")
+            << QStringLiteral("a<\u0301img x>b") << img << gt << QStringLiteral("a<\u0301img x>b");
+        QTest::newRow("mark after the last letter: no tag")
+            << QStringLiteral("a<img\u0301 x>b") << img << gt << QStringLiteral("a<img\u0301 x>b");
+        QTest::newRow("mark on the blank after a tag stays")
+            << QStringLiteral("a<img x> \u0301b") << img << gt << QStringLiteral("a\u0301b");
+        QTest::newRow("sharp s matches ss ignoring case")
+            << QStringLiteral("x Stra\u00DFe y<z") << "strasse"
+            << "<"
+            << "x z";
+        QTest::newRow("fifty thousand openings with a mark")
+            << QStringLiteral("<\u0301").repeated(50000) << img << gt
+            << QStringLiteral("<\u0301").repeated(50000);
+        QTest::newRow("Hindi around the tag")
+            << QStringLiteral("\u092A\u094D\u0930<img x>\u0958") << img << gt
+            << QStringLiteral("\u092A\u094D\u0930\u0958");
     }
 
     void filterFromString()
@@ -178,6 +196,9 @@ private slots:
             << QString::fromUtf8("x\U0001D7CEy") << QString::fromUtf8("x\U0001D7CEy");
         QTest::newRow("empty") << empty() << empty();
         QTest::newRow("whitespace only") << " \n " << empty();
+        QTest::newRow("Devanagari digits") << QStringLiteral("x\u0968\u0966y") << "xy";
+        QTest::newRow("digits after a combining mark")
+            << QStringLiteral("e\u0301 12 x") << QStringLiteral("e\u0301 x");
     }
 
     void filterNumbersFromString()
@@ -220,6 +241,17 @@ private slots:
             << QStringLiteral("<p>s</p>-->").repeated(10000);
         QTest::newRow("fifty thousand unterminated comments")
             << QStringLiteral("<!--").repeated(50000) << QStringLiteral("<!--").repeated(50000);
+        QTest::newRow("opening with a mark is no comment")
+            << QStringLiteral("x<!--\u0301 ad -->y<!-- z -->w")
+            << QStringLiteral("x<!--\u0301 ad -->y<!-- z -->w");
+        QTest::newRow("mark on the blank after the cut stays")
+            << QStringLiteral("x<!-- ad -->a<!-- b --> \u0301y") << QStringLiteral("x--> \u0301y");
+        // Each cut sends the scan back over the blanks after the first comment.
+        QTest::newRow("long blanks before many ad comments")
+            << QStringLiteral("<!-- x -->") + QString(20000, QLatin1Char(' ')) +
+                   QStringLiteral("<!-- ad --><!-- z -->").repeated(2000)
+            << QStringLiteral("<!-- x -->") + QString(20000, QLatin1Char(' ')) +
+                   QStringLiteral("-->").repeated(2000);
     }
 
     void stripAdComments()

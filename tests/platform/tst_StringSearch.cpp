@@ -94,6 +94,10 @@ private slots:
         row("Latin-1 match before other text", u"ab\u2019", u"ab", 1, None, None, 0, 2);
         row("decomposed text after a Latin-1 prefix", u"cafe cafe\u0301", u"caf\u00e9", 0, None, None, 5, 5);
         row("ss later in the text", u"xx s s \u00df", u"ss", 1, None, None, 7, 1);
+        row("mark after the opening", u"<\u0301img", u"<img", 1, None, None, None, 0);
+        row("marker after a run of marks", u"\u0301\u0323<a", u"<a", 1, None, None, 2, 2);
+        row("ligature st ignoring case", u"Apple \uFB06ock", u"apple stock", 1, None, None, 0, 10);
+        row("ligature st needs the case option", u"Apple \uFB06ock", u"Apple stock", 0, None, None, None, 0);
         // clang-format on
     }
 

@@ -1,0 +1,908 @@
+#include "platform/PageScanner.h"
+
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
+#if defined(__SSE2__) && !defined(VQ_PORTABLE)
+#include <emmintrin.h>
+#define VQ_PAGE_SCANNER_SSE2 1
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// Index units: no ASCII needle holds either.
+constexpr char16_t Sentinel = 0xFFFF; // a unit that takes part in no ASCII match
+constexpr char16_t Several = 0xFFFE;  // a character whose folded form is several ASCII letters
+
+const UNormalizer2* nfd()
+{
+    static const UNormalizer2* const instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const UNormalizer2* n = unorm2_getNFDInstance(&status);
+        return U_SUCCESS(status) ? n : nullptr;
+    }();
+    return instance;
+}
+
+std::u16string normalized(const std::u16string& in)
+{
+    UChar out[32];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = unorm2_normalize(nfd(), reinterpret_cast<const UChar*>(in.data()),
+                                       int32_t(in.size()), out, 32, &status);
+    if (U_FAILURE(status))
+        return in;
+    return std::u16string(reinterpret_cast<const char16_t*>(out), size_t(n));
+}
+
+std::u16string caseFolded(const std::u16string& in)
+{
+    UChar out[32];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = u_strFoldCase(out, 32, reinterpret_cast<const UChar*>(in.data()),
+                                    int32_t(in.size()), U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status))
+        return in;
+    return std::u16string(reinterpret_cast<const char16_t*>(out), size_t(n));
+}
+
+bool allAscii(const std::u16string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; });
+}
+
+// The comparison forms of one BMP unit taken as a character of its own, as the platform search
+// makes them: decomposed (exact) and decomposed, folded and decomposed again (ignoring case).
+std::u16string exactForm(char16_t unit)
+{
+    return normalized(std::u16string(1, unit));
+}
+std::u16string foldedForm(char16_t unit)
+{
+    return normalized(caseFolded(exactForm(unit)));
+}
+
+// Per BMP unit: its index unit, its exact ASCII form (0 when it has none of one unit) and
+// whether it continues the character before it (a combining mark). Worked out 256 units at a
+// time on first use, from any thread.
+class UnitFacts
+{
+public:
+    UnitFacts() {}
+    char16_t indexUnit(char16_t c) const { return page(c).index[c & 0xFF]; }
+    char16_t exact(char16_t c) const { return page(c).exact[c & 0xFF]; }
+    bool continues(char16_t c) const { return page(c).continues[c & 0xFF]; }
+
+private:
+    struct Page
+    {
+        char16_t index[256];
+        char16_t exact[256];
+        bool continues[256];
+    };
+
+    const Page& page(char16_t c) const
+    {
+        const unsigned index = c >> 8;
+        if (!ready_[index].load(std::memory_order_acquire)) {
+            const std::lock_guard<std::mutex> lock(buildMutex_);
+            if (!ready_[index].load(std::memory_order_relaxed)) {
+                build(index);
+                ready_[index].store(true, std::memory_order_release);
+            }
+        }
+        return pages_[index];
+    }
+
+    void build(unsigned index) const
+    {
+        Page& page = pages_[index];
+        for (unsigned low = 0; low < 256; ++low) {
+            const char16_t c = char16_t(index << 8 | low);
+            page.index[low] = Sentinel;
+            page.exact[low] = 0;
+            page.continues[low] = false;
+            if (c < 0x80) {
+                page.index[low] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+                page.exact[low] = c;
+                continue;
+            }
+            if (QChar::isSurrogate(c) || !nfd())
+                continue;
+            if (c >= 0x300 && !unorm2_hasBoundaryBefore(nfd(), c)) {
+                // A mark: its forms are never ASCII.
+                page.continues[low] = true;
+                continue;
+            }
+            const std::u16string folded = foldedForm(c);
+            if (allAscii(folded))
+                page.index[low] = folded.size() == 1 ? folded[0] : Several;
+            // No BMP unit decomposes to several ASCII units, so one unit is all there is.
+            const std::u16string exact = exactForm(c);
+            if (allAscii(exact) && exact.size() == 1)
+                page.exact[low] = exact[0];
+        }
+    }
+
+    // A page is written once, under buildMutex_, before its flag is set; read after it.
+    mutable std::mutex buildMutex_;
+    mutable std::atomic<bool> ready_[256] = {};
+    mutable Page pages_[256];
+};
+
+const UnitFacts& facts()
+{
+    static const UnitFacts instance;
+    return instance;
+}
+
+// Whether the character at j of s[0, n) continues the one before it.
+bool continuesAt(const char16_t* s, qsizetype n, qsizetype j)
+{
+    if (j >= n)
+        return false;
+    const char16_t c = s[j];
+    if (c < 0x300)
+        return false;
+    if (!QChar::isSurrogate(c))
+        return facts().continues(c);
+    if (QChar::isHighSurrogate(c) && j + 1 < n && QChar::isLowSurrogate(s[j + 1]))
+        return nfd() && !unorm2_hasBoundaryBefore(nfd(), QChar::surrogateToUcs4(c, s[j + 1]));
+    return false; // a lone surrogate stands for itself
+}
+
+// The index unit of s[i] in s[0, n): a unit stands for its folded form only when it is a
+// character of its own (nothing combines with it), so it depends on s[i, i + 3) alone.
+char16_t indexUnitAt(const char16_t* s, qsizetype n, qsizetype i)
+{
+    const char16_t c = s[i];
+    const char16_t unit =
+        c < 0x80 ? ((c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c) : facts().indexUnit(c);
+    if (unit != Sentinel && continuesAt(s, n, i + 1))
+        return Sentinel;
+    return unit;
+}
+
+// Writes the index units of s[from, to) (of the text s[0, n)) to out[from, to).
+void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qsizetype to)
+{
+    qsizetype i = from;
+#ifdef VQ_PAGE_SCANNER_SSE2
+    // Eight ASCII units that no mark follows are their own lower-cased forms.
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i beforeA = _mm_set1_epi16(u'A' - 1);
+    const __m128i afterZ = _mm_set1_epi16(u'Z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    while (i + 8 <= to) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) == 0xFFFF &&
+            (i + 8 >= n || s[i + 8] < 0x300)) {
+            const __m128i upper =
+                _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_add_epi16(v, _mm_and_si128(upper, caseBit)));
+            i += 8;
+            continue;
+        }
+        for (const qsizetype end = i + 8; i < end; ++i)
+            out[i] = indexUnitAt(s, n, i);
+    }
+#endif
+    for (; i < to; ++i)
+        out[i] = indexUnitAt(s, n, i);
+}
+
+bool isSkipped(char16_t c)
+{
+    if (c < 0x80)
+        return c == u' ' || (c >= 0x09 && c <= 0x0d);
+    return QChar::isSpace(char32_t(c));
+}
+
+bool isDecimalDigit(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'0' && c <= u'9';
+    return QChar::isDigit(char32_t(c));
+}
+
+// The first decimal digit of s[from, n), or n.
+qsizetype nextDigit(const char16_t* s, qsizetype n, qsizetype from)
+{
+    qsizetype i = from;
+#ifdef VQ_PAGE_SCANNER_SSE2
+    // Blocks of eight ASCII units without a digit are passed whole.
+    const __m128i minusOne = _mm_set1_epi16(-1);
+    const __m128i nonAscii = _mm_set1_epi16(0x80);
+    const __m128i beforeZero = _mm_set1_epi16(0x2F);
+    const __m128i afterNine = _mm_set1_epi16(0x3A);
+    while (i + 8 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i ascii =
+            _mm_and_si128(_mm_cmpgt_epi16(v, minusOne), _mm_cmplt_epi16(v, nonAscii));
+        const __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi16(v, beforeZero), _mm_cmplt_epi16(v, afterNine));
+        if (_mm_movemask_epi8(_mm_andnot_si128(digit, ascii)) != 0xFFFF)
+            break;
+        i += 8;
+    }
+#endif
+    while (i < n && !isDecimalDigit(s[i]))
+        ++i;
+    return i;
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+// Where a search looks: one stretch of a text with its index (the text itself when plain).
+struct Segment
+{
+    const char16_t* text = nullptr;
+    const char16_t* index = nullptr;
+    qsizetype size = 0;
+};
+
+// A text in up to three segments, searched as one for an ASCII needle.
+class Segments
+{
+public:
+    void add(const char16_t* text, const char16_t* index, qsizetype size)
+    {
+        if (size > 0)
+            m_segments[m_count++] = Segment{text, index, size};
+    }
+
+    qsizetype size() const
+    {
+        qsizetype n = 0;
+        for (int k = 0; k < m_count; ++k)
+            n += m_segments[k].size;
+        return n;
+    }
+
+    // The first p >= from where needle matches (exact: case and exact forms must agree too),
+    // or -1.
+    qsizetype find(QStringView needle, bool exact, bool plain, qsizetype from) const
+    {
+        const qsizetype m = needle.size();
+        qsizetype base = 0;
+        for (int k = 0; k < m_count; ++k) {
+            const Segment& seg = m_segments[k];
+            const qsizetype end = base + seg.size;
+            if (from < end) {
+                const qsizetype inside = firstInside(seg, base, needle, exact, plain, from);
+                // Matches that run into the next segments start at end - m + 1 or later.
+                const qsizetype crossFrom = std::max(from, end - m + 1);
+                if (inside >= 0 && inside < crossFrom)
+                    return inside;
+                for (qsizetype p = crossFrom; p < end && (inside < 0 || p < inside); ++p)
+                    if (matchesAt(p, needle, exact, plain))
+                        return p;
+                if (inside >= 0)
+                    return inside;
+                from = end;
+            }
+            base = end;
+        }
+        return -1;
+    }
+
+    bool matchesAt(qsizetype p, QStringView needle, bool exact, bool plain) const
+    {
+        const qsizetype m = needle.size();
+        if (p < 0 || p + m > size())
+            return false;
+        int k = 0;
+        qsizetype local = p;
+        while (local >= m_segments[k].size)
+            local -= m_segments[k++].size;
+        for (qsizetype j = 0; j < m; ++j) {
+            while (local >= m_segments[k].size) {
+                local -= m_segments[k++].size;
+            }
+            const Segment& seg = m_segments[k];
+            if (!unitMatches(seg.text[local], seg.index[local], needle[j].unicode(), exact, plain))
+                return false;
+            ++local;
+        }
+        return true;
+    }
+
+private:
+    static bool unitMatches(char16_t text, char16_t index, char16_t wanted, bool exact, bool plain)
+    {
+        if (plain)
+            return exact ? text == wanted : asciiLower(text) == asciiLower(wanted);
+        if (index != asciiLower(wanted))
+            return false;
+        if (!exact)
+            return true;
+        return (text < 0x80 ? text : facts().exact(text)) == wanted;
+    }
+
+    static qsizetype firstInside(const Segment& seg, qsizetype base, QStringView needle, bool exact,
+                                 bool plain, qsizetype from)
+    {
+        const qsizetype m = needle.size();
+        const QStringView searched = QStringView(plain ? seg.text : seg.index, seg.size);
+        // The index holds folded forms, so only the text of a plain segment tells case apart.
+        const bool ignoreCase = !(plain && exact);
+        for (qsizetype p = findAsciiUnits(searched, needle, from - base, ignoreCase); p >= 0;
+             p = findAsciiUnits(searched, needle, p + 1, ignoreCase)) {
+            if (plain || !exact)
+                return base + p;
+            bool same = true;
+            for (qsizetype j = 0; same && j < m; ++j) {
+                const char16_t t = seg.text[p + j];
+                same = (t < 0x80 ? t : facts().exact(t)) == needle[j].unicode();
+            }
+            if (same)
+                return base + p;
+        }
+        return -1;
+    }
+
+    Segment m_segments[3];
+    int m_count = 0;
+};
+
+const char16_t* units(const QString& s)
+{
+    return reinterpret_cast<const char16_t*>(s.constData());
+}
+
+// Sets the index units of the last two units of s[0, n) as they are when follow[0, f) comes
+// after them (their index units look two units ahead). Answers a unit that now stands for
+// several letters, or 0.
+char16_t settleEnd(const char16_t* s, char16_t* index, qsizetype n, const char16_t* follow,
+                   qsizetype f)
+{
+    char16_t several = 0;
+    for (qsizetype i = std::max<qsizetype>(0, n - 2); i < n; ++i) {
+        char16_t window[3];
+        qsizetype w = 0;
+        for (qsizetype j = i; j < n && w < 3; ++j)
+            window[w++] = s[j];
+        for (qsizetype j = 0; j < f && w < 3; ++j)
+            window[w++] = follow[j];
+        index[i] = indexUnitAt(window, w, 0);
+        if (index[i] == Several)
+            several = s[i];
+    }
+    return several;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+PageText::PageText(QString text) : m_text(std::move(text))
+{
+    m_plain = isAsciiSearchPlain(m_text);
+    if (!m_plain) {
+        m_plain = true;
+        makeIndexed();
+    }
+}
+
+void PageText::makeIndexed()
+{
+    if (!m_plain)
+        return;
+    m_plain = false;
+    const qsizetype n = m_text.size();
+    m_index.resize(size_t(n));
+    indexInto(units(m_text), n, m_index.data(), 0, n);
+    m_foldsToMany.clear();
+    m_foldsToManyForms.clear();
+    m_needsExpansions.clear();
+    for (qsizetype i = 0; i < n; ++i)
+        if (m_index[size_t(i)] == Several)
+            noteFoldsToMany(m_text[i].unicode());
+    m_expandedReady = false;
+}
+
+void PageText::reserve(qsizetype size)
+{
+    m_text.reserve(size);
+    if (!m_plain)
+        m_index.reserve(size_t(size));
+}
+
+void PageText::fixJoin(qsizetype at)
+{
+    // The two units before at look ahead into what follows them; so do the last two.
+    const char16_t* s = units(m_text);
+    const qsizetype n = m_text.size();
+    for (char16_t c : {settleEnd(s, m_index.data(), at, s + at, n - at),
+                       settleEnd(s, m_index.data(), n, nullptr, 0)})
+        if (c)
+            noteFoldsToMany(c);
+}
+
+void PageText::append(const PageText& source, qsizetype from, qsizetype to)
+{
+    from = std::clamp<qsizetype>(from, 0, source.size());
+    to = std::clamp<qsizetype>(to, from, source.size());
+    if (from == to)
+        return;
+    if (m_text.isEmpty()) {
+        m_plain = true;
+        m_index.clear();
+        m_foldsToMany.clear();
+        m_foldsToManyForms.clear();
+        m_needsExpansions.clear();
+        if (!source.m_plain)
+            m_plain = false;
+    }
+    m_expandedReady = false;
+    const qsizetype at = m_text.size();
+    m_text.append(QStringView(source.m_text).sliced(from, to - from));
+    if (m_plain && source.m_plain) {
+        // A piece of a plain text is plain unless it splits a surrogate pair.
+        const QString& s = source.m_text;
+        const bool split =
+            (s[from].isLowSurrogate() && from > 0 && s[from - 1].isHighSurrogate()) ||
+            (s[to - 1].isHighSurrogate() && to < s.size() && s[to].isLowSurrogate());
+        if (split)
+            makeIndexed();
+        return;
+    }
+    if (m_plain) {
+        makeIndexed();
+        return;
+    }
+    if (source.m_plain) {
+        m_index.resize(size_t(m_text.size()));
+        indexInto(units(m_text), m_text.size(), m_index.data(), at, m_text.size());
+    } else {
+        m_index.append(source.m_index, size_t(from), size_t(to - from));
+        for (char16_t c : source.m_foldsToMany)
+            noteFoldsToMany(c);
+    }
+    fixJoin(at);
+}
+
+void PageText::truncate(qsizetype size)
+{
+    if (size >= m_text.size())
+        return;
+    m_text.truncate(std::max<qsizetype>(0, size));
+    m_expandedReady = false;
+    if (m_plain) {
+        // Cutting a surrogate pair leaves half of it alone.
+        if (!m_text.isEmpty() && m_text.back().isHighSurrogate())
+            makeIndexed();
+        return;
+    }
+    m_index.resize(size_t(m_text.size()));
+    if (const char16_t c = settleEnd(units(m_text), m_index.data(), m_text.size(), nullptr, 0))
+        noteFoldsToMany(c);
+}
+
+bool PageText::needsExpansions(const QString& needle, unsigned options) const
+{
+    if (!(options & CaseInsensitiveSearch) || m_foldsToMany.empty())
+        return false;
+    // Only a needle that holds such a character's folded form can match it.
+    // Scanners ask about the same few markers again and again.
+    for (const NeedleAnswer& known : m_needsExpansions)
+        if (known.needle == needle)
+            return known.needs;
+    bool needs = false;
+    for (const std::u16string& form : m_foldsToManyForms)
+        needs = needs || QStringView(needle).contains(
+                             QStringView(form.data(), qsizetype(form.size())), Qt::CaseInsensitive);
+    if (m_needsExpansions.size() == 4)
+        m_needsExpansions.erase(m_needsExpansions.begin());
+    m_needsExpansions.push_back({needle, needs});
+    return needs;
+}
+
+void PageText::noteFoldsToMany(char16_t unit)
+{
+    if (m_foldsToMany.find(unit) != std::u16string::npos)
+        return;
+    m_foldsToMany.push_back(unit);
+    m_foldsToManyForms.push_back(foldedForm(unit));
+    m_needsExpansions.clear();
+}
+
+void PageText::expand() const
+{
+    if (m_expandedReady)
+        return;
+    m_expanded.clear();
+    m_expansions.clear();
+    m_expansionHint = 0;
+    m_expanded.reserve(m_index.size() + m_index.size() / 2 + 16);
+    // The few units that fold to several letters, with their forms.
+    std::vector<std::pair<char16_t, std::u16string>> forms;
+    for (size_t i = 0; i < m_index.size();) {
+        const size_t several = m_index.find(Several, i);
+        const size_t runEnd = several == std::u16string::npos ? m_index.size() : several;
+        m_expanded.append(m_index, i, runEnd - i);
+        if (runEnd == m_index.size())
+            break;
+        const char16_t c = m_text[qsizetype(runEnd)].unicode();
+        auto form = std::find_if(forms.begin(), forms.end(),
+                                 [c](const auto& known) { return known.first == c; });
+        if (form == forms.end())
+            form = forms.insert(forms.end(), {c, foldedForm(c)});
+        m_expansions.push_back(
+            {qsizetype(m_expanded.size()), qsizetype(runEnd), qsizetype(form->second.size())});
+        m_expanded.append(form->second);
+        i = runEnd + 1;
+    }
+    m_expandedReady = true;
+}
+
+Range PageText::findWithExpansions(const QString& needle, qsizetype from, bool anchored) const
+{
+    expand();
+    // How many expansions come before a position; looked for near the last answer, since
+    // scanning moves forward.
+    auto countBefore = [&](auto before) -> size_t {
+        const auto begin = m_expansions.begin();
+        const size_t n = m_expansions.size();
+        size_t h = std::min(m_expansionHint, n);
+        if (h > 0 && !before(m_expansions[h - 1])) {
+            h = size_t(std::partition_point(begin, begin + qsizetype(h), before) - begin);
+        } else {
+            for (int steps = 0; h < n && before(m_expansions[h]) && steps < 16; ++steps)
+                ++h;
+            if (h < n && before(m_expansions[h]))
+                h = size_t(std::partition_point(begin + qsizetype(h), m_expansions.end(), before) -
+                           begin);
+        }
+        m_expansionHint = h;
+        return h;
+    };
+    // The last expansion that starts before the expanded position p.
+    auto lastBeforeExpanded = [&](qsizetype p) -> const Expansion* {
+        const size_t k = countBefore([p](const Expansion& e) { return e.expanded < p; });
+        return k == 0 ? nullptr : &m_expansions[k - 1];
+    };
+    auto toExpanded = [&](qsizetype s) {
+        const size_t k = countBefore([s](const Expansion& e) { return e.source < s; });
+        if (k == 0)
+            return s;
+        const Expansion& e = m_expansions[k - 1];
+        return e.expanded + e.length + (s - e.source - 1);
+    };
+    // A match starts and ends between characters, never inside a folded form.
+    auto toSource = [&](qsizetype p) -> std::optional<qsizetype> {
+        const Expansion* e = lastBeforeExpanded(p);
+        if (!e)
+            return p;
+        if (p < e->expanded + e->length)
+            return std::nullopt;
+        return e->source + 1 + (p - e->expanded - e->length);
+    };
+    const QStringView expanded(m_expanded.data(), qsizetype(m_expanded.size()));
+    if (anchored) {
+        const qsizetype p = toExpanded(from);
+        if (findAsciiUnits(expanded.first(std::min(expanded.size(), p + needle.size())), needle, p,
+                           true) != p)
+            return {};
+        const std::optional<qsizetype> end = toSource(p + needle.size());
+        return end ? Range{from, *end - from} : Range{};
+    }
+    for (qsizetype p = findAsciiUnits(expanded, needle, toExpanded(from), true); p >= 0;
+         p = findAsciiUnits(expanded, needle, p + 1, true)) {
+        const std::optional<qsizetype> start = toSource(p);
+        const std::optional<qsizetype> end = toSource(p + needle.size());
+        if (start && end)
+            return {*start, *end - *start};
+    }
+    return {};
+}
+
+Range PageText::find(const QString& needle, unsigned options, qsizetype from, qsizetype to) const
+{
+    const qsizetype n = m_text.size();
+    if (needle.isEmpty() || from < 0 || to > n || from > to)
+        return {};
+    if ((options & ~unsigned(CaseInsensitiveSearch)) != 0 || !isAsciiNeedle(needle))
+        return rangeOfString(m_text, needle, options, {from, to - from});
+    if (needsExpansions(needle, options)) {
+        if (to == n)
+            return findWithExpansions(needle, from, false);
+        return rangeOfString(m_text, needle, options, {from, to - from});
+    }
+    const bool exact = !(options & CaseInsensitiveSearch);
+    Segments segments;
+    char16_t lastUnits[2];
+    if (m_plain) {
+        segments.add(units(m_text), units(m_text), to);
+    } else if (to == n) {
+        segments.add(units(m_text), m_index.data(), to);
+    } else {
+        // The stretch ends at to: its last two units look ahead no further.
+        const qsizetype keep = std::max<qsizetype>(0, to - 2);
+        for (qsizetype i = keep; i < to; ++i)
+            lastUnits[i - keep] = m_index[size_t(i)];
+        const char16_t several = settleEnd(units(m_text) + keep, lastUnits, to - keep, nullptr, 0);
+        if (several && (options & CaseInsensitiveSearch))
+            return rangeOfString(m_text, needle, options, {from, to - from});
+        segments.add(units(m_text), m_index.data(), keep);
+        segments.add(units(m_text) + keep, lastUnits, to - keep);
+    }
+    const qsizetype at = segments.find(needle, exact, m_plain, from);
+    return at < 0 ? Range{} : Range{at, needle.size()};
+}
+
+Range PageText::matchAt(const QString& needle, unsigned options, qsizetype at) const
+{
+    const qsizetype n = m_text.size();
+    if (needle.isEmpty() || at < 0 || at > n)
+        return {};
+    if ((options & ~unsigned(CaseInsensitiveSearch)) != 0 || !isAsciiNeedle(needle))
+        return rangeOfString(m_text, needle, options | AnchoredSearch, {at, n - at});
+    if (needsExpansions(needle, options))
+        return findWithExpansions(needle, at, true);
+    Segments segments;
+    segments.add(units(m_text), m_plain ? units(m_text) : m_index.data(), n);
+    const bool exact = !(options & CaseInsensitiveSearch);
+    return segments.matchesAt(at, needle, exact, m_plain) ? Range{at, needle.size()} : Range{};
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PageScanner::PageScanner(const PageText& text) : m_base(text) {}
+
+qsizetype PageScanner::size() const
+{
+    return m_cut ? m_head.size() + (m_base.size() - m_tailFrom) : m_base.size();
+}
+
+char16_t PageScanner::unitAt(qsizetype at) const
+{
+    if (!m_cut)
+        return m_base.m_text[at].unicode();
+    const qsizetype h = m_head.size();
+    return at < h ? m_head.m_text[at].unicode() : m_base.m_text[at - h + m_tailFrom].unicode();
+}
+
+qsizetype PageScanner::skipFrom(qsizetype at)
+{
+    const qsizetype start = at;
+    for (const Blank& blank : m_blanks)
+        if (blank.from <= at && at <= blank.to) {
+            at = blank.to;
+            break;
+        }
+    const qsizetype n = size();
+    while (at < n && isSkipped(unitAt(at)))
+        ++at;
+    // Runs worth remembering: after a cut, scanning may come back over them.
+    if (at - start > 8) {
+        if (m_blanks.size() == 4)
+            m_blanks.erase(m_blanks.begin());
+        m_blanks.push_back({start, at});
+    }
+    return at;
+}
+
+bool PageScanner::atEnd()
+{
+    return skipFrom(m_position) >= size();
+}
+
+Range PageScanner::findInSegments(const QString& marker, qsizetype from, bool anchored) const
+{
+    const unsigned options = CaseInsensitiveSearch | (anchored ? AnchoredSearch : 0u);
+    const qsizetype n = size();
+    // A head that had to be indexed over a plain rest (a cut through a surrogate pair) is
+    // searched as one text.
+    const bool mixed = m_cut && m_head.size() > 0 && m_head.m_plain != m_base.m_plain;
+    const bool direct = isAsciiNeedle(marker) && !mixed &&
+                        !m_base.needsExpansions(marker, options) &&
+                        !(m_cut && m_head.needsExpansions(marker, options));
+    if (!m_cut)
+        return anchored ? m_base.matchAt(marker, CaseInsensitiveSearch, from)
+                        : m_base.find(marker, CaseInsensitiveSearch, from, n);
+    if (!direct) {
+        const PageText whole = text();
+        return rangeOfString(whole.m_text, marker, options, {from, n - from});
+    }
+    Segments segments;
+    const PageText& head = m_head;
+    const bool plain = m_base.m_plain && (!m_cut || head.size() == 0 || head.m_plain);
+    auto add = [&](const PageText& t, qsizetype start) {
+        const char16_t* s = units(t.m_text) + start;
+        segments.add(s, plain ? s : t.m_index.data() + start, t.size() - start);
+    };
+    if (m_cut)
+        add(head, 0);
+    add(m_base, m_cut ? m_tailFrom : 0);
+    if (anchored)
+        return segments.matchesAt(from, marker, false, plain) ? Range{from, marker.size()}
+                                                              : Range{};
+    const qsizetype at = segments.find(marker, false, plain, from);
+    return at < 0 ? Range{} : Range{at, marker.size()};
+}
+
+Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
+{
+    if (anchored || !isAsciiNeedle(marker))
+        return findInSegments(marker, from, anchored);
+    // What earlier searches found out: no occurrence begins in [from, to).
+    const qsizetype start = from;
+    for (const NoMarkerBefore& known : m_noMarker)
+        if (known.from <= from && from < known.to && known.marker == marker)
+            from = known.to;
+    const Range r = findInSegments(marker, from, false);
+    const qsizetype to = r.found() ? r.location : size();
+    // Short stretches cost less to search again than to remember.
+    if (to - start < 64)
+        return r;
+    auto same = std::find_if(m_noMarker.begin(), m_noMarker.end(), [&](const NoMarkerBefore& k) {
+        return k.marker == marker && k.from <= start && start <= k.to;
+    });
+    if (same != m_noMarker.end()) {
+        same->to = std::max(same->to, to);
+    } else {
+        if (m_noMarker.size() == 8)
+            m_noMarker.erase(m_noMarker.begin());
+        m_noMarker.push_back({marker, start, to});
+    }
+    return r;
+}
+
+void PageScanner::forgetFrom(qsizetype at)
+{
+    // Index units look two units ahead, so a cut changes what matches up to two units before
+    // it.
+    std::erase_if(m_noMarker, [at](NoMarkerBefore& known) {
+        known.to = std::min(known.to, at - known.marker.size() - 2);
+        return known.to <= known.from;
+    });
+    std::erase_if(m_blanks, [at](Blank& blank) {
+        blank.to = std::min(blank.to, at);
+        return blank.to <= blank.from;
+    });
+}
+
+std::optional<Range> PageScanner::scanUpTo(const QString& marker)
+{
+    const qsizetype n = size();
+    const qsizetype s = skipFrom(m_position);
+    if (s >= n)
+        return std::nullopt;
+    const Range r = marker.isEmpty() ? Range{} : find(marker, s, false);
+    const qsizetype stop = r.found() ? r.location : n;
+    if (stop <= s)
+        return std::nullopt;
+    m_position = stop;
+    return Range{s, stop - s};
+}
+
+bool PageScanner::scanString(const QString& marker)
+{
+    const qsizetype s = skipFrom(m_position);
+    if (marker.isEmpty() || s >= size())
+        return false;
+    const Range r = find(marker, s, true);
+    if (!r.found() || r.length == 0)
+        return false;
+    m_position = r.end();
+    return true;
+}
+
+std::optional<Range> PageScanner::scanUpToDecimalDigit()
+{
+    const qsizetype n = size();
+    const qsizetype s = skipFrom(m_position);
+    qsizetype p = s;
+    if (!m_cut) {
+        p = nextDigit(units(m_base.m_text), n, s);
+    } else {
+        while (p < n && !isDecimalDigit(unitAt(p)))
+            ++p;
+    }
+    if (p == s)
+        return std::nullopt;
+    m_position = p;
+    return Range{s, p - s};
+}
+
+bool PageScanner::scanDecimalDigits()
+{
+    const qsizetype n = size();
+    const qsizetype s = skipFrom(m_position);
+    qsizetype p = s;
+    while (p < n && isDecimalDigit(unitAt(p)))
+        ++p;
+    if (p == s)
+        return false;
+    m_position = p;
+    return true;
+}
+
+QString PageScanner::piece(Range range) const
+{
+    if (!m_cut)
+        return m_base.m_text.mid(range.location, range.length);
+    QString result;
+    result.reserve(range.length);
+    for (qsizetype i = range.location; i < range.end(); ++i)
+        result.append(QChar(unitAt(i)));
+    return result;
+}
+
+bool PageScanner::holds(Range range, const QString& marker)
+{
+    if (!m_cut)
+        return m_base.find(marker, CaseInsensitiveSearch, range.location, range.end()).found();
+    const qsizetype h = m_head.size();
+    if (range.location >= h) {
+        const qsizetype from = range.location - h + m_tailFrom;
+        return m_base.find(marker, CaseInsensitiveSearch, from, from + range.length).found();
+    }
+    return PageText(piece(range)).find(marker, CaseInsensitiveSearch).found();
+}
+
+void PageScanner::cut(qsizetype from, qsizetype to)
+{
+    const qsizetype n = size();
+    from = std::clamp<qsizetype>(from, 0, n);
+    to = std::clamp<qsizetype>(to, from, n);
+    if (from == to)
+        return;
+    if (!m_cut) {
+        m_cut = true;
+        m_head = PageText();
+        m_head.m_plain = m_base.m_plain;
+        m_head.append(m_base, 0, from);
+        m_tailFrom = to;
+    } else {
+        const qsizetype h = m_head.size();
+        if (from >= h) {
+            m_head.append(m_base, m_tailFrom, m_tailFrom + (from - h));
+            m_tailFrom += to - h;
+        } else if (to >= h) {
+            m_head.truncate(from);
+            m_tailFrom += to - h;
+        } else {
+            PageText head;
+            head.append(m_head, 0, from);
+            head.append(m_head, to, h);
+            m_head = std::move(head);
+        }
+    }
+    if (!m_head.m_plain || !m_base.m_plain) {
+        if (m_head.m_plain && m_head.size() > 0)
+            m_head.makeIndexed();
+        // The head's last units look ahead into the rest of the text.
+        if (!m_head.m_plain) {
+            const qsizetype rest = m_base.size() - m_tailFrom;
+            if (const char16_t c =
+                    settleEnd(units(m_head.m_text), m_head.m_index.data(), m_head.size(),
+                              units(m_base.m_text) + m_tailFrom, std::min<qsizetype>(rest, 3)))
+                m_head.noteFoldsToMany(c);
+        }
+    }
+    forgetFrom(from);
+}
+
+PageText PageScanner::text() const
+{
+    if (!m_cut)
+        return m_base;
+    PageText whole = m_head;
+    whole.append(m_base, m_tailFrom, m_base.size());
+    return whole;
+}
+
+} // namespace platform

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/PlatformExport.h"
+#include "platform/StringSearch.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A text made ready for many searches of ASCII markers, ignoring case or not, with the answers
+// of rangeOfString (canonical equivalence, full case folding) at the cost of a unit search.
+//
+// The text is folded once into an index of the same length: each character that is one unit
+// and whose comparison form is ASCII stands there as its folded form, every other unit as a
+// unit that no ASCII marker holds. A text in which nothing but ASCII can match ASCII
+// (isAsciiSearchPlain) needs no index and is searched as it is. Texts made of pieces of an
+// indexed text (append) carry their index along instead of folding again.
+//
+// Not safe for use from two threads at once (a second index, for letters that fold to several
+// letters, is made on first need).
+class VQ_PLATFORM_EXPORT PageText
+{
+public:
+    PageText() = default;
+    explicit PageText(QString text);
+
+    const QString& text() const { return m_text; }
+    qsizetype size() const { return m_text.size(); }
+
+    // The first occurrence of needle (options: DefaultSearch or CaseInsensitiveSearch) inside
+    // [from, to), with that stretch searched as if it stood alone: the answer of
+    // rangeOfString(text(), needle, options, {from, to - from}).
+    Range find(const QString& needle, unsigned options, qsizetype from, qsizetype to) const;
+    Range find(const QString& needle, unsigned options, qsizetype from = 0) const
+    {
+        return find(needle, options, from, size());
+    }
+    // The occurrence of needle that starts at at (AnchoredSearch), searching to the end.
+    Range matchAt(const QString& needle, unsigned options, qsizetype at) const;
+    bool contains(const QString& needle, unsigned options) const
+    {
+        return needle.isEmpty() || find(needle, options).found();
+    }
+
+    // Appends the units [from, to) of source with their index.
+    void append(const PageText& source, qsizetype from, qsizetype to);
+    void reserve(qsizetype size);
+    // Keeps the first size units.
+    void truncate(qsizetype size);
+
+private:
+    friend class PageScanner;
+
+    struct Expansion
+    {
+        qsizetype expanded; // where the folded form starts in m_expanded
+        qsizetype source;   // the unit of the text
+        qsizetype length;   // units of the folded form
+    };
+
+    void makeIndexed();
+    void fixJoin(qsizetype at);
+    void expand() const;
+    Range findWithExpansions(const QString& needle, qsizetype from, bool anchored) const;
+    bool needsExpansions(const QString& needle, unsigned options) const;
+    void noteFoldsToMany(char16_t unit);
+
+    QString m_text;
+    bool m_plain = true;
+    std::u16string m_index;       // empty while m_plain
+    std::u16string m_foldsToMany; // units present that fold to several ASCII letters ("ß")
+    std::vector<std::u16string> m_foldsToManyForms; // their folded forms
+    struct NeedleAnswer
+    {
+        QString needle;
+        bool needs;
+    };
+    mutable std::vector<NeedleAnswer> m_needsExpansions;
+    mutable std::u16string m_expanded; // the index with those units' folded forms put in
+    mutable std::vector<Expansion> m_expansions;
+    mutable size_t m_expansionHint = 0;
+    mutable bool m_expandedReady = false;
+};
+
+// The scanner of a PageText: before each step it skips blanks, tabs and line breaks (Unicode
+// White_Space), and a position from which only such units remain counts as the end. Markers
+// are found as PageText::find finds them, ignoring case; a step that takes nothing leaves the
+// position where it was. cut removes a stretch of the text while scanning goes on.
+//
+// Scanning stays linear when a cut is followed by a return to an earlier position: what the
+// scanner learnt about the unchanged text before the cut (where a marker does not begin, where
+// whitespace runs) is kept.
+class VQ_PLATFORM_EXPORT PageScanner
+{
+public:
+    explicit PageScanner(const PageText& text);
+
+    qsizetype position() const { return m_position; }
+    void setPosition(qsizetype position) { m_position = position; }
+    qsizetype size() const;
+    bool atEnd();
+
+    // Takes the units up to the next marker, or to the end: the range taken, or absent when
+    // it would be empty.
+    std::optional<Range> scanUpTo(const QString& marker);
+    // Steps over the marker when it stands at the (skipped) position.
+    bool scanString(const QString& marker);
+    // Takes the units up to the next decimal digit (Unicode Nd, per unit), or to the end.
+    std::optional<Range> scanUpToDecimalDigit();
+    // Steps over a run of decimal digits.
+    bool scanDecimalDigits();
+
+    // Whether the units of range, taken as a text of their own, hold marker ignoring case.
+    bool holds(Range range, const QString& marker);
+    // The units of range.
+    QString piece(Range range) const;
+
+    // Removes the units [from, to); positions from to on move back by to - from.
+    void cut(qsizetype from, qsizetype to);
+    // The text as it stands after the cuts.
+    PageText text() const;
+
+private:
+    struct NoMarkerBefore
+    {
+        QString marker;
+        qsizetype from;
+        qsizetype to;
+    };
+    struct Blank
+    {
+        qsizetype from;
+        qsizetype to;
+    };
+
+    char16_t unitAt(qsizetype at) const;
+    qsizetype skipFrom(qsizetype at);
+    Range find(const QString& marker, qsizetype from, bool anchored);
+    Range findInSegments(const QString& marker, qsizetype from, bool anchored) const;
+    void forgetFrom(qsizetype at);
+
+    const PageText& m_base;
+    // After the first cut the text is m_head followed by m_base from m_tailFrom on.
+    bool m_cut = false;
+    PageText m_head;
+    qsizetype m_tailFrom = 0;
+    qsizetype m_position = 0;
+    std::vector<NoMarkerBefore> m_noMarker;
+    std::vector<Blank> m_blanks;
+};
+
+} // namespace platform

@@ -1,0 +1,160 @@
+#include "platform/PageScanner.h"
+
+#include "VQTestMain.h"
+
+using platform::PageScanner;
+using platform::PageText;
+using platform::Range;
+
+namespace {
+
+QString u(const char16_t* s)
+{
+    return QStringView(s).toString();
+}
+
+// Every answer of PageText::find must be the platform search's over the same stretch.
+void compareWithPlatformSearch(const PageText& page, const QString& needle)
+{
+    const QString& text = page.text();
+    for (unsigned options : {0u, 1u})
+        for (qsizetype from = 0; from <= text.size(); ++from)
+            for (qsizetype to = from; to <= text.size(); ++to) {
+                const Range expected =
+                    platform::rangeOfString(text, needle, options, {from, to - from});
+                if (!(page.find(needle, options, from, to) == expected)) {
+                    QFAIL(qPrintable(
+                        QStringLiteral("options %1, [%2, %3)").arg(options).arg(from).arg(to)));
+                }
+            }
+}
+
+} // namespace
+
+class TestPageScanner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Texts where the folded form of a unit is not the unit, or where what follows a unit
+    // changes what it stands for.
+    void findAnswersAsThePlatformSearch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<qsizetype>("location"); // ignoring case, whole text; -1: none
+        QTest::newRow("ASCII, any case") << u(u"x<IMG src>") << u(u"<img") << qsizetype(1);
+        QTest::newRow("mark after the opening") << u(u"<\u0301img>") << u(u"<img") << qsizetype(-1);
+        QTest::newRow("mark after the last letter")
+            << u(u"<img\u0301>") << u(u"<img") << qsizetype(-1);
+        QTest::newRow("mark before the marker") << u(u"e\u0301<img>") << u(u"<img") << qsizetype(2);
+        QTest::newRow("marks alone") << u(u"\u0301\u0323\u0301<a") << u(u"<a") << qsizetype(3);
+        QTest::newRow("sharp s is ss") << u(u"Stra\u00DFe") << u(u"STRASSE") << qsizetype(0);
+        QTest::newRow("half a sharp s is nothing")
+            << u(u"Stra\u00DFe") << u(u"rase") << qsizetype(-1);
+        QTest::newRow("sharp s with a mark") << u(u"a\u00DF\u0301b") << u(u"ss") << qsizetype(-1);
+        QTest::newRow("ligature st") << u(u"Apple \uFB06ock<") << u(u"apple stock") << qsizetype(0);
+        QTest::newRow("Kelvin sign") << u(u"x\u212A<") << u(u"K<") << qsizetype(1);
+        QTest::newRow("long s folds to s") << u(u"\u017Fome") << u(u"some") << qsizetype(0);
+        QTest::newRow("Greek question mark") << u(u"a\u037Eb") << u(u"a;b") << qsizetype(0);
+        QTest::newRow("supplementary mark after a letter")
+            << u(u"ab\U0001D165c") << u(u"ab") << qsizetype(-1);
+        QTest::newRow("lone surrogates around the marker")
+            << (QChar(0xDC00) + u(u"<a") + QChar(0xD800)) << u(u"<a") << qsizetype(1);
+        QTest::newRow("Devanagari with virama and nukta")
+            << u(u"\u0915\u094D\u0937<a href>\u0958") << u(u"<a href") << qsizetype(3);
+        QTest::newRow("decomposed Vietnamese")
+            << u(u"Vie\u0323\u0302t <b>") << u(u"<b>") << qsizetype(7);
+    }
+
+    void findAnswersAsThePlatformSearch()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QFETCH(qsizetype, location);
+        const PageText page(text);
+        QCOMPARE(page.find(needle, platform::CaseInsensitiveSearch).location,
+                 location < 0 ? Range::NotFound : location);
+        compareWithPlatformSearch(page, needle);
+        // The same text within a longer plain one, so that the quick block paths run too.
+        const QString padded = QString(37, QLatin1Char('-')) + text + QString(19, QLatin1Char('.'));
+        const PageText paddedPage(padded);
+        QCOMPARE(paddedPage.find(needle, platform::CaseInsensitiveSearch),
+                 platform::rangeOfString(padded, needle, platform::CaseInsensitiveSearch));
+        QCOMPARE(paddedPage.find(needle, 0), platform::rangeOfString(padded, needle, 0));
+    }
+
+    // A text made of pieces of another keeps its index, and pieces that meet join as their
+    // units say: a mark that now follows a letter takes it out of any match.
+    void piecesJoin_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("cuts"); // from, to pairs of the pieces to join
+        QTest::addColumn<QString>("needle");
+        QTest::newRow("mark joins the letter before")
+            << u(u"x<img>\u0301y") << QList<int>{0, 1, 6, 8} << u(u"x");
+        QTest::newRow("letter loses its mark")
+            << u(u"ab\u0301c") << QList<int>{0, 2, 3, 4} << u(u"bc");
+        QTest::newRow("sharp s meets a mark")
+            << u(u"a\u00DF<b>\u0301") << QList<int>{0, 2, 5, 6} << u(u"ss");
+        QTest::newRow("halves of a pair meet")
+            << (u(u"x") + QChar(0xD834) + u(u"<i>") + QChar(0xDD65) + u(u"y"))
+            << QList<int>{0, 2, 5, 7} << u(u"x");
+        QTest::newRow("plain pieces") << u(u"<p>news</p>") << QList<int>{0, 3, 7, 11} << u(u"></p");
+        QTest::newRow("plain piece splits a pair")
+            << u(u"a\U0001F600b") << QList<int>{0, 2, 3, 4} << u(u"b");
+    }
+
+    void piecesJoin()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, cuts);
+        QFETCH(QString, needle);
+        const PageText source(text);
+        PageText joined;
+        QString expected;
+        for (qsizetype i = 0; i + 1 < cuts.size(); i += 2) {
+            joined.append(source, cuts[i], cuts[i + 1]);
+            expected += text.mid(cuts[i], cuts[i + 1] - cuts[i]);
+        }
+        QCOMPARE(joined.text(), expected);
+        compareWithPlatformSearch(joined, needle);
+        joined.truncate(joined.size() - 1);
+        compareWithPlatformSearch(joined, needle);
+    }
+
+    void scanningSteps()
+    {
+        const PageText page(u(u"  one <b>two</b>\n 42 three"));
+        PageScanner scanner(page);
+        QCOMPARE(scanner.scanUpTo(QStringLiteral("<B>")), (Range{2, 4}));
+        QVERIFY(!scanner.scanString(QStringLiteral("</b>")));
+        QVERIFY(scanner.scanString(QStringLiteral("<b>")));
+        QCOMPARE(scanner.piece(*scanner.scanUpTo(QStringLiteral("<"))), QStringLiteral("two"));
+        QVERIFY(scanner.scanString(QStringLiteral("</b>")));
+        QVERIFY(!scanner.scanUpToDecimalDigit()); // only whitespace before the digits
+        QVERIFY(scanner.scanDecimalDigits());
+        QCOMPARE(scanner.piece(*scanner.scanUpToDecimalDigit()), QStringLiteral("three"));
+        QVERIFY(scanner.atEnd());
+        QVERIFY(!scanner.scanUpTo(QStringLiteral("x")));
+    }
+
+    // After a cut the scan goes on over the joined text: a marker may now span the join.
+    void cutJoinsTheText()
+    {
+        const PageText page(u(u"ab<!-xyz-->cd"));
+        PageScanner scanner(page);
+        scanner.cut(5, 8);
+        QCOMPARE(scanner.text().text(), u(u"ab<!--->cd"));
+        QCOMPARE(scanner.scanUpTo(QStringLiteral("<!--")), (Range{0, 2}));
+        QVERIFY(scanner.scanString(QStringLiteral("<!--")));
+        QCOMPARE(scanner.scanUpTo(QStringLiteral(">")), (Range{6, 1}));
+        QVERIFY(scanner.scanString(QStringLiteral(">")));
+        QCOMPARE(scanner.piece(*scanner.scanUpTo(QStringLiteral("<"))), QStringLiteral("cd"));
+        QVERIFY(scanner.holds({0, 5}, QStringLiteral("b<!")));
+        QVERIFY(!scanner.holds({0, 2}, QStringLiteral("b<")));
+    }
+};
+
+VQ_TEST_MAIN_CORE(TestPageScanner)
+#include "tst_PageScanner.moc"
