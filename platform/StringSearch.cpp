@@ -4,7 +4,10 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#if defined(__SSE2__) && !defined(VQ_PORTABLE)
 #include <emmintrin.h>
+#define VQ_STRING_SEARCH_SSE2 1
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -427,17 +430,24 @@ bool isAsciiSearchPlain(QStringView text)
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
     const PlainUnits& units = plainUnits();
+#ifdef VQ_STRING_SEARCH_SSE2
     const __m128i high = _mm_set1_epi16(short(0xFF80));
     const __m128i zero = _mm_setzero_si128();
+#endif
     qsizetype i = 0;
     while (i < n) {
         // Whole blocks of ASCII at a time, then the next block unit by unit.
+#ifdef VQ_STRING_SEARCH_SSE2
         while (i + 8 <= n) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF)
                 break;
             i += 8;
         }
+#else
+        while (i + 8 <= n && std::all_of(s + i, s + i + 8, [](char16_t c) { return c < 0x80; }))
+            i += 8;
+#endif
         const qsizetype end = std::min(n, i + 8);
         for (; i < end; ++i) {
             const char16_t c = s[i];
@@ -483,6 +493,7 @@ qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from, b
     };
     const qsizetype lastStart = n - m;
     qsizetype p = from;
+#ifdef VQ_STRING_SEARCH_SSE2
     // Candidates by their first and last unit, eight starts at a time.
     const __m128i fm = _mm_set1_epi16(short(firstMask));
     const __m128i fv = _mm_set1_epi16(short(firstValue));
@@ -502,6 +513,7 @@ qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from, b
             bits &= bits - 1;
         }
     }
+#endif
     for (; p <= lastStart; ++p) {
         if (char16_t(s[p] | firstMask) == firstValue &&
             char16_t(s[p + m - 1] | lastMask) == lastValue && middleMatches(p))
