@@ -701,17 +701,17 @@ bool PageScanner::atEnd()
 
 Range PageScanner::findInSegments(const QString& marker, qsizetype from, bool anchored) const
 {
-    const unsigned options = CaseInsensitiveSearch | (anchored ? AnchoredSearch : 0u);
     const qsizetype n = size();
-    // A head that had to be indexed over a plain rest (a cut through a surrogate pair) is
-    // searched as one text.
-    const bool mixed = m_cut && m_head.size() > 0 && m_head.m_plain != m_base.m_plain;
-    const bool direct = isAsciiNeedle(marker) && !mixed &&
-                        !m_base.needsExpansions(marker, options) &&
-                        !(m_cut && m_head.needsExpansions(marker, options));
     if (!m_cut)
         return anchored ? m_base.matchAt(marker, CaseInsensitiveSearch, from)
                         : m_base.find(marker, CaseInsensitiveSearch, from, n);
+    const unsigned options = CaseInsensitiveSearch | (anchored ? AnchoredSearch : 0u);
+    // A head that had to be indexed over a plain rest (a cut through a surrogate pair) is
+    // searched as one text.
+    const bool mixed = m_head.size() > 0 && m_head.m_plain != m_base.m_plain;
+    const bool direct = isAsciiNeedle(marker) && !mixed &&
+                        !m_base.needsExpansions(marker, options) &&
+                        !m_head.needsExpansions(marker, options);
     if (!direct) {
         const PageText whole = text();
         return rangeOfString(whole.m_text, marker, options, {from, n - from});
