@@ -676,6 +676,13 @@ char16_t PageScanner::unitAt(qsizetype at) const
 
 qsizetype PageScanner::skipFrom(qsizetype at)
 {
+    if (!m_cut) {
+        const char16_t* s = units(m_base.m_text);
+        const qsizetype n = m_base.size();
+        while (at < n && isSkipped(s[at]))
+            ++at;
+        return at;
+    }
     const qsizetype start = at;
     for (const Blank& blank : m_blanks)
         if (blank.from <= at && at <= blank.to) {
@@ -735,7 +742,26 @@ Range PageScanner::findInSegments(const QString& marker, qsizetype from, bool an
 
 Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
 {
-    if (anchored || !isAsciiNeedle(marker))
+    if (!isAsciiNeedle(marker))
+        return findInSegments(marker, from, anchored);
+    if (!m_cut && m_base.m_foldsToMany.empty()) {
+        // The common case: one text, each unit of it in the index (or the plain text) on its
+        // own.
+        const qsizetype n = m_base.size();
+        const char16_t* searched = m_base.m_plain ? units(m_base.m_text) : m_base.m_index.data();
+        if (!anchored) {
+            const qsizetype at = findAsciiUnits(QStringView(searched, n), marker, from, true);
+            return at < 0 ? Range{} : Range{at, marker.size()};
+        }
+        const qsizetype m = marker.size();
+        if (from + m > n)
+            return {};
+        for (qsizetype k = 0; k < m; ++k)
+            if (asciiLower(searched[from + k]) != asciiLower(marker[k].unicode()))
+                return {};
+        return {from, m};
+    }
+    if (anchored || !m_cut)
         return findInSegments(marker, from, anchored);
     // What earlier searches found out: no occurrence begins in [from, to).
     const qsizetype start = from;
@@ -822,6 +848,11 @@ bool PageScanner::scanDecimalDigits()
     const qsizetype n = size();
     const qsizetype s = skipFrom(m_position);
     qsizetype p = s;
+    if (!m_cut) {
+        const char16_t* text = units(m_base.m_text);
+        while (p < n && isDecimalDigit(text[p]))
+            ++p;
+    }
     while (p < n && isDecimalDigit(unitAt(p)))
         ++p;
     if (p == s)
