@@ -78,13 +78,16 @@ public:
     char16_t indexUnit(char16_t c) const { return page(c).index[c & 0xFF]; }
     char16_t exact(char16_t c) const { return page(c).exact[c & 0xFF]; }
     bool continues(char16_t c) const { return page(c).continues[c & 0xFF]; }
+    bool space(char16_t c) const { return page(c).space[c & 0xFF]; }
+    bool digit(char16_t c) const { return page(c).digit[c & 0xFF]; }
 
-private:
     struct Page
     {
         char16_t index[256];
         char16_t exact[256];
         bool continues[256];
+        bool space[256]; // Unicode White_Space
+        bool digit[256]; // Unicode Nd
     };
 
     const Page& page(char16_t c) const
@@ -100,6 +103,7 @@ private:
         return pages_[index];
     }
 
+private:
     void build(unsigned index) const
     {
         Page& page = pages_[index];
@@ -108,6 +112,8 @@ private:
             page.index[low] = Sentinel;
             page.exact[low] = 0;
             page.continues[low] = false;
+            page.space[low] = QChar::isSpace(char32_t(c));
+            page.digit[low] = QChar::isDigit(char32_t(c));
             if (c < 0x80) {
                 page.index[low] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
                 page.exact[low] = c;
@@ -157,6 +163,25 @@ bool continuesAt(const char16_t* s, qsizetype n, qsizetype j)
     return false; // a lone surrogate stands for itself
 }
 
+// The facts of the units of one text, looked up a page at a time (texts keep to a few pages).
+class FactsCursor
+{
+public:
+    const UnitFacts::Page& of(char16_t c)
+    {
+        if ((c >> 8) != m_high) {
+            m_high = c >> 8;
+            m_page = &m_facts.page(c);
+        }
+        return *m_page;
+    }
+
+private:
+    const UnitFacts& m_facts = facts();
+    unsigned m_high = 0x100;
+    const UnitFacts::Page* m_page = nullptr;
+};
+
 // The index unit of s[i] in s[0, n): a unit stands for its folded form only when it is a
 // character of its own (nothing combines with it), so it depends on s[i, i + 3) alone.
 char16_t indexUnitAt(const char16_t* s, qsizetype n, qsizetype i)
@@ -169,9 +194,21 @@ char16_t indexUnitAt(const char16_t* s, qsizetype n, qsizetype i)
     return unit;
 }
 
+// indexUnitAt, with the facts looked up through cursor.
+char16_t indexUnitAt(const char16_t* s, qsizetype n, qsizetype i, FactsCursor& cursor)
+{
+    const char16_t c = s[i];
+    const char16_t unit =
+        c < 0x80 ? ((c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c) : cursor.of(c).index[c & 0xFF];
+    if (unit == Sentinel || i + 1 >= n || s[i + 1] < 0x300)
+        return unit;
+    return continuesAt(s, n, i + 1) ? Sentinel : unit;
+}
+
 // Writes the index units of s[from, to) (of the text s[0, n)) to out[from, to).
 void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qsizetype to)
 {
+    FactsCursor cursor;
     qsizetype i = from;
 #ifdef VQ_PAGE_SCANNER_SSE2
     // Eight ASCII units that no mark follows are their own lower-cased forms.
@@ -192,25 +229,25 @@ void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qs
             continue;
         }
         for (const qsizetype end = i + 8; i < end; ++i)
-            out[i] = indexUnitAt(s, n, i);
+            out[i] = indexUnitAt(s, n, i, cursor);
     }
 #endif
     for (; i < to; ++i)
-        out[i] = indexUnitAt(s, n, i);
+        out[i] = indexUnitAt(s, n, i, cursor);
 }
 
 bool isSkipped(char16_t c)
 {
     if (c < 0x80)
         return c == u' ' || (c >= 0x09 && c <= 0x0d);
-    return QChar::isSpace(char32_t(c));
+    return facts().space(c);
 }
 
 bool isDecimalDigit(char16_t c)
 {
     if (c < 0x80)
         return c >= u'0' && c <= u'9';
-    return QChar::isDigit(char32_t(c));
+    return facts().digit(c);
 }
 
 // The first decimal digit of s[from, n), or n.
@@ -234,8 +271,12 @@ qsizetype nextDigit(const char16_t* s, qsizetype n, qsizetype from)
         i += 8;
     }
 #endif
-    while (i < n && !isDecimalDigit(s[i]))
-        ++i;
+    FactsCursor cursor;
+    for (; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80 ? (c >= u'0' && c <= u'9') : cursor.of(c).digit[c & 0xFF])
+            break;
+    }
     return i;
 }
 
@@ -409,6 +450,17 @@ void PageText::makeIndexed()
     for (qsizetype i = 0; i < n; ++i)
         if (m_index[size_t(i)] == Several)
             noteFoldsToMany(m_text[i].unicode());
+    m_expandedReady = false;
+}
+
+void PageText::clear()
+{
+    m_text.resize(0);
+    m_plain = true;
+    m_index.clear();
+    m_foldsToMany.clear();
+    m_foldsToManyForms.clear();
+    m_needsExpansions.clear();
     m_expandedReady = false;
 }
 

@@ -49,6 +49,8 @@ public:
     // Appends the units [from, to) of source with their index.
     void append(const PageText& source, qsizetype from, qsizetype to);
     void reserve(qsizetype size);
+    // Empties the text, keeping the room it had.
+    void clear();
     // Keeps the first size units.
     void truncate(qsizetype size);
 

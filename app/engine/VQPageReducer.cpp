@@ -168,11 +168,13 @@ bool filterChanges(const PageText& page, const QString& beginning)
            page.contains(beginning, platform::CaseInsensitiveSearch);
 }
 
-// page without every block from an occurrence of beginning through the next ending.
-PageText filtered(const PageText& page, const QString& beginning, const QString& ending)
+// page without every block from an occurrence of beginning through the next ending, into
+// result (emptied first; its room is reused).
+void filterInto(const PageText& page, const QString& beginning, const QString& ending,
+                PageText& result)
 {
     PageScanner scanner(page);
-    PageText result;
+    result.clear();
     result.reserve(page.size());
     while (!scanner.atEnd()) {
         const qsizetype before = scanner.position();
@@ -184,7 +186,6 @@ PageText filtered(const PageText& page, const QString& beginning, const QString&
         if (scanner.position() == before)
             break; // cannot happen with a consistent search; never loop forever
     }
-    return result;
 }
 
 PageText withoutDigits(const PageText& page)
@@ -202,9 +203,14 @@ PageText withoutDigits(const PageText& page)
 
 PageText tagFiltered(PageText page)
 {
-    for (const VQPageReducer::TagFilter& filter : VQPageReducer::tagFilters())
-        if (filterChanges(page, filter.beginning))
-            page = filtered(page, filter.beginning, filter.ending);
+    // Two texts in turn: a large page costs two allocations, not eleven.
+    PageText other;
+    for (const VQPageReducer::TagFilter& filter : VQPageReducer::tagFilters()) {
+        if (!filterChanges(page, filter.beginning))
+            continue;
+        filterInto(page, filter.beginning, filter.ending, other);
+        std::swap(page, other);
+    }
     return page;
 }
 
@@ -402,7 +408,9 @@ QString VQPageReducer::filterFromString(const QString& text, const QString& begi
     const PageText page(text);
     if (!filterChanges(page, beginning))
         return present(text);
-    return present(filtered(page, beginning, ending).text());
+    PageText result;
+    filterInto(page, beginning, ending, result);
+    return present(result.text());
 }
 
 QString VQPageReducer::filterNumbersFromString(const QString& text)
