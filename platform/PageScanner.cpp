@@ -768,9 +768,10 @@ Range PageScanner::findInSegments(const QString& marker, qsizetype from, bool an
     // A head that had to be indexed over a plain rest (a cut through a surrogate pair) is
     // searched as one text.
     const bool mixed = m_head.size() > 0 && m_head.m_plain != m_base.m_plain;
-    const bool direct = isAsciiNeedle(marker) && !mixed &&
-                        !m_base.needsExpansions(marker, options) &&
-                        !m_head.needsExpansions(marker, options);
+    const bool direct =
+        isAsciiNeedle(marker) && !mixed &&
+        (m_base.m_foldsToMany.empty() || !m_base.needsExpansions(marker, options)) &&
+        (m_head.m_foldsToMany.empty() || !m_head.needsExpansions(marker, options));
     if (!direct) {
         const PageText whole = text();
         return rangeOfString(whole.m_text, marker, options, {from, n - from});
