@@ -140,9 +140,10 @@ int main(int argc, char** argv)
         VQCommandLine::tr("With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the "
                           "stored preference)."),
         QStringLiteral("N"));
-    const QCommandLineOption addUrls(QStringLiteral("add-urls"),
-                                     VQCommandLine::tr("Add a watcher for every line of standard "
-                                                       "input that holds an http:// address."));
+    const QCommandLineOption addUrls(
+        QStringLiteral("add-urls"),
+        VQCommandLine::tr("Add a watcher for every line of standard "
+                          "input that holds an http:// or https:// address."));
     const QCommandLineOption addSelection(
         QStringLiteral("add-selection"),
         VQCommandLine::tr("Add watchers from the selected text (the primary selection, else the "

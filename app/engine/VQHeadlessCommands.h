@@ -21,8 +21,9 @@ int runListCommand(bool withLastCheck = false);
 // text with deleted words in [-...-] and inserted words in {+...+}.
 int runDiffCommand(qint32 index);
 
-// Adds a watcher for every line of text holding "http://", at the top of the stored list, and
-// saves the list file.
+// Adds a watcher for every line of text holding an http:// or https:// address, at the top of
+// the stored list, and saves the list file; says how many were added and how many lines were
+// refused (see VQWatchersWorker::insertWatchersFromText).
 int addUrlsToStoredList(const QString& text);
 
 // Appends the pages of another tool's list file (OPML, urlwatch jobs or plain addresses; the
@@ -32,3 +33,10 @@ int runImportCommand(const QString& path, std::optional<VQListFormat> format);
 
 // Writes the stored list to path ("-": standard output) in the format.
 int runExportCommand(const QString& path, VQListFormat format);
+
+// Prints "Added N watchers" and, when lines were refused, how many on standard error.
+void reportAddedURLs(int added, int refused);
+// Prints on standard error how many lines were refused, when any were.
+void reportRefusedLines(int refused);
+// Prints on standard error how many lines were refused, when any were.
+void reportRefusedLines(int refused);

@@ -62,9 +62,10 @@ int addUrlsToStoredList(const QString& text)
     VQWatchersWorker worker;
     int added = 0;
     QString refusal;
+    int refused = 0;
     {
         std::lock_guard guard(worker.lock());
-        added = worker.addWatchersFromServiceText(text, &refusal);
+        added = worker.addWatchersFromServiceText(text, &refusal, &refused);
     }
     if (!refusal.isEmpty())
         return fail(refusal);
@@ -72,7 +73,24 @@ int addUrlsToStoredList(const QString& text)
         return fail(QCoreApplication::translate("VQHeadlessCommands",
                                                 "the watcher list could not be saved"));
     }
+    reportAddedURLs(added, refused);
+    return 0;
+}
+
+void reportAddedURLs(int added, int refused)
+{
     std::puts(qPrintable(
         QCoreApplication::translate("VQHeadlessCommands", "Added %n watchers", nullptr, added)));
-    return 0;
+    std::fflush(stdout);
+    reportRefusedLines(refused);
+}
+
+void reportRefusedLines(int refused)
+{
+    if (refused > 0)
+        std::fprintf(
+            stderr, "vantquill: %s\n",
+            qPrintable(QCoreApplication::translate(
+                "VQHeadlessCommands", "%n lines not added: no http or https address with a host",
+                nullptr, refused)));
 }

@@ -39,7 +39,9 @@ public:
     const QString& title() const { return m_title; }
     void setTitle(const QString& value) { m_title = value; }
     const QString& url() const { return m_url; }
-    void setUrl(const QString& value) { m_url = value; }
+    // Stored without the blanks around it (input with CR LF line ends, pasted text), so that
+    // the address that is checked is the one that opens.
+    void setUrl(const QString& value) { m_url = value.isNull() ? value : value.trimmed(); }
     qint32 status() const { return m_status; }
     void setStatus(qint32 value) { m_status = value; }
     // When the page was last checked and how that ended (never, for a new watcher).

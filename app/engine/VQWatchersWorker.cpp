@@ -3,6 +3,7 @@
 #include "engine/VQFileManagement.h"
 #include "engine/VQListLimits.h"
 #include "engine/VQWatcherListMerge.h"
+#include "engine/VQWebAddress.h"
 
 #include "platform/KeyedArchive.h"
 #include "platform/SystemLog.h"
@@ -450,14 +451,21 @@ void VQWatchersWorker::moveWatcherFromIndex(qint32 from, qint32 to)
 namespace {
 
 // The lines of text that become watchers, up to one past the request cap.
-QStringList addressLines(const QString& text)
+// Lines that hold "http://" or "https://" but whose address is no web address are counted in
+// *refused: a "file:" line would let a check copy a local file into the list.
+QStringList addressLines(const QString& text, int* refused = nullptr)
 {
     const VQListLimits& limits = VQListLimits::current();
     QStringList accepted;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
-        if (line.size() > limits.maxAddressLineLength || !line.contains(QLatin1String("http://")))
+        if (line.size() > limits.maxAddressLineLength || !VQWebAddress::holdsWebScheme(line))
             continue;
+        if (!VQWebAddress::isWebAddress(line)) {
+            if (refused)
+                ++*refused;
+            continue;
+        }
         accepted.append(line);
         if (accepted.size() > limits.maxWatchersPerRequest)
             break;
@@ -481,14 +489,24 @@ QString VQWatchersWorker::requestRefusal(const QString& text)
                : QString();
 }
 
-int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index, QString* refusal)
+int VQWatchersWorker::refusedAddressLines(const QString& text)
+{
+    int refused = 0;
+    addressLines(text, &refused);
+    return refused;
+}
+
+int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index, QString* refusal,
+                                             int* refused)
 {
     if (refusal)
         refusal->clear();
+    if (refused)
+        *refused = 0;
     if (index < 0 || index > m_watchersArray.size())
         return 0;
     const VQListLimits& limits = VQListLimits::current();
-    const QStringList accepted = addressLines(text);
+    const QStringList accepted = addressLines(text, refused);
     if (accepted.size() > limits.maxWatchersPerRequest) {
         if (refusal)
             *refusal = tooManyAtOnce();

@@ -167,7 +167,7 @@ public:
     class QMimeData* tableViewWriteRows(const QList<int>& rows) const;
     // Drops between rows (dropOperation 1) only; onto a row (0) is refused.
     bool tableViewValidateDrop(const class QMimeData* data, int row, int dropOperation) const;
-    // Moves a dragged row before row, or turns the text's "http://" lines into watchers at
+    // Moves a dragged row before row, or turns the text's web-address lines into watchers at
     // row; saves soon.
     bool tableViewAcceptDrop(const class QMimeData* data, int row, int dropOperation);
 
@@ -207,9 +207,12 @@ public:
     void validateUserInterfaceItems();
     // No dock menu.
     class QMenu* applicationDockMenu() const;
-    // The system service: every "http://" line of text becomes a watcher at the top.
-    // Answers how many were added.
-    int serviceAddURL(const QString& text);
+    // The system service: every "http://" or "https://" line of text becomes a watcher at the
+    // top. Answers how many were added. Lines that hold "http://" or "https://" but no web
+    // address are refused: their count goes to *refused and to the status line.
+    int serviceAddURL(const QString& text, int* refused = nullptr);
+    // Tells in the status line how many lines of outside text were refused (none: nothing).
+    void showRefusedLines(int refused);
     // The address as the browser gets it: http and https only, parsed strictly.
     static std::optional<class QUrl> browserURLForAddress(const QString& address);
     // Hands the address to the user's browser; anything else opens nothing.

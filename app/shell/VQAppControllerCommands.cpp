@@ -11,7 +11,7 @@
 
 #include "engine/VQApplicationIdentity.h"
 
-#include "platform/URLWithString.h"
+#include "engine/VQWebAddress.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -50,13 +50,7 @@ std::optional<QUrl> VQAppController::browserURLForAddress(const QString& address
 {
     // Parsed as strictly as a URL object would be; only web pages go to the browser, so a
     // dropped "file:" or other line never reaches the desktop's file opener.
-    const std::optional<QUrl> url = platform::urlWithString(address);
-    if (!url || url->isRelative() || url->host().isEmpty())
-        return std::nullopt;
-    const QString scheme = url->scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return std::nullopt;
-    return url;
+    return VQWebAddress::webURL(address);
 }
 
 bool VQAppController::openPage(const QString& address)
@@ -409,23 +403,30 @@ QMenu* VQAppController::applicationDockMenu() const
     return nullptr;
 }
 
-int VQAppController::serviceAddURL(const QString& text)
+int VQAppController::serviceAddURL(const QString& text, int* refused)
 {
+    if (refused)
+        *refused = 0;
     VQWatchersWorker* worker = watchersWorker();
     if (!worker)
         return 0;
     VQWatcherListCommand::Placed added;
     QString refusal;
+    int notWeb = 0;
     {
         const std::lock_guard guard(worker->lock());
-        const int count = worker->addWatchersFromServiceText(text, &refusal);
+        const int count = worker->addWatchersFromServiceText(text, &refusal, &notWeb);
         for (int i = 0; i < count; ++i)
             added.append({i, worker->watcherAtIndex(i)});
     }
     if (!refusal.isEmpty())
         showStatus(refusal);
+    else
+        showRefusedLines(notWeb);
     reloadData();
     watchersWereAdded(added, tr("Add Watchers"));
+    if (refused)
+        *refused = notWeb;
     return int(added.size());
 }
 
@@ -476,4 +477,12 @@ void VQAppController::showRowMenu(const QPoint& position)
         return;
     validateUserInterfaceItems();
     m_rowMenu->popup(table->viewport()->mapToGlobal(position));
+}
+
+void VQAppController::showRefusedLines(int refused)
+{
+    if (refused <= 0)
+        return;
+    // Until the status timer's next text, or the next check's.
+    showStatus(tr("%n lines were not added: they hold no http or https address", nullptr, refused));
 }

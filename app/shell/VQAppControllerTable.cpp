@@ -288,14 +288,17 @@ bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, 
     }
     VQWatcherListCommand::Placed added;
     QString refusal;
+    int refused = 0;
     {
         const std::lock_guard guard(worker->lock());
-        const int count = worker->insertWatchersFromText(data->text(), row, &refusal);
+        const int count = worker->insertWatchersFromText(data->text(), row, &refusal, &refused);
         for (int i = 0; i < count; ++i)
             added.append({row + i, worker->watcherAtIndex(row + i)});
     }
     if (!refusal.isEmpty())
         showStatus(refusal);
+    else
+        showRefusedLines(refused);
     reloadData();
     watchersWereAdded(added, tr("Add Dropped Watchers"));
     return true;

@@ -4,6 +4,7 @@
 
 #include "engine/VQCommandFailure.h"
 #include "engine/VQHeadlessCommands.h"
+#include "engine/VQWatchersWorker.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,6 +24,8 @@ int addUrls(const QString& text)
         return fail(QCoreApplication::translate(
                         "VQShellCommands", "the running application did not take the addresses: %1")
                         .arg(error));
+    // The window counts them in its status line too.
+    reportRefusedLines(VQWatchersWorker::refusedAddressLines(text));
     return 0;
 }
 

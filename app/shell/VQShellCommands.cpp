@@ -73,6 +73,7 @@ int runApplication(int& argc, char** argv)
         return fail(
             QCoreApplication::translate("VQShellCommands", "the main window cannot be loaded"));
     controller.window()->show();
+    // Refused addresses are counted in the status line.
     if (!addresses.isEmpty())
         service.AddURLs(addresses);
     return app.exec();

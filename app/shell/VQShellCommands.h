@@ -20,7 +20,7 @@ constexpr int CheckFailedExitStatus = 3;
 // instead.
 int runCheckCommand();
 
-// Reads text from standard input and adds its "http://" lines as watchers, through the
+// Reads text from standard input and adds its web-address lines as watchers, through the
 // running application when there is one, else on the list file.
 int runAddUrlsCommand();
 

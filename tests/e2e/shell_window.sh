@@ -75,9 +75,11 @@ for _ in $(seq 100); do
 done
 window=$(wait_window '^Vantquill$') || fail "the main window did not appear"
 
-# 1. The service while the application runs: the "http://" lines go to the top, last first.
-printf 'http://a.test/\nnot an address\nhttp://b.test/\nhttp://c.test/\n' |
-    "$vantquill" --add-urls || fail "--add-urls answered $?"
+# 1. The service while the application runs: the "http://" lines go to the top, last first;
+# a line that holds "http://" but is no web address is refused, and the command says so.
+printf 'http://a.test/\nnot an address\nhttp://b.test/\nfile:///etc/passwd#http://\nhttp://c.test/\n' |
+    "$vantquill" --add-urls 2>"$work/add-urls.err" || fail "--add-urls answered $?"
+grep -q "1 line not added" "$work/add-urls.err" || fail "--add-urls did not count the refused line"
 expect_titles "http://c.test/|http://b.test/|http://a.test/|Apple Hotnews"
 
 # 2. Drag row 0 down between rows 2 and 3: it lands at index 2. Rows are 30 pixels high

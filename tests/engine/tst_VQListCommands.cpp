@@ -108,15 +108,21 @@ private slots:
 
     void addUrlsThenList()
     {
+        // CR LF input; an https line is taken like an http one; lines that hold "http://" but
+        // no web address are refused with a count.
         const Run add = vantquill({QStringLiteral("--add-urls")},
-                                  "see http://one.example/\nhttps://two.example/\n"
-                                  "http://three.example/\n");
+                                  "see http://one.example/\r\nhttps://two.example/\r\n"
+                                  "file:///home/u/.ssh/id_ed25519#http://\r\n"
+                                  "http://three.example/\r\n");
         QCOMPARE(add.exitCode, 0);
         QCOMPARE(add.out, QByteArray("Added 2 watchers\n"));
+        QCOMPARE(
+            add.err,
+            QByteArray("vantquill: 2 lines not added: no http or https address with a host\n"));
         const Run list = vantquill({QStringLiteral("--list")});
         QCOMPARE(list.exitCode, 0);
-        QCOMPARE(list.out, QByteArray("0\t0\t\thttp://three.example/\thttp://three.example/\n"
-                                      "1\t0\t\tsee http://one.example/\tsee http://one.example/\n"
+        QCOMPARE(list.out, QByteArray("0\t0\t\thttp://three.example/ \thttp://three.example/\n"
+                                      "1\t0\t\thttps://two.example/ \thttps://two.example/\n"
                                       "2\t0\t\tApple Hotnews\thttp://www.apple.com/hotnews/\n"));
     }
 

@@ -82,6 +82,33 @@ private slots:
         QCOMPARE(*watcher.lastUpdate(), QDateTime(QDate(2026, 12, 18), QTime(12, 0), Qt::UTC));
     }
 
+    // An address checks with the blanks around it ignored; stored with them it would never
+    // open. Inner characters stay as given.
+    void addressStoredWithoutSurroundingBlanks_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CR LF line end")
+            << QStringLiteral("http://a.example/\r\n") << QStringLiteral("http://a.example/");
+        QTest::newRow("spaces and tab")
+            << QStringLiteral(" \thttp://a.example/x y ") << QStringLiteral("http://a.example/x y");
+        QTest::newRow("blanks only") << QStringLiteral("  ") << QStringLiteral("");
+        QTest::newRow("plain") << QStringLiteral("http://a.example/")
+                               << QStringLiteral("http://a.example/");
+    }
+
+    void addressStoredWithoutSurroundingBlanks()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, stored);
+        VQWatcher watcher;
+        watcher.setUrl(given);
+        QCOMPARE(watcher.url(), stored);
+        QVERIFY(!watcher.url().isNull());
+        QCOMPARE(VQWatcher(given, given).url(), stored);
+        QCOMPARE(VQWatcher(given, given).title(), given);
+    }
+
     void settingAbsentStoresAbsent()
     {
         VQWatcher watcher(QStringLiteral("http://example.org/"), QStringLiteral("Example"));

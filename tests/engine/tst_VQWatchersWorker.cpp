@@ -211,31 +211,52 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("refused");
         const QString three =
-            QStringLiteral("see http://one.example/\nhttps://two.example/\nhttp://three.example/ ");
+            QStringLiteral("http://one.example/\nhttps://two.example/\nhttp://three.example/ ");
         QTest::newRow("service: at the top, last line first")
             << three << 0
             << QStringList{QStringLiteral("http://three.example/ "),
-                           QStringLiteral("see http://one.example/"),
+                           QStringLiteral("https://two.example/"),
+                           QStringLiteral("http://one.example/"),
                            QStringLiteral("a"),
                            QStringLiteral("b"),
                            QStringLiteral("c"),
-                           QStringLiteral("d")};
+                           QStringLiteral("d")}
+            << 0;
         QTest::newRow("drop at row 4") << three << 4
                                        << QStringList{QStringLiteral("a"),
                                                       QStringLiteral("b"),
                                                       QStringLiteral("c"),
                                                       QStringLiteral("d"),
                                                       QStringLiteral("http://three.example/ "),
-                                                      QStringLiteral("see http://one.example/")};
+                                                      QStringLiteral("https://two.example/"),
+                                                      QStringLiteral("http://one.example/")}
+                                       << 0;
         QTest::newRow("no address") << QStringLiteral("nothing\nhere") << 0
                                     << QStringList{QStringLiteral("a"), QStringLiteral("b"),
-                                                   QStringLiteral("c"), QStringLiteral("d")};
-        QTest::newRow("carriage return kept")
+                                                   QStringLiteral("c"), QStringLiteral("d")}
+                                    << 0;
+        QTest::newRow("carriage return: kept in the title, not in the address")
             << QStringLiteral("http://x.example/\r\n") << 2
             << QStringList{QStringLiteral("a"), QStringLiteral("b"),
                            QStringLiteral("http://x.example/\r"), QStringLiteral("c"),
-                           QStringLiteral("d")};
+                           QStringLiteral("d")}
+            << 0;
+        // Lines that name the web somewhere but are no web address: a check of a file: address
+        // would copy a private file into the list.
+        QTest::newRow("outside web addresses refused")
+            << QStringLiteral("file:///home/u/.ssh/id_ed25519#http://\n"
+                              "data:text/html,<b>http://x.example/</b>\n"
+                              "javascript:alert(1)//https://x.example/\n"
+                              "see http://one.example/\n"
+                              "http:///no-host\n"
+                              "ftp://x.example/?http://\n"
+                              "https://ok.example/path?q=1")
+            << 0
+            << QStringList{QStringLiteral("https://ok.example/path?q=1"), QStringLiteral("a"),
+                           QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}
+            << 6;
     }
 
     void textBecomesWatchers()
@@ -243,18 +264,22 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, index);
         QFETCH(QStringList, titles);
+        QFETCH(int, refused);
         VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
         fill(worker,
              {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
         {
             std::lock_guard guard(worker.lock());
-            const int added = index == 0 ? worker.addWatchersFromServiceText(text)
-                                         : worker.insertWatchersFromText(text, index);
+            int notWeb = -1;
+            const int added = index == 0
+                                  ? worker.addWatchersFromServiceText(text, nullptr, &notWeb)
+                                  : worker.insertWatchersFromText(text, index, nullptr, &notWeb);
             QCOMPARE(added, titles.size() - 4);
+            QCOMPARE(notWeb, refused);
             for (qint32 i = 0; i < worker.watchersCount(); ++i) {
                 const VQWatcherPtr watcher = worker.watcherAtIndex(i);
-                if (watcher->title().contains(QLatin1String("http://"))) {
-                    QCOMPARE(watcher->url(), watcher->title());
+                if (watcher->title().contains(QLatin1String("://"))) {
+                    QCOMPARE(watcher->url(), watcher->title().trimmed());
                     QCOMPARE(watcher->status(), 0);
                 }
             }

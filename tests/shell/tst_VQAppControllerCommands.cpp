@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -340,18 +341,31 @@ private slots:
         QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
         QSignalSpy badge(f.controller.get(), &VQAppController::dockStatusUpdated);
 
-        const QString first = QStringLiteral("look at http://one.test/");
+        // Lines that hold https:// are taken as http:// ones; a line whose address is no web
+        // address is refused and counted.
+        const QString first = QStringLiteral("http://one.test/");
+        const QString second = QStringLiteral("https://two.test/");
         const QString third = QStringLiteral("http://three.test/x");
-        service->AddURLs(first + QStringLiteral("\nhttps://two.test/\n") + third + "\n");
-        QCOMPARE(f.titles(), (QStringList{third, first, "a"}));
+        service->AddURLs(first + "\nlook at http://four.test/\n" + second + "\n" + third + "\n");
+        QCOMPARE(f.titles(), (QStringList{third, second, first, "a"}));
         QCOMPARE(f.at(0)->url(), third);
         QCOMPARE(f.cell(0, 1).toString(), third);
+        QVERIFY(f.controller->statusTextField()->text().startsWith(QLatin1String("1 line")));
         QVERIFY(badge.isEmpty());
         QTRY_VERIFY(!saved.isEmpty());
-        QCOMPARE(ControllerFixture::storedTitles(), (QStringList{third, first, "a"}));
+        QCOMPARE(ControllerFixture::storedTitles(), (QStringList{third, second, first, "a"}));
 
-        QCOMPARE(f.controller->serviceAddURL(QStringLiteral("no address\nhttps://only.test/")), 0);
-        QCOMPARE(f.titles().size(), 3);
+        QCOMPARE(f.controller->serviceAddURL(QStringLiteral("no address\nfile:///etc/passwd")), 0);
+        QCOMPARE(f.titles().size(), 4);
+        int refused = -1;
+        QCOMPARE(f.controller->serviceAddURL(
+                     QStringLiteral("file:///home/u/.ssh/id_ed25519#http://\ndata:,http://x/"),
+                     &refused),
+                 0);
+        QCOMPARE(refused, 2);
+        QCOMPARE(f.controller->statusTextField()->text(),
+                 QStringLiteral("2 lines were not added: they hold no http or https address"));
+        QCOMPARE(f.titles().size(), 4);
         f.controller.reset();
     }
 

@@ -423,15 +423,20 @@ private slots:
     {
         QVERIFY(f.make(letters(QStringLiteral("abcdef"))));
         QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
-        const QString first = QStringLiteral("read this: http://one.test/page");
-        const QString third = QStringLiteral("http://three.test/");
+        const QString first = QStringLiteral("http://one.test/page");
+        const QString second = QStringLiteral("https://two.test/");
+        const QString third = QStringLiteral("http://three.test/ ");
         QMimeData text;
-        text.setText(first + QStringLiteral("\nhttps://two.test/\n") + third);
+        text.setText(first + QStringLiteral("\nread this: http://four.test/\n") + second + "\n" +
+                     third + QStringLiteral("\nfile:///etc/passwd#http://"));
         QVERIFY(dropBefore(&text, 4));
-        QCOMPARE(f.titles(), (QStringList{"a", "b", "c", "d", third, first, "e", "f"}));
-        QCOMPARE(f.at(4)->url(), third);
-        QCOMPARE(f.at(5)->url(), first);
-        QCOMPARE(f.at(5)->status(), VQWatcher::StatusSeen);
+        QCOMPARE(f.titles(), (QStringList{"a", "b", "c", "d", third, second, first, "e", "f"}));
+        QCOMPARE(f.at(4)->url(), QStringLiteral("http://three.test/"));
+        QCOMPARE(f.at(5)->url(), second);
+        QCOMPARE(f.at(6)->url(), first);
+        QCOMPARE(f.at(6)->status(), VQWatcher::StatusSeen);
+        QCOMPARE(f.controller->statusTextField()->text(),
+                 QStringLiteral("2 lines were not added: they hold no http or https address"));
         QTRY_COMPARE(saved.size(), 1);
         QCOMPARE(ControllerFixture::storedTitles(), f.titles());
     }

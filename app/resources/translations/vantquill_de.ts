@@ -493,6 +493,13 @@
         <source>Delete Watchers</source>
         <translation>Wächter löschen</translation>
     </message>
+    <message numerus="yes">
+        <source>%n lines were not added: they hold no http or https address</source>
+        <translation>
+            <numerusform>%n Zeile wurde nicht hinzugefügt: sie enthält keine http- oder https-Adresse</numerusform>
+            <numerusform>%n Zeilen wurden nicht hinzugefügt: sie enthalten keine http- oder https-Adresse</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>
@@ -643,10 +650,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>Mit --reduce: 0 seitenspezifisch, 1 gefiltert, 2 unverändert (Vorgabe: die gespeicherte Einstellung).</translation>
     </message>
     <message>
-        <source>Add a watcher for every line of standard input that holds an http:// address.</source>
-        <translation>Für jede Zeile der Standardeingabe, die eine http://-Adresse enthält, einen Wächter anlegen.</translation>
-    </message>
-    <message>
         <source>Add watchers from the selected text (the primary selection, else the clipboard).</source>
         <translation>Wächter aus dem ausgewählten Text anlegen (aus der primären Auswahl, sonst aus der Zwischenablage).</translation>
     </message>
@@ -722,6 +725,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>--long goes with --list</source>
         <translation>--long gehört zu --list</translation>
     </message>
+    <message>
+        <source>Add a watcher for every line of standard input that holds an http:// or https:// address.</source>
+        <translation>Für jede Zeile der Standardeingabe, die eine http://- oder https://-Adresse enthält, einen Wächter anlegen.</translation>
+    </message>
 </context>
 <context>
     <name>VQHeadlessCommands</name>
@@ -782,6 +789,13 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>cannot fetch %1: %2</source>
         <translation>%1 kann nicht geladen werden: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines not added: no http or https address with a host</source>
+        <translation>
+            <numerusform>%n Zeile nicht hinzugefügt: keine http- oder https-Adresse mit Host</numerusform>
+            <numerusform>%n Zeilen nicht hinzugefügt: keine http- oder https-Adresse mit Host</numerusform>
+        </translation>
     </message>
 </context>
 <context>

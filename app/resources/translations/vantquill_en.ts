@@ -17,6 +17,13 @@
             <numerusform>Idle. Next check in about %n hours</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n lines were not added: they hold no http or https address</source>
+        <translation>
+            <numerusform>%n line was not added: it holds no http or https address</numerusform>
+            <numerusform>%n lines were not added: they hold no http or https address</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>
@@ -49,6 +56,13 @@
         <translation>
             <numerusform>Exported %n watcher to %1</numerusform>
             <numerusform>Exported %n watchers to %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines not added: no http or https address with a host</source>
+        <translation>
+            <numerusform>%n line not added: no http or https address with a host</numerusform>
+            <numerusform>%n lines not added: no http or https address with a host</numerusform>
         </translation>
     </message>
 </context>

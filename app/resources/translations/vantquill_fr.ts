@@ -493,6 +493,13 @@
         <source>Delete Watchers</source>
         <translation>Suppression des pages surveillées</translation>
     </message>
+    <message numerus="yes">
+        <source>%n lines were not added: they hold no http or https address</source>
+        <translation>
+            <numerusform>%n ligne n’a pas été ajoutée&#xa0;: elle ne contient aucune adresse http ou https</numerusform>
+            <numerusform>%n lignes n’ont pas été ajoutées&#xa0;: elles ne contiennent aucune adresse http ou https</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>
@@ -643,10 +650,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>Avec --reduce&#xa0;: 0 adapté au site, 1 filtré, 2 brut (par défaut&#xa0;: la préférence enregistrée).</translation>
     </message>
     <message>
-        <source>Add a watcher for every line of standard input that holds an http:// address.</source>
-        <translation>Ajouter une page surveillée pour chaque ligne de l’entrée standard qui contient une adresse http://.</translation>
-    </message>
-    <message>
         <source>Add watchers from the selected text (the primary selection, else the clipboard).</source>
         <translation>Ajouter des pages surveillées à partir du texte sélectionné (la sélection primaire, sinon le presse-papiers).</translation>
     </message>
@@ -722,6 +725,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>--long goes with --list</source>
         <translation>--long va avec --list</translation>
     </message>
+    <message>
+        <source>Add a watcher for every line of standard input that holds an http:// or https:// address.</source>
+        <translation>Ajouter une page surveillée pour chaque ligne de l’entrée standard qui contient une adresse http:// ou https://.</translation>
+    </message>
 </context>
 <context>
     <name>VQHeadlessCommands</name>
@@ -782,6 +789,13 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>cannot fetch %1: %2</source>
         <translation>impossible de charger %1 : %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines not added: no http or https address with a host</source>
+        <translation>
+            <numerusform>%n ligne non ajoutée&#xa0;: aucune adresse http ou https avec un hôte</numerusform>
+            <numerusform>%n lignes non ajoutées&#xa0;: aucune adresse http ou https avec un hôte</numerusform>
+        </translation>
     </message>
 </context>
 <context>
