@@ -1,10 +1,14 @@
 #include "engine/VQCommandFailure.h"
 
+#include "engine/VQTerminalText.h"
+
 #include <cstdio>
 
 int fail(const QString& message)
 {
-    const QByteArray line = "vantquill: " + message.toUtf8() + '\n';
+    // Messages may quote addresses taken from pages.
+    const QByteArray line =
+        "vantquill: " + VQTerminalText::forStream(message, stderr).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
     return 1;

@@ -2,6 +2,7 @@
 
 #include "engine/VQChangeHistory.h"
 #include "engine/VQCommandFailure.h"
+#include "engine/VQTerminalText.h"
 #include "engine/VQWatchersWorker.h"
 #include "engine/VQWordDiff.h"
 
@@ -49,7 +50,10 @@ int runDiffCommand(qint32 index)
     const VQChangeHistory::Version& older = versions[versions.size() - 2];
     const VQChangeHistory::Version& newer = versions.last();
     QByteArray out = timeLine("---", older.time) + timeLine("+++", newer.time);
-    out += VQWordDiff::unified(VQWordDiff::compare(older.text, newer.text)).toUtf8();
+    // Page text: no escapes to a terminal.
+    out += VQTerminalText::forStream(
+               VQWordDiff::unified(VQWordDiff::compare(older.text, newer.text)), stdout)
+               .toUtf8();
     if (!out.endsWith('\n'))
         out += '\n';
     if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) ||

@@ -1,6 +1,7 @@
 #include "engine/VQHeadlessCommands.h"
 
 #include "engine/VQCommandFailure.h"
+#include "engine/VQTerminalText.h"
 #include "engine/VQWatchersWorker.h"
 
 #include <QByteArray>
@@ -11,14 +12,15 @@
 
 namespace {
 
-// One line per watcher: tabs and line breaks inside a field would split it.
+// One line per watcher: tabs and line breaks inside a field would split it. On a terminal
+// no other control character gets through either.
 QByteArray field(const QString& text)
 {
     QString flat = text;
     for (QChar& c : flat)
         if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             c = QLatin1Char(' ');
-    return flat.toUtf8();
+    return VQTerminalText::forStream(flat, stdout).toUtf8();
 }
 
 } // namespace

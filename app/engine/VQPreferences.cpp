@@ -2,6 +2,8 @@
 
 #include "platform/PreferencesStore.h"
 
+#include <algorithm>
+
 using platform::PreferencesStore;
 
 int VQPreferences::getCheckingMechanismPref()
@@ -22,6 +24,13 @@ int VQPreferences::getCheckingFrequencyPref()
 void VQPreferences::setCheckingFrequencyPref(int value)
 {
     PreferencesStore::setInteger(value, CheckingFrequencyKey);
+}
+
+std::chrono::seconds VQPreferences::checkingPeriod()
+{
+    const int minutes =
+        std::clamp(getCheckingFrequencyPref(), MinCheckingFrequency, MaxCheckingFrequency);
+    return std::chrono::minutes(minutes);
 }
 
 int VQPreferences::getDoubleClickOnTablePref()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 // The application's five settings, read from and written to the preferences store at every
 // use; nothing is cached. A missing entry reads 0.
 class VQPreferences
@@ -30,6 +32,13 @@ public:
     // from before it keep their version untouched.
     static int getChangeNotificationsPref();
     static void setChangeNotificationsPref(int value);
+
+    // The period of the automatic check as timers take it: the frequency setting in minutes,
+    // kept between these bounds (a hand-edited or damaged store may hold any number, and a
+    // timer's milliseconds are an int).
+    static constexpr int MinCheckingFrequency = 1;
+    static constexpr int MaxCheckingFrequency = 7 * 24 * 60;
+    static std::chrono::seconds checkingPeriod();
 
     // Fills in or resets settings written by older versions; run once at every start-up.
     static void checkVersionAndPref();

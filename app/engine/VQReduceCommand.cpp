@@ -4,6 +4,7 @@
 #include "engine/VQCommandFailure.h"
 #include "engine/VQPageReducer.h"
 #include "engine/VQPreferences.h"
+#include "engine/VQTerminalText.h"
 
 #include <QCoreApplication>
 
@@ -23,7 +24,7 @@ int runReduceCommand(const QString& url, std::optional<int> mechanism)
         return fail(QCoreApplication::translate("VQHeadlessCommands", "cannot fetch %1: %2")
                         .arg(reduction.failedAddress, reason));
     }
-    const QByteArray bytes = reduction.text->toUtf8();
+    const QByteArray bytes = VQTerminalText::forStream(*reduction.text, stdout).toUtf8();
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
         std::fflush(stdout) != 0) {
         return fail(

@@ -540,13 +540,12 @@ void VQAppController::scheduleCheckingTimer()
         m_checkingTimer->deleteLater();
         m_checkingTimer = nullptr;
     }
-    const qint64 periodSeconds = qint64(VQPreferences::getCheckingFrequencyPref()) * 60;
     m_checkingTimer = new QTimer(this);
     m_checkingTimer->setTimerType(Qt::CoarseTimer);
-    // A period that is not positive (only a damaged store holds one) would fire without
-    // pause; keep a minute then.
-    const std::chrono::seconds period(std::max<qint64>(periodSeconds, 60));
-    m_checkingTimer->setInterval(period);
+    // Within a minute and a week: a store may hold any number, and QTimer keeps its interval
+    // in int milliseconds, where 35,792 minutes would wrap to a negative period.
+    const std::chrono::seconds period = VQPreferences::checkingPeriod();
+    m_checkingTimer->setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(period));
     connect(m_checkingTimer, &QTimer::timeout, this, [this, period] {
         m_nextCheck = std::chrono::steady_clock::now() + period;
         checkNowAction(m_checkingTimer);

@@ -6,6 +6,7 @@
 #include "engine/VQCommandFailure.h"
 #include "engine/VQHeadlessCommands.h"
 #include "engine/VQPreferences.h"
+#include "engine/VQTerminalText.h"
 #include "engine/VQTranslations.h"
 #include "engine/VQWatchersWorker.h"
 #include "shell/VQAppController.h"
@@ -108,7 +109,9 @@ int runCheckCommand()
             const std::lock_guard guard(worker.lock());
             line = VQCheckReport::changedLine(watcher->title(), watcher->url());
         }
-        std::fputs(line.toUtf8().constData(), stdout);
+        // Whole, even past a NUL in a title; without escapes on a terminal.
+        const QByteArray bytes = VQTerminalText::forStream(line, stdout).toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fflush(stdout);
     };
     int failures = 0;

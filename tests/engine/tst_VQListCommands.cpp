@@ -3,6 +3,7 @@
 #include "engine/VQWatchersWorker.h"
 
 #include "ListFileFixtures.h"
+#include "TestHttpServer.h"
 #include "VQTestMain.h"
 
 #include <QDir>
@@ -14,6 +15,12 @@
 
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 using vqtest::appFolder;
 using vqtest::readFile;
@@ -28,7 +35,57 @@ struct Run
     QByteArray err;
 };
 
-Run vantquill(const QStringList& arguments, const QByteArray& input = {})
+// A pseudo-terminal in raw mode (no line-ending translation) for a child's standard output.
+class Terminal
+{
+public:
+    Terminal()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
+            return;
+        m_path = QString::fromLocal8Bit(::ptsname(m_master));
+        // Held open, so that what the child wrote stays readable after it ends.
+        m_slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY);
+        termios mode{};
+        if (m_slave < 0 || ::tcgetattr(m_slave, &mode) != 0)
+            return;
+        ::cfmakeraw(&mode);
+        m_ready = ::tcsetattr(m_slave, TCSANOW, &mode) == 0;
+    }
+    ~Terminal()
+    {
+        if (m_slave >= 0)
+            ::close(m_slave);
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    bool ready() const { return m_ready; }
+    QString path() const { return m_path; }
+    // Everything written so far.
+    QByteArray readAll()
+    {
+        QByteArray all;
+        pollfd wait{m_master, POLLIN, 0};
+        while (::poll(&wait, 1, 200) > 0 && (wait.revents & POLLIN)) {
+            char buffer[4096];
+            const ssize_t got = ::read(m_master, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            all.append(buffer, qsizetype(got));
+        }
+        return all;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_path;
+    bool m_ready = false;
+};
+
+Run vantquill(const QStringList& arguments, const QByteArray& input = {},
+              Terminal* terminal = nullptr)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -38,6 +95,8 @@ Run vantquill(const QStringList& arguments, const QByteArray& input = {})
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     process.setProcessEnvironment(env);
+    if (terminal)
+        process.setStandardOutputFile(terminal->path());
     process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
                   arguments);
     Run run;
@@ -51,7 +110,7 @@ Run vantquill(const QStringList& arguments, const QByteArray& input = {})
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = process.readAllStandardOutput();
+    run.out = terminal ? terminal->readAll() : process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
 }
@@ -124,6 +183,58 @@ private slots:
         QCOMPARE(list.out, QByteArray("0\t0\t\thttp://three.example/ \thttp://three.example/\n"
                                       "1\t0\t\thttps://two.example/ \thttps://two.example/\n"
                                       "2\t0\t\tApple Hotnews\thttp://www.apple.com/hotnews/\n"));
+    }
+
+    // Page text, titles and addresses may carry terminal escapes: a terminal gets U+FFFD for
+    // every control character but tab and line feed; a pipe gets the bytes as they are.
+    void terminalGetsNoControlCharacters_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("terminal");
+        for (const char* command : {"--list", "--reduce", "--check"}) {
+            QTest::addRow("%s to a terminal", command) << QString::fromLatin1(command) << true;
+            QTest::addRow("%s to a pipe", command) << QString::fromLatin1(command) << false;
+        }
+    }
+
+    void terminalGetsNoControlCharacters()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, terminal);
+        const QByteArray hostile = "A\x1b]0;owned\x07"
+                                   "B\x1b[2J\xc2\x9b"
+                                   "31mC\x7f\x08"
+                                   "D";
+        const QByteArray shown = "A\xef\xbf\xbd]0;owned\xef\xbf\xbd"
+                                 "B\xef\xbf\xbd[2J\xef\xbf\xbd"
+                                 "31mC\xef\xbf\xbd\xef\xbf\xbd"
+                                 "D";
+        vqtest::TestHttpServer server;
+        server.setRoute("/page", vqtest::HttpResponse::html(hostile + "\tx\ny", "text/plain"));
+        const QString address = server.url(QStringLiteral("/page"));
+        {
+            VQWatchersWorker worker;
+            std::lock_guard guard(worker.lock());
+            worker.removeWorkerAtIndex(0);
+            worker.insertWatcher(std::make_shared<VQWatcher>(address, QString::fromUtf8(hostile)),
+                                 0);
+        }
+        QStringList arguments{command};
+        if (command == QLatin1String("--reduce"))
+            arguments << QStringLiteral("--mechanism") << QStringLiteral("2") << address;
+
+        Terminal tty;
+        QVERIFY(tty.ready());
+        const Run run = vantquill(arguments, {}, terminal ? &tty : nullptr);
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray expected = terminal ? shown : hostile;
+        const QByteArray line = address.toUtf8() + '\n';
+        if (command == QLatin1String("--list"))
+            QCOMPARE(run.out, "0\t0\t\t" + expected + '\t' + line);
+        else if (command == QLatin1String("--check"))
+            QCOMPARE(run.out, expected + '\t' + line);
+        else
+            QCOMPARE(run.out, expected + "\tx\ny");
     }
 
     void unreadableFile()

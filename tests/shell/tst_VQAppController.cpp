@@ -87,6 +87,36 @@ private slots:
         VQPreferences::setCheckingFrequencyPref(30);
     }
 
+    // Frequencies from a hand-edited or damaged store: no int wrap, no negative timer, no
+    // timer firing without pause.
+    void checkingPeriodIsClamped_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<qint64>("periodMs");
+        const qint64 week = qint64(7) * 24 * 60 * 60 * 1000;
+        QTest::newRow("106,157,275 minutes (wrapped to 32 ms)") << 106157275 << week;
+        QTest::newRow("35,792 minutes (wrapped below zero)") << 35792 << week;
+        QTest::newRow("a week") << 10080 << week;
+        QTest::newRow("one day as offered") << 1440 << qint64(24) * 60 * 60 * 1000;
+        QTest::newRow("zero") << 0 << qint64(60 * 1000);
+        QTest::newRow("negative") << -5 << qint64(60 * 1000);
+    }
+
+    void checkingPeriodIsClamped()
+    {
+        QFETCH(int, minutes);
+        QFETCH(qint64, periodMs);
+        VQPreferences::setCheckingFrequencyPref(minutes);
+        m_controller->scheduleCheckingTimer();
+        VQPreferences::setCheckingFrequencyPref(30);
+        QCOMPARE(qint64(m_controller->checkingTimer()->interval()), periodMs);
+        QVERIFY(m_controller->checkingTimer()->isActive());
+        QVERIFY(m_controller->checkingTimer()->remainingTime() > periodMs - 60 * 1000);
+        m_controller->updateStatusText();
+        QCOMPARE(m_controller->statusTextField()->text(),
+                 VQAppController::statusTextForRemainingSeconds(periodMs / 1000 - 1));
+    }
+
     void mainWindowHoldsTableAndTaggedCommands_data()
     {
         QTest::addColumn<QString>("name");
