@@ -1399,62 +1399,87 @@ private:
             m_out.append(tabs, std::min(left, tabCount));
     }
 
-    void appendUtf8(QStringView run)
-    {
-        if (run.isEmpty())
-            return;
-        const qsizetype old = m_out.size();
-        m_out.resize(old + run.size() * 3);
-        char* end = m_encoder.appendToBuffer(m_out.data() + old, run);
-        m_out.resize(end - m_out.constData());
-    }
-
     // Text content. Returns go out as character references, since XML readers turn a
-    // literal one into a line feed; markup characters as entities.
+    // literal one into a line feed; markup characters as entities. Encoded straight into the
+    // buffer a piece at a time (ASCII byte for byte, the rest as UTF-8), since list files are
+    // mostly long page texts.
     bool writeEscaped(const QString& text)
     {
         const qsizetype n = text.size();
-        const QChar* s = text.constData();
-        qsizetype from = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c >= 0x3f && c < 0xD800)
-                continue;
-            const char* entity = nullptr;
-            switch (c) {
-            case '<':
-                entity = "&lt;";
-                break;
-            case '>':
-                entity = "&gt;";
-                break;
-            case '&':
-                entity = "&amp;";
-                break;
-            case '"':
-                entity = "&quot;";
-                break;
-            case '\r':
-                entity = "&#13;";
-                break;
-            default:
-                if (c >= 0x20 && c < 0xD800)
-                    continue;
-                if (c == 0x9 || c == 0xA || (c >= 0xE000 && c <= 0xFFFD))
-                    continue;
-                if (QChar::isHighSurrogate(c) && i + 1 < n &&
-                    QChar::isLowSurrogate(s[i + 1].unicode())) {
+        const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+        constexpr qsizetype piece = 1 << 14;
+        for (qsizetype start = 0; start < n;) {
+            qsizetype end = std::min(n, start + piece);
+            // A surrogate pair stays in one piece.
+            if (end < n && QChar::isHighSurrogate(s[end - 1]))
+                ++end;
+            // At most six bytes a unit: an entity ("&quot;") or three UTF-8 bytes (a pair
+            // takes four for its two units).
+            const qsizetype old = m_out.size();
+            m_out.resize(old + (end - start) * 6);
+            char* const first = m_out.data();
+            char* out = first + old;
+            for (qsizetype i = start; i < end; ++i) {
+                const char16_t c = s[i];
+                if (c < 0x80) {
+                    if (c >= 0x3f) {
+                        *out++ = char(c);
+                        continue;
+                    }
+                    const char* entity = nullptr;
+                    switch (c) {
+                    case '<':
+                        entity = "&lt;";
+                        break;
+                    case '>':
+                        entity = "&gt;";
+                        break;
+                    case '&':
+                        entity = "&amp;";
+                        break;
+                    case '"':
+                        entity = "&quot;";
+                        break;
+                    case '\r':
+                        entity = "&#13;";
+                        break;
+                    default:
+                        if (c >= 0x20 || c == 0x9 || c == 0xA) {
+                            *out++ = char(c);
+                            continue;
+                        }
+                        m_out.resize(out - first);
+                        return fail(QStringLiteral("Property list invalid for format (a string "
+                                                   "holds a character that XML cannot carry)"));
+                    }
+                    for (; *entity; ++entity)
+                        *out++ = *entity;
+                } else if (c < 0x800) {
+                    *out++ = char(0xC0 | (c >> 6));
+                    *out++ = char(0x80 | (c & 0x3F));
+                } else if (c < 0xD800 || (c >= 0xE000 && c <= 0xFFFD)) {
+                    *out++ = char(0xE0 | (c >> 12));
+                    *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                    *out++ = char(0x80 | (c & 0x3F));
+                } else if (QChar::isHighSurrogate(c) && i + 1 < n &&
+                           QChar::isLowSurrogate(s[i + 1])) {
+                    const char32_t code = QChar::surrogateToUcs4(c, s[i + 1]);
                     ++i;
-                    continue;
+                    *out++ = char(0xF0 | (code >> 18));
+                    *out++ = char(0x80 | ((code >> 12) & 0x3F));
+                    *out++ = char(0x80 | ((code >> 6) & 0x3F));
+                    *out++ = char(0x80 | (code & 0x3F));
+                } else {
+                    m_out.resize(out - first);
+                    return fail(QStringLiteral("Property list invalid for format (a string holds "
+                                               "a character that XML cannot carry)"));
                 }
-                return fail(QStringLiteral("Property list invalid for format (a string holds a "
-                                           "character that XML cannot carry)"));
             }
-            appendUtf8(QStringView(s + from, i - from));
-            m_out.append(entity);
-            from = i + 1;
+            m_out.resize(out - first);
+            start = end;
+            if (m_out.size() >= flushSize)
+                flush();
         }
-        appendUtf8(QStringView(s + from, n - from));
         return true;
     }
 
@@ -1603,7 +1628,6 @@ private:
     QIODevice* m_device;
     const PropertyListLimits& m_limits;
     QByteArray m_out;
-    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     bool m_writeFailed = false;
     QString m_failure;
 };
