@@ -214,6 +214,7 @@ VQListImport::Appended VQListImport::appendTo(VQWatchersWorker& worker,
                                               const QList<VQListEntry>& entries)
 {
     Appended appended;
+    appended.firstRow = worker.watchersCount();
     QSet<QString> listed;
     for (qint32 i = 0; i < worker.watchersCount(); ++i)
         if (const VQWatcherPtr watcher = worker.watcherAtIndex(i))

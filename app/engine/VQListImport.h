@@ -33,7 +33,8 @@ public:
     {
         int added = 0;
         int alreadyListed = 0;
-        QList<VQWatcherPtr> watchers; // the new ones, in the list's order
+        QList<VQWatcherPtr> watchers; // the new ones, in the list's order ...
+        qint32 firstRow = 0;          // ... from this row on
     };
 
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;

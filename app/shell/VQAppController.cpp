@@ -406,6 +406,10 @@ void VQAppController::runCheck(const CheckRequest& request, const platform::Canc
             reloadData();
         });
     };
+    // Counted on the checking thread only, then handed over with the cycle's last effect.
+    int failures = 0;
+    callbacks.didFail = [&failures](const VQWatcherPtr&, const QString&, const QString&,
+                                    const VQCheckOutcome&) { ++failures; };
     if (request.wholeList)
         VQCheckCycle::run(*m_watchersWorker, callbacks, cancel);
     else
@@ -419,24 +423,26 @@ void VQAppController::runCheck(const CheckRequest& request, const platform::Canc
         m_wholeListRunning = false;
     }
     const bool completed = !cancel->load();
-    postToUi(
-        [this, changed, completed, wholeList = request.wholeList, reports = std::move(reports)] {
-            reloadData();
-            stopProgressIndicator();
-            showStatus(QStringLiteral(" "));
-            showStatus(tr("Idle"));
-            if (!changed.isEmpty()) {
-                scheduleSave();
-                revealFirstChangedRow(changed);
-            }
-            // The desktop hears of what a cycle over the whole list found.
-            if (wholeList)
-                notifyChangesOfCycle();
-            Q_EMIT currentlyCheckingChanged(false);
-            Q_EMIT checkCycleFinished(int(changed.size()));
-            for (const CheckReport& report : reports)
-                report(changed, completed);
-        });
+    postToUi([this, changed, completed, failures, wholeList = request.wholeList,
+              reports = std::move(reports)] {
+        // A check of a few watchers says how those went, until the next one.
+        m_failuresInLastCycle = failures;
+        reloadData();
+        stopProgressIndicator();
+        showStatus(QStringLiteral(" "));
+        showStatus(statusTextWithFailures(tr("Idle"), failures));
+        // Every check keeps its time and outcome, changed or not.
+        scheduleSave();
+        if (!changed.isEmpty())
+            revealFirstChangedRow(changed);
+        // The desktop hears of what a cycle over the whole list found.
+        if (wholeList)
+            notifyChangesOfCycle();
+        Q_EMIT currentlyCheckingChanged(false);
+        Q_EMIT checkCycleFinished(int(changed.size()));
+        for (const CheckReport& report : reports)
+            report(changed, completed);
+    });
 }
 
 void VQAppController::revealFirstChangedRow(const QList<VQWatcherPtr>& changed)
@@ -565,6 +571,13 @@ QString VQAppController::statusTextForRemainingSeconds(qint64 seconds)
               int(std::min<qint64>(seconds / 3600, std::numeric_limits<int>::max())));
 }
 
+QString VQAppController::statusTextWithFailures(const QString& text, int failures)
+{
+    if (failures <= 0)
+        return text;
+    return tr("%1. %n check(s) failed in the last cycle.", nullptr, failures).arg(text);
+}
+
 void VQAppController::updateStatusText()
 {
     if (m_currentlyChecking)
@@ -576,7 +589,8 @@ void VQAppController::updateStatusText()
         seconds = std::chrono::duration_cast<std::chrono::seconds>(m_nextCheck -
                                                                    std::chrono::steady_clock::now())
                       .count();
-    showStatus(statusTextForRemainingSeconds(seconds));
+    showStatus(
+        statusTextWithFailures(statusTextForRemainingSeconds(seconds), m_failuresInLastCycle));
 }
 
 void VQAppController::updateDockStatus()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/VQListFormat.h"
 #include "engine/VQWatchersWorker.h"
 #include "platform/TextFetch.h"
 #include "shell/VQWatcherTableModel.h"
@@ -128,6 +129,10 @@ public:
 
     // The status timer's text for s seconds to the next check.
     static QString statusTextForRemainingSeconds(qint64 seconds);
+    // A status text with how many checks failed in the last cycle, when any did.
+    static QString statusTextWithFailures(const QString& text, int failures);
+    // How many checks failed in the last finished cycle (UI thread).
+    int failuresInLastCycle() const { return m_failuresInLastCycle; }
     // Where updateStatusText() learns the seconds to the next check (default: the checking
     // timer). For tests.
     void setRemainingTimeSource(std::function<qint64()> source);
@@ -191,6 +196,20 @@ public:
     // Name, version, what it does, licence and the KXFramework version; Qt's own box.
     void aboutAction(QObject* sender = nullptr);
     void aboutQtAction(QObject* sender = nullptr);
+    // File > Import… and Export…: a file dialog with a choice of format, then importList or
+    // exportList, and a box that says what happened.
+    void importListAction(QObject* sender = nullptr);
+    void exportListAction(QObject* sender = nullptr);
+    // What an import or export did, in one line for the person who asked.
+    struct ListTransfer
+    {
+        bool ok = false;
+        QString message;
+    };
+    // Appends the pages of another tool's list file (the format guessed when absent) as new
+    // watchers, skipping addresses the list holds; bad input changes nothing.
+    ListTransfer importList(const QString& path, std::optional<VQListFormat> format = {});
+    ListTransfer exportList(const QString& path, VQListFormat format) const;
     // Watchers that were just put into the list (by a drop, the service, an import), with
     // their rows: one undoable step under actionName, saved soon and checked at once.
     void watchersWereAdded(const QList<std::pair<qint32, VQWatcherPtr>>& added,
@@ -338,6 +357,9 @@ private:
     std::function<qint64()> m_remainingTimeSource;
     std::function<void()> m_terminationHandler;
     bool m_awake = false;
+    void reportListTransfer(const ListTransfer& result, const QString& title, const QString& text);
+    // Failed checks of the last finished cycle; UI thread only.
+    int m_failuresInLastCycle = 0;
     QPointer<VQShowChangesWindow> m_showChangesWindow;
     VQChangeNotification* m_changeNotification = nullptr;
     // The watchers found changed in the running or last cycle, in the order found.

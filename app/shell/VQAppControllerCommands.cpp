@@ -81,6 +81,8 @@ void VQAppController::setupCommands()
     connectAction("stopCheckingAction", &VQAppController::stopCheckingAction);
     connectAction("aboutAction", &VQAppController::aboutAction);
     connectAction("aboutQtAction", &VQAppController::aboutQtAction);
+    connectAction("importListAction", &VQAppController::importListAction);
+    connectAction("exportListAction", &VQAppController::exportListAction);
     if (QAbstractButton* button = clearHighlightsButton())
         connect(button, &QAbstractButton::clicked, this,
                 [this, button] { clearAllHightlights(button); });

@@ -44,6 +44,14 @@ void VQAppController::setupTable()
             return std::nullopt;
         return colour.value<QColor>();
     };
+    source.lastCheck = [this](int row) {
+        VQWatchersWorker* worker = watchersWorker();
+        if (!worker)
+            return VQCheckOutcome{};
+        const std::lock_guard guard(worker->lock());
+        const VQWatcherPtr watcher = worker->watcherAtIndex(row);
+        return watcher ? watcher->lastCheck() : VQCheckOutcome{};
+    };
     source.writeRows = [this](const QList<int>& rows) { return tableViewWriteRows(rows); };
     source.validateDrop = [this](const QMimeData* data, int row,
                                  VQWatcherTableModel::DropOperation operation) {
@@ -174,6 +182,7 @@ QList<VQWatcherTableModel::RowState> VQAppController::tableRowStates() const
             row.page = watcher->title().isEmpty() ? watcher->url() : watcher->title();
             if (watcher->lastUpdate())
                 row.lastUpdate = *watcher->lastUpdate();
+            row.checkFailed = watcher->lastCheck().failed();
         }
         rows.append(row);
     }

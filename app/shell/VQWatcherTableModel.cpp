@@ -2,11 +2,14 @@
 
 #include "shell/VQDisplayText.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHash>
+#include <QIcon>
 #include <QLocale>
 #include <QMimeData>
 #include <QSet>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -170,6 +173,17 @@ QVariant VQWatcherTableModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::TextAlignmentRole && column == QLatin1String("ID"))
         return int(Qt::AlignCenter);
+    if (role == Qt::DecorationRole) {
+        if (column == QLatin1String("Page") && index.row() < m_rows.size() &&
+            m_rows.at(index.row()).checkFailed)
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return {};
+    }
+    std::optional<VQCheckOutcome> lastCheck;
+    if (role == Qt::ToolTipRole && m_source.lastCheck)
+        lastCheck = m_source.lastCheck(index.row());
+    if (role == Qt::ToolTipRole && column != QLatin1String("Page"))
+        return lastCheck ? VQDisplayText::toolTip(lastCheckText(*lastCheck)) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     if (!m_source.objectValue)
@@ -183,9 +197,26 @@ QVariant VQWatcherTableModel::data(const QModelIndex& index, int role) const
     }
     // Titles and addresses come from pages and other programs: cut before the view measures
     // or paints them, and tooltips escaped (QToolTip would guess markup).
-    if (role == Qt::ToolTipRole)
-        return VQDisplayText::toolTip(value.toString());
+    if (role == Qt::ToolTipRole) {
+        // The title or address on the first line (cut to a line of its own), the check below.
+        QString tip = VQDisplayText::elided(value.toString(), VQDisplayText::ToolTipLength / 2);
+        if (lastCheck)
+            tip += QLatin1Char('\n') + lastCheckText(*lastCheck);
+        return VQDisplayText::toolTip(tip);
+    }
     return VQDisplayText::elided(value.toString());
+}
+
+QString VQWatcherTableModel::lastCheckText(const VQCheckOutcome& outcome)
+{
+    if (outcome.result == VQCheckOutcome::Result::None)
+        return tr("Not checked yet");
+    QString when;
+    if (outcome.checkedAt && outcome.checkedAt->isValid())
+        when = QLocale().toString(outcome.checkedAt->toLocalTime(), QLocale::ShortFormat);
+    if (when.isEmpty())
+        return outcome.text();
+    return tr("Last checked %1: %2").arg(when, outcome.text());
 }
 
 QVariant VQWatcherTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/VQCheckOutcome.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QDateTime>
@@ -13,7 +15,8 @@ class QMimeData;
 // The watcher table's model. Every cell, drag and drop goes to the data source's operations
 // (the application controller's), so row i is always watcher i. Columns are known by their
 // identifiers ("ID", "Page", "LastUpdate"); dates are shown in the user's short date-and-time
-// format.
+// format. A watcher whose last check failed shows the style's warning icon in its "Page" cell,
+// and every cell's tooltip tells when the watcher was last checked and how that ended.
 //
 // A reload compares the list with the one of the last reload (which watcher is in which row,
 // and what its row shows) and reports only the difference: rows inserted, removed or moved,
@@ -37,6 +40,8 @@ public:
         int status = 0;
         QString page;
         QDateTime lastUpdate;
+        // Whether the last check failed: the row then shows a warning icon.
+        bool checkFailed = false;
         bool operator==(const RowState&) const = default;
     };
 
@@ -48,6 +53,9 @@ public:
         std::function<QVariant(const QString& column, int row)> objectValue;
         // The cell's background, or absent for the table's own.
         std::function<std::optional<QColor>(const QString& column, int row)> cellBackground;
+        // When the row's watcher was last checked and how that ended, for its tooltips (read
+        // when a tooltip is asked for, so they are never stale).
+        std::function<VQCheckOutcome(int row)> lastCheck;
         // The dragged rows' representations.
         std::function<QMimeData*(const QList<int>& rows)> writeRows;
         std::function<bool(const QMimeData* data, int row, DropOperation operation)> validateDrop;
@@ -59,6 +67,8 @@ public:
     VQWatcherTableModel(DataSource source, QObject* parent = nullptr);
 
     static QStringList columnIdentifiers();
+    // "Last checked <time>: <outcome>", or that the watcher was not checked yet.
+    static QString lastCheckText(const VQCheckOutcome& outcome);
     // Reads the rows afresh and reports what changed since the last reload.
     void reloadData();
 

@@ -183,8 +183,10 @@ private slots:
         const QString tip = f.cell(0, 1, Qt::ToolTipRole).toString();
         QTextDocument tipText;
         tipText.setHtml(tip);
-        QVERIFY(title.startsWith(tipText.toPlainText().chopped(1)) ||
-                tipText.toPlainText() == title);
+        // The title is the tooltip's first line; the last check's time and outcome follow.
+        const QString tipTitle = tipText.toPlainText().section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(title.startsWith(tipTitle.chopped(1)) || tipTitle == title,
+                 qPrintable(tipText.toPlainText().left(200)));
 
         // The status line during a real check.
         QLabel* status = f.controller->statusTextField();
@@ -208,7 +210,9 @@ private slots:
         QApplication::sendEvent(table->viewport(), &help);
         QLabel* tipLabel = shownToolTip();
         QVERIFY(tipLabel);
-        QCOMPARE(tipLabel->text(), tip);
+        // The check has run meanwhile: the tooltip's second line now tells how it went.
+        QCOMPARE(tipLabel->text(), f.cell(0, 1, Qt::ToolTipRole).toString());
+        QVERIFY(tipLabel->text().startsWith(tip.section(QLatin1String("<br>"), 0, 0)));
         tipLabel->grab();
         QToolTip::hideText();
 

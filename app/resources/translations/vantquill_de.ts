@@ -229,6 +229,22 @@
         <source>Show the version of Qt</source>
         <translation>Die Version von Qt anzeigen</translation>
     </message>
+    <message>
+        <source>&amp;Import…</source>
+        <translation>&amp;Importieren …</translation>
+    </message>
+    <message>
+        <source>Add the pages of another program&apos;s list: OPML, urlwatch jobs or addresses</source>
+        <translation>Die Seiten aus der Liste eines anderen Programms hinzufügen: OPML, urlwatch-Jobs oder Adressen</translation>
+    </message>
+    <message>
+        <source>E&amp;xport…</source>
+        <translation>E&amp;xportieren …</translation>
+    </message>
+    <message>
+        <source>Save the list for another program: OPML, urlwatch jobs or addresses</source>
+        <translation>Die Liste für ein anderes Programm speichern: OPML, urlwatch-Jobs oder Adressen</translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>
@@ -499,6 +515,68 @@
             <numerusform>%n Zeile wurde nicht hinzugefügt: sie enthält keine http- oder https-Adresse</numerusform>
             <numerusform>%n Zeilen wurden nicht hinzugefügt: sie enthalten keine http- oder https-Adresse</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %n check(s) failed in the last cycle.</source>
+        <translation>
+            <numerusform>%1. %n Prüfung ist im letzten Durchgang fehlgeschlagen.</numerusform>
+            <numerusform>%1. %n Prüfungen sind im letzten Durchgang fehlgeschlagen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Lists of pages (*.opml *.xml *.yaml *.yml *.txt)</source>
+        <translation>Seitenlisten (*.opml *.xml *.yaml *.yml *.txt)</translation>
+    </message>
+    <message>
+        <source>OPML outlines (*.opml *.xml)</source>
+        <translation>OPML-Gliederungen (*.opml *.xml)</translation>
+    </message>
+    <message>
+        <source>urlwatch job lists (*.yaml *.yml)</source>
+        <translation>urlwatch-Joblisten (*.yaml *.yml)</translation>
+    </message>
+    <message>
+        <source>Addresses, one a line (*.txt)</source>
+        <translation>Adressen, eine je Zeile (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>There is no watcher list.</source>
+        <translation>Es gibt keine Wächterliste.</translation>
+    </message>
+    <message>
+        <source>Import Watchers</source>
+        <translation>Wächter importieren</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1.</source>
+        <translation>
+            <numerusform>%n Wächter nach %1 exportiert.</numerusform>
+            <numerusform>%n Wächter nach %1 exportiert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The list was imported.</source>
+        <translation>Die Liste wurde importiert.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be imported.</source>
+        <translation>%1 kann nicht importiert werden.</translation>
+    </message>
+    <message>
+        <source>Export Watchers</source>
+        <translation>Wächter exportieren</translation>
+    </message>
+    <message>
+        <source>The list was exported.</source>
+        <translation>Die Liste wurde exportiert.</translation>
+    </message>
+    <message>
+        <source>The list cannot be exported.</source>
+        <translation>Die Liste kann nicht exportiert werden.</translation>
     </message>
 </context>
 <context>
@@ -1013,6 +1091,14 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>Last Update</source>
         <translation>Zuletzt geändert</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Noch nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Last checked %1: %2</source>
+        <translation>Zuletzt geprüft %1: %2</translation>
     </message>
 </context>
 <context>

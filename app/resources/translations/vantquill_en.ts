@@ -24,6 +24,20 @@
             <numerusform>%n lines were not added: they hold no http or https address</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1. %n check(s) failed in the last cycle.</source>
+        <translation>
+            <numerusform>%1. %n check failed in the last cycle.</numerusform>
+            <numerusform>%1. %n checks failed in the last cycle.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1.</source>
+        <translation>
+            <numerusform>Exported %n watcher to %1.</numerusform>
+            <numerusform>Exported %n watchers to %1.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>

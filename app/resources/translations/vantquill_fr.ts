@@ -229,6 +229,22 @@
         <source>Show the version of Qt</source>
         <translation>Afficher la version de Qt</translation>
     </message>
+    <message>
+        <source>&amp;Import…</source>
+        <translation>&amp;Importer…</translation>
+    </message>
+    <message>
+        <source>Add the pages of another program&apos;s list: OPML, urlwatch jobs or addresses</source>
+        <translation>Ajouter les pages de la liste d’un autre programme : OPML, tâches urlwatch ou adresses</translation>
+    </message>
+    <message>
+        <source>E&amp;xport…</source>
+        <translation>E&amp;xporter…</translation>
+    </message>
+    <message>
+        <source>Save the list for another program: OPML, urlwatch jobs or addresses</source>
+        <translation>Enregistrer la liste pour un autre programme : OPML, tâches urlwatch ou adresses</translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>
@@ -499,6 +515,68 @@
             <numerusform>%n ligne n’a pas été ajoutée&#xa0;: elle ne contient aucune adresse http ou https</numerusform>
             <numerusform>%n lignes n’ont pas été ajoutées&#xa0;: elles ne contiennent aucune adresse http ou https</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %n check(s) failed in the last cycle.</source>
+        <translation>
+            <numerusform>%1. %n vérification a échoué lors du dernier passage.</numerusform>
+            <numerusform>%1. %n vérifications ont échoué lors du dernier passage.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Lists of pages (*.opml *.xml *.yaml *.yml *.txt)</source>
+        <translation>Listes de pages (*.opml *.xml *.yaml *.yml *.txt)</translation>
+    </message>
+    <message>
+        <source>OPML outlines (*.opml *.xml)</source>
+        <translation>Plans OPML (*.opml *.xml)</translation>
+    </message>
+    <message>
+        <source>urlwatch job lists (*.yaml *.yml)</source>
+        <translation>Listes de tâches urlwatch (*.yaml *.yml)</translation>
+    </message>
+    <message>
+        <source>Addresses, one a line (*.txt)</source>
+        <translation>Adresses, une par ligne (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>There is no watcher list.</source>
+        <translation>Il n’y a pas de liste de pages surveillées.</translation>
+    </message>
+    <message>
+        <source>Import Watchers</source>
+        <translation>Importer des pages surveillées</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1.</source>
+        <translation>
+            <numerusform>%n page surveillée exportée vers %1.</numerusform>
+            <numerusform>%n pages surveillées exportées vers %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The list was imported.</source>
+        <translation>La liste a été importée.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be imported.</source>
+        <translation>Impossible d’importer %1.</translation>
+    </message>
+    <message>
+        <source>Export Watchers</source>
+        <translation>Exporter les pages surveillées</translation>
+    </message>
+    <message>
+        <source>The list was exported.</source>
+        <translation>La liste a été exportée.</translation>
+    </message>
+    <message>
+        <source>The list cannot be exported.</source>
+        <translation>Impossible d’exporter la liste.</translation>
     </message>
 </context>
 <context>
@@ -1013,6 +1091,14 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>Last Update</source>
         <translation>Dernière modification</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Pas encore vérifiée</translation>
+    </message>
+    <message>
+        <source>Last checked %1: %2</source>
+        <translation>Dernière vérification %1 : %2</translation>
     </message>
 </context>
 <context>
