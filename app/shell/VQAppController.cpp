@@ -431,10 +431,12 @@ void VQAppController::runCheck(const CheckRequest& request, const platform::Canc
         stopProgressIndicator();
         showStatus(QStringLiteral(" "));
         showStatus(statusTextWithFailures(tr("Idle"), failures));
-        // Every check keeps its time and outcome, changed or not.
-        scheduleSave();
-        if (!changed.isEmpty())
+        // The checks' times and outcomes go out with the next save (at the latest when the
+        // application ends); a cycle without change leaves the list file and the badge alone.
+        if (!changed.isEmpty()) {
+            scheduleSave();
             revealFirstChangedRow(changed);
+        }
         // The desktop hears of what a cycle over the whole list found.
         if (wholeList)
             notifyChangesOfCycle();

@@ -474,8 +474,7 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(badge.size(), 0);
         QCOMPARE(attention.size(), 0);
-        // What changed is only each watcher's last check, which is kept: one save.
-        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 5000);
+        QCOMPARE(saved.size(), 0);
         QCOMPARE(m_server->requestCount(), 2);
     }
 

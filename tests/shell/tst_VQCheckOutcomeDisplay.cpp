@@ -135,9 +135,9 @@ private slots:
     void outcomesAreSaved()
     {
         QVERIFY(f.make({served("/gone", "Gone")}));
-        QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
         QVERIFY(runCheck());
-        QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty(), 10000);
+        // Kept with the list's next save (here: the one at the end of the run).
+        QVERIFY(f.controller->saveNow());
         VQWatchersWorker reader(VQWatchersWorker::Mode::ReadOnly);
         const std::lock_guard guard(reader.lock());
         QCOMPARE(reader.watcherAtIndex(0)->lastCheck().failure.httpStatus, 404);
