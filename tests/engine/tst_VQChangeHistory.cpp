@@ -18,6 +18,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 using Version = VQChangeHistory::Version;
 using vqtest::HttpResponse;
 using vqtest::TestHttpServer;
@@ -232,6 +235,30 @@ private slots:
             dir + VQChangeHistory::identifierForAddress(pageB) + QStringLiteral(".history"),
             dir + VQChangeHistory::identifierForAddress(pageA) + QStringLiteral(".history")));
         QVERIFY(history.versions(pageA).isEmpty());
+    }
+
+    // The checking thread keeps changes while the window reads them: every read sees a whole
+    // file, in order.
+    void readsWhileAnotherThreadKeeps()
+    {
+        VQChangeHistory history(m_dir->filePath(QStringLiteral("History")), {3, 1 << 20, 1 << 22});
+        std::atomic_bool done{false};
+        std::thread writer([&] {
+            for (int i = 1; i <= 60; ++i)
+                history.recordChange(pageA, at(0, QString::number(i - 1)),
+                                     at(1, QString::number(i)));
+            done = true;
+        });
+        int reads = 0;
+        while (!done || reads == 0) {
+            const QStringList texts = textsOf(history.versions(pageA));
+            QVERIFY(texts.size() <= 3);
+            for (qsizetype i = 1; i < texts.size(); ++i)
+                QCOMPARE(texts[i].toInt(), texts[i - 1].toInt() + 1);
+            ++reads;
+        }
+        writer.join();
+        QCOMPARE(textsOf(history.versions(pageA)), QStringList({"58", "59", "60"}));
     }
 
     // A check cycle that finds a change keeps the text before it beside the new one in the
