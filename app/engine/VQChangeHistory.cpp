@@ -7,9 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
 
+#include <cstdio>
 #include <limits>
 #include <mutex>
 
@@ -88,16 +89,22 @@ bool writeStored(const QString& path, const Stored& stored)
         for (qsizetype i = 0; i < stored.texts.size(); ++i)
             out << stored.times[i] << stored.texts[i];
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A temporary file beside the target, renamed over it: readers see the old file or the
+    // new one. Unlike QSaveFile it is not synced to disk: these texts can be lost in a crash
+    // without harm (a damaged file reads as nothing), and a sync per changed page made a
+    // check of many pages several times slower. QTemporaryFile creates it readable by its
+    // owner only: the texts are pages the user reads, nobody else's business.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         return false;
-    // The texts are pages the user reads: nobody else's business.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
-    }
-    return file.commit();
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 qint64 timeOf(const QDateTime& time)
@@ -173,8 +180,12 @@ void VQChangeHistory::recordChange(const QString& url, const std::optional<Versi
         return;
     QFile::setPermissions(m_folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (writeStored(path, stored))
+    const qint64 before = QFileInfo(path).size();
+    if (writeStored(path, stored)) {
+        if (m_folderBytes >= 0)
+            m_folderBytes += stored.encodedSize() - before;
         trimFolder(path);
+    }
 }
 
 QList<VQChangeHistory::Version> VQChangeHistory::versions(const QString& url) const
@@ -209,6 +220,12 @@ void VQChangeHistory::retainOnly(const QStringList& urls)
     for (const QString& name : dir.entryList({QLatin1Char('*') + fileSuffix}, QDir::Files))
         if (!kept.contains(name))
             QFile::remove(dir.filePath(name));
+    // Temporary files a crash left behind; a write in progress is younger than this.
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-600);
+    for (const QFileInfo& file :
+         dir.entryInfoList({QLatin1Char('*') + fileSuffix + QStringLiteral(".*")}, QDir::Files))
+        if (file.lastModified().toUTC() < stale)
+            QFile::remove(file.absoluteFilePath());
 }
 
 // Runs with the lock held. Takes the oldest text of the page changed longest ago until the
@@ -218,21 +235,37 @@ void VQChangeHistory::trimFolder(const QString& keptPath)
     const QDir dir(m_folder);
     const QString kept = QFileInfo(keptPath).fileName();
     for (;;) {
+        if (m_folderBytes >= 0 && m_folderBytes <= m_limits.bytesInTotal)
+            return;
+        // Unsorted: the folder usually fits, and sorting by time asks for every file's time
+        // again and again.
         const QFileInfoList files =
-            dir.entryInfoList({QLatin1Char('*') + fileSuffix}, QDir::Files, QDir::Time);
+            dir.entryInfoList({QLatin1Char('*') + fileSuffix}, QDir::Files, QDir::Unsorted);
         qint64 total = 0;
         for (const QFileInfo& file : files)
             total += file.size();
+        m_folderBytes = total;
         if (total <= m_limits.bytesInTotal || files.isEmpty())
             return;
-        // Newest first: the last one that is not the page just written is the victim.
-        QFileInfo victim = files.last();
-        if (victim.fileName() == kept && files.size() > 1)
-            victim = files[files.size() - 2];
-        const QString path = victim.absoluteFilePath();
+        // Counted afresh after this round.
+        m_folderBytes = -1;
+        // The page changed longest ago, other than the one just written.
+        const QFileInfo* victim = nullptr;
+        QDateTime victimTime;
+        for (const QFileInfo& file : files) {
+            if (file.fileName() == kept && files.size() > 1)
+                continue;
+            const QDateTime time = file.lastModified();
+            if (!victim || time < victimTime ||
+                (time == victimTime && file.fileName() < victim->fileName())) {
+                victim = &file;
+                victimTime = time;
+            }
+        }
+        const QString path = victim->absoluteFilePath();
         std::optional<Stored> stored = readStored(path, m_limits.bytesPerWatcher);
         if (stored && stored->texts.size() > 1) {
-            const QDateTime modified = victim.lastModified();
+            const QDateTime modified = victimTime;
             stored->dropOldest();
             if (writeStored(path, *stored)) {
                 // Keep its place in the order: it did not change, it only lost a text.

@@ -67,4 +67,8 @@ private:
 
     QString m_folder;
     Limits m_limits;
+    // The folder's size as this store last counted it and then kept up with its own writes,
+    // or -1 before the first count; a check cycle writing many pages then lists the folder
+    // once instead of once per page. Guarded by the process-wide lock.
+    qint64 m_folderBytes = -1;
 };
