@@ -55,7 +55,11 @@ private:
     {
         QSignalSpy finished(f.controller.get(), &VQAppController::checkCycleFinished);
         f.controller->checkNowAction();
-        return finished.wait(20000);
+        if (!finished.wait(20000))
+            return false;
+        // The checking thread clears the running flag after its last effect.
+        f.controller->waitForCheckCycleThread();
+        return true;
     }
 
 private slots:
