@@ -176,20 +176,21 @@ void VQAppController::awakeFromNib()
                 &VQAppController::activateWindow);
         connect(m_service, &VQApplicationService::checkNowRequested, this,
                 [this] { checkNowAction(m_service); });
-        connect(
-            m_service, &VQApplicationService::checkAndReportRequested, this,
-            [this](const QDBusMessage& call) {
-                QPointer<VQAppController> self(this);
-                checkNowAndReport([self, call](const QList<VQWatcherPtr>& changed, bool completed) {
-                    QString lines;
-                    if (VQWatchersWorker* worker = self ? self->watchersWorker() : nullptr) {
-                        const std::lock_guard guard(worker->lock());
-                        for (const VQWatcherPtr& watcher : changed)
-                            lines += VQCheckReport::changedLine(watcher->title(), watcher->url());
-                    }
-                    VQApplicationService::answerCheck(call, lines, completed);
+        connect(m_service, &VQApplicationService::checkAndReportRequested, this,
+                [this](const QDBusMessage& call) {
+                    QPointer<VQAppController> self(this);
+                    checkNowAndReport([self, call](const CheckResult& result) {
+                        QString lines;
+                        if (VQWatchersWorker* worker = self ? self->watchersWorker() : nullptr) {
+                            const std::lock_guard guard(worker->lock());
+                            for (const VQWatcherPtr& watcher : result.changed)
+                                lines +=
+                                    VQCheckReport::changedLine(watcher->title(), watcher->url());
+                        }
+                        VQApplicationService::answerCheck(call, lines, result.failures,
+                                                          result.completed);
+                    });
                 });
-            });
     }
     setupCommands();
 
@@ -252,7 +253,7 @@ void VQAppController::applicationWillTerminate()
         m_checkThread.join();
     for (CheckRequest& request : dropped)
         for (const CheckReport& report : request.reports)
-            report({}, false);
+            report(CheckResult{});
     if (m_saveTimer)
         m_saveTimer->stop();
     if (m_mergeTimer)
@@ -324,7 +325,7 @@ void VQAppController::queueCheck(CheckRequest request)
         }
     }
     for (const CheckReport& report : refused)
-        report({}, false);
+        report(CheckResult{});
 }
 
 void VQAppController::stopCheckingAction(QObject*)
@@ -337,7 +338,7 @@ void VQAppController::stopCheckingAction(QObject*)
     cancelRunningCheck();
     for (CheckRequest& request : dropped)
         for (const CheckReport& report : request.reports)
-            report({}, false);
+            report(CheckResult{});
 }
 
 void VQAppController::cancelRunningCheck()
@@ -408,8 +409,13 @@ void VQAppController::runCheck(const CheckRequest& request, const platform::Canc
     };
     // Counted on the checking thread only, then handed over with the cycle's last effect.
     int failures = 0;
-    callbacks.didFail = [&failures](const VQWatcherPtr&, const QString&, const QString&,
-                                    const VQCheckOutcome&) { ++failures; };
+    QString failureLines;
+    callbacks.didFail = [&failures, &failureLines](const VQWatcherPtr&, const QString& title,
+                                                   const QString& url,
+                                                   const VQCheckOutcome& outcome) {
+        ++failures;
+        failureLines += VQCheckReport::failedLine(title, url, outcome.reasonText());
+    };
     if (request.wholeList)
         VQCheckCycle::run(*m_watchersWorker, callbacks, cancel);
     else
@@ -423,7 +429,7 @@ void VQAppController::runCheck(const CheckRequest& request, const platform::Canc
         m_wholeListRunning = false;
     }
     const bool completed = !cancel->load();
-    postToUi([this, changed, completed, failures, wholeList = request.wholeList,
+    postToUi([this, changed, completed, failures, failureLines, wholeList = request.wholeList,
               reports = std::move(reports)] {
         // A check of a few watchers says how those went, until the next one.
         m_failuresInLastCycle = failures;
@@ -443,7 +449,7 @@ void VQAppController::runCheck(const CheckRequest& request, const platform::Canc
         Q_EMIT currentlyCheckingChanged(false);
         Q_EMIT checkCycleFinished(int(changed.size()));
         for (const CheckReport& report : reports)
-            report(changed, completed);
+            report(CheckResult{changed, failureLines, completed});
     });
 }
 

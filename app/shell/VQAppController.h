@@ -100,10 +100,18 @@ public:
     // Checks every watcher on the checking thread, unless a cycle over the whole list runs or
     // waits already (testing and queueing are one atomic step).
     void checkNowAction(QObject* sender = nullptr);
-    // What a check found, on the UI thread: the watchers found changed, in check order, and
-    // whether the check ran to its end (false when stopped, or when the application quit
-    // first).
-    using CheckReport = std::function<void(const QList<VQWatcherPtr>& changed, bool completed)>;
+    // What a check found, handed to a CheckReport on the UI thread.
+    struct CheckResult
+    {
+        // The watchers found changed, in check order.
+        QList<VQWatcherPtr> changed;
+        // The failed checks, one line each as `vantquill --check` prints them on standard error.
+        QString failures;
+        // Whether the check ran to its end (false when stopped, or when the application quit
+        // first).
+        bool completed = false;
+    };
+    using CheckReport = std::function<void(const CheckResult& result)>;
     // Check Now, reporting when that cycle ends; a cycle over the whole list that runs already
     // is the one reported.
     void checkNowAndReport(CheckReport report);

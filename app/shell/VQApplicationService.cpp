@@ -103,11 +103,11 @@ QString VQApplicationService::CheckNowAndReport(const QDBusMessage& message)
 }
 
 void VQApplicationService::answerCheck(const QDBusMessage& call, const QString& lines,
-                                       bool completed)
+                                       const QString& failures, bool completed)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (completed)
-        bus.send(call.createReply(lines));
+        bus.send(call.createReply(QVariantList{lines, failures}));
     else
         bus.send(call.createErrorReply(QDBusError::Failed,
                                        QStringLiteral("the check was stopped before its end")));

@@ -57,13 +57,15 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Activate();
     Q_SCRIPTABLE void CheckNow();
     Q_SCRIPTABLE void AddURLs(const QString& text);
-    // Checks every watcher and answers when that check ends: one line per changed watcher,
-    // as `vantquill --check` prints them. A check that is stopped or cut short by quitting
-    // answers an error.
+    // Checks every watcher and answers when that check ends with two strings: one line per
+    // changed watcher, as `vantquill --check` prints them on standard output, and one per
+    // failed check, as it prints them on standard error. A check that is stopped or cut short
+    // by quitting answers an error.
     Q_SCRIPTABLE QString CheckNowAndReport(const QDBusMessage& message);
 
     // The answer to a CheckNowAndReport call.
-    static void answerCheck(const QDBusMessage& call, const QString& lines, bool completed);
+    static void answerCheck(const QDBusMessage& call, const QString& lines, const QString& failures,
+                            bool completed);
 
 Q_SIGNALS:
     // Show and raise the main window.

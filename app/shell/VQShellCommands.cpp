@@ -97,7 +97,10 @@ int runCheckCommand()
         const QByteArray lines = answer.value(0).toString().toUtf8();
         std::fwrite(lines.constData(), 1, size_t(lines.size()), stdout);
         std::fflush(stdout);
-        return 0;
+        const QByteArray failures = answer.value(1).toString().toUtf8();
+        std::fwrite(failures.constData(), 1, size_t(failures.size()), stderr);
+        std::fflush(stderr);
+        return failures.isEmpty() ? 0 : CheckFailedExitStatus;
     }
 
     VQPreferences::checkVersionAndPref();

@@ -186,6 +186,20 @@ private slots:
                  QStringLiteral("E2E News\t%1\n").arg(m_server.url("/news")));
         QCOMPARE(m_server.requestCount(), 2);
 
+        // A failed check comes back as --check reports it alone: on standard error, with the
+        // exit status of a failed check.
+        m_server.setRoute("/news", HttpResponse::error(404));
+        QProcess failing;
+        failing.setProcessEnvironment(m_environment);
+        failing.start(QStringLiteral(VQ_EXECUTABLE_PATH), {QStringLiteral("--check")});
+        QVERIFY(failing.waitForFinished(20000));
+        QCOMPARE(failing.exitCode(), 3);
+        QCOMPARE(failing.readAllStandardOutput(), QByteArray());
+        const QString failure = QString::fromUtf8(failing.readAllStandardError());
+        QVERIFY2(failure.startsWith(QStringLiteral("E2E News\t%1\t").arg(m_server.url("/news"))),
+                 qPrintable(failure));
+        QVERIFY(failure.endsWith(QLatin1Char('\n')));
+
         // Close the window through its Close Window command.
         QProcess xdotool;
         xdotool.setProcessEnvironment(m_environment);
