@@ -483,7 +483,7 @@
     </message>
     <message>
         <source>Watches web pages and tells you which of them have changed.</source>
-        <translation>Beobachtet Webseiten und zeigt an, welche sich geändert haben.</translation>
+        <translation>Überwacht Webseiten und zeigt an, welche sich geändert haben.</translation>
     </message>
     <message>
         <source>Licence: %1</source>

@@ -235,7 +235,7 @@
     </message>
     <message>
         <source>Add the pages of another program&apos;s list: OPML, urlwatch jobs or addresses</source>
-        <translation>Ajouter les pages de la liste d’un autre programme : OPML, tâches urlwatch ou adresses</translation>
+        <translation>Ajouter les pages de la liste d’un autre programme&#xa0;: OPML, tâches urlwatch ou adresses</translation>
     </message>
     <message>
         <source>E&amp;xport…</source>
@@ -243,7 +243,7 @@
     </message>
     <message>
         <source>Save the list for another program: OPML, urlwatch jobs or addresses</source>
-        <translation>Enregistrer la liste pour un autre programme : OPML, tâches urlwatch ou adresses</translation>
+        <translation>Enregistrer la liste pour un autre programme&#xa0;: OPML, tâches urlwatch ou adresses</translation>
     </message>
 </context>
 <context>
@@ -620,7 +620,7 @@
     </message>
     <message>
         <source>name not found: %1</source>
-        <translation>nom introuvable : %1</translation>
+        <translation>nom introuvable&#xa0;: %1</translation>
     </message>
     <message>
         <source>connection refused</source>
@@ -632,7 +632,7 @@
     </message>
     <message>
         <source>could not connect: %1</source>
-        <translation>connexion impossible : %1</translation>
+        <translation>connexion impossible&#xa0;: %1</translation>
     </message>
     <message>
         <source>timed out</source>
@@ -644,7 +644,7 @@
     </message>
     <message>
         <source>TLS failure: %1</source>
-        <translation>échec TLS : %1</translation>
+        <translation>échec TLS&#xa0;: %1</translation>
     </message>
     <message>
         <source>HTTP status %1</source>
@@ -672,7 +672,7 @@
     </message>
     <message>
         <source>file cannot be read: %1</source>
-        <translation>fichier illisible : %1</translation>
+        <translation>fichier illisible&#xa0;: %1</translation>
     </message>
     <message>
         <source>cancelled</source>
@@ -684,11 +684,11 @@
     </message>
     <message>
         <source>transfer failed: %1</source>
-        <translation>échec du transfert : %1</translation>
+        <translation>échec du transfert&#xa0;: %1</translation>
     </message>
     <message>
         <source>feed failed (%1): %2</source>
-        <translation>échec du flux (%1) : %2</translation>
+        <translation>échec du flux (%1)&#xa0;: %2</translation>
     </message>
     <message>
         <source>Unchanged</source>
@@ -704,7 +704,7 @@
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation>Échec : %1</translation>
+        <translation>Échec&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -769,7 +769,7 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
     <message>
         <source>With --list: add when each watcher was last checked and how that ended (unchanged, changed, first content, or failed and why).</source>
-        <translation>Avec --list : ajouter quand chaque page surveillée a été vérifiée pour la dernière fois et comment cela s’est terminé (inchangée, modifiée, premier contenu, ou échec et pourquoi).</translation>
+        <translation>Avec --list&#xa0;: ajouter quand chaque page surveillée a été vérifiée pour la dernière fois et comment cela s’est terminé (inchangée, modifiée, premier contenu, ou échec et pourquoi).</translation>
     </message>
     <message>
         <source>Append the pages of FILE (OPML, urlwatch jobs or one address a line) to the list, skipping addresses it already holds.</source>
@@ -781,7 +781,7 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
     <message>
         <source>With --export (required) or --import (guessed when not given): opml, urlwatch or text.</source>
-        <translation>Avec --export (obligatoire) ou --import (deviné s’il manque) : opml, urlwatch ou text.</translation>
+        <translation>Avec --export (obligatoire) ou --import (deviné s’il manque)&#xa0;: opml, urlwatch ou text.</translation>
     </message>
     <message>
         <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection, --import, --export (see --help)</source>
@@ -851,7 +851,7 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
     <message>
         <source>cannot import %1: %2</source>
-        <translation>impossible d’importer %1 : %2</translation>
+        <translation>impossible d’importer %1&#xa0;: %2</translation>
     </message>
     <message numerus="yes">
         <source>Exported %n watcher(s) to %1</source>
@@ -862,11 +862,11 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
     <message>
         <source>cannot fetch the feed %1 that the page links to: %2</source>
-        <translation>impossible de charger le flux %1 indiqué par la page : %2</translation>
+        <translation>impossible de charger le flux %1 indiqué par la page&#xa0;: %2</translation>
     </message>
     <message>
         <source>cannot fetch %1: %2</source>
-        <translation>impossible de charger %1 : %2</translation>
+        <translation>impossible de charger %1&#xa0;: %2</translation>
     </message>
     <message numerus="yes">
         <source>%n lines not added: no http or https address with a host</source>
@@ -880,42 +880,42 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <name>VQListExport</name>
     <message>
         <source>cannot write %1: %2</source>
-        <translation>impossible d’écrire %1 : %2</translation>
+        <translation>impossible d’écrire %1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
     <name>VQListImport</name>
     <message>
         <source>not an OPML file: its outermost element is &lt;%1&gt;, not &lt;opml&gt;</source>
-        <translation>pas un fichier OPML : son élément le plus extérieur est &lt;%1&gt;, pas &lt;opml&gt;</translation>
+        <translation>pas un fichier OPML&#xa0;: son élément le plus extérieur est &lt;%1&gt;, pas &lt;opml&gt;</translation>
     </message>
     <message>
         <source>not an OPML file: %1 (line %2, column %3)</source>
-        <translation>pas un fichier OPML : %1 (ligne %2, colonne %3)</translation>
+        <translation>pas un fichier OPML&#xa0;: %1 (ligne %2, colonne %3)</translation>
     </message>
     <message>
         <source>not an OPML file: it holds no element</source>
-        <translation>pas un fichier OPML : il ne contient aucun élément</translation>
+        <translation>pas un fichier OPML&#xa0;: il ne contient aucun élément</translation>
     </message>
     <message>
         <source>not a urlwatch job list: %1 (line %2)</source>
-        <translation>pas une liste de tâches urlwatch : %1 (ligne %2)</translation>
+        <translation>pas une liste de tâches urlwatch&#xa0;: %1 (ligne %2)</translation>
     </message>
     <message>
         <source>not a urlwatch job list: job %1 is not a set of keys</source>
-        <translation>pas une liste de tâches urlwatch : la tâche %1 n’est pas un ensemble de clés</translation>
+        <translation>pas une liste de tâches urlwatch&#xa0;: la tâche %1 n’est pas un ensemble de clés</translation>
     </message>
     <message>
         <source>not a urlwatch job list: job %1 has no url</source>
-        <translation>pas une liste de tâches urlwatch : la tâche %1 n’a pas d’url</translation>
+        <translation>pas une liste de tâches urlwatch&#xa0;: la tâche %1 n’a pas d’url</translation>
     </message>
     <message>
         <source>not a list of addresses: the file holds binary data</source>
-        <translation>pas une liste d’adresses : le fichier contient des données binaires</translation>
+        <translation>pas une liste d’adresses&#xa0;: le fichier contient des données binaires</translation>
     </message>
     <message>
         <source>not a list of addresses: the file is not UTF-8 text</source>
-        <translation>pas une liste d’adresses : le fichier n’est pas du texte UTF-8</translation>
+        <translation>pas une liste d’adresses&#xa0;: le fichier n’est pas du texte UTF-8</translation>
     </message>
     <message>
         <source>the file is larger than %1 bytes</source>
@@ -931,7 +931,7 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
     <message>
         <source>cannot read %1: %2</source>
-        <translation>impossible de lire %1 : %2</translation>
+        <translation>impossible de lire %1&#xa0;: %2</translation>
     </message>
     <message numerus="yes">
         <source>Added %n watcher(s)</source>
@@ -998,7 +998,7 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
     <message>
         <source>Vantquill is running: import with File &gt; Import… in its window, or quit it and import again</source>
-        <translation>Vantquill est en cours d’exécution : importez avec Fichier &gt; Importer… dans sa fenêtre, ou quittez-le et importez à nouveau</translation>
+        <translation>Vantquill est en cours d’exécution&#xa0;: importez avec Fichier &gt; Importer… dans sa fenêtre, ou quittez-le et importez à nouveau</translation>
     </message>
 </context>
 <context>
@@ -1013,7 +1013,7 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
     <message>
         <source>Change:</source>
-        <translation>Modification :</translation>
+        <translation>Modification&#xa0;:</translation>
     </message>
     <message>
         <source>Changes of %1</source>
@@ -1029,7 +1029,7 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
     <message>
         <source>Older text: %1    Newer text: %2</source>
-        <translation>Texte ancien : %1    Texte récent : %2</translation>
+        <translation>Texte ancien&#xa0;: %1    Texte récent&#xa0;: %2</translation>
     </message>
 </context>
 <context>
@@ -1098,18 +1098,18 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
     <message>
         <source>Last checked %1: %2</source>
-        <translation>Dernière vérification %1 : %2</translation>
+        <translation>Dernière vérification %1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
     <name>VQWatchersWorker</name>
     <message>
         <source>more than %1 addresses at once; nothing was added</source>
-        <translation>plus de %1 adresses à la fois ; rien n’a été ajouté</translation>
+        <translation>plus de %1 adresses à la fois&#x202f;; rien n’a été ajouté</translation>
     </message>
     <message>
         <source>the list would hold more than %1 watchers; nothing was added</source>
-        <translation>la liste compterait plus de %1 pages surveillées ; rien n’a été ajouté</translation>
+        <translation>la liste compterait plus de %1 pages surveillées&#x202f;; rien n’a été ajouté</translation>
     </message>
 </context>
 </TS>
