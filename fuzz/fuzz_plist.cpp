@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the property-list reader, as they are and behind the binary
-// header. Whatever it reads must write in the binary form and read back equal.
+// header. Whatever it reads must write in the binary form and read back equal, and its XML
+// form must read the same through both XML readers.
 #include "platform/PropertyList.h"
 
 #include <cstdint>
@@ -34,7 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             platform::serializePropertyList(tree, platform::PropertyListFormat::Xml, &xmlError);
         if (xml.isEmpty() && xmlError.isEmpty())
             std::abort();
-        if (!xml.isEmpty() && !platform::parsePropertyList(xml).isValid())
+        if (xml.isEmpty())
+            continue;
+        // The direct scanner reads what the writer wrote; with a comment in front the full XML
+        // reader reads it instead. Both feed one tree builder and must give the same tree.
+        const QVariant direct = platform::parsePropertyList(xml);
+        QByteArray commented = xml;
+        commented.insert(commented.indexOf("<plist"), "<!-- full reader -->");
+        const QVariant full = platform::parsePropertyList(commented);
+        if (!direct.isValid() || !full.isValid() ||
+            platform::serializePropertyList(direct, platform::PropertyListFormat::Binary) !=
+                platform::serializePropertyList(full, platform::PropertyListFormat::Binary))
             std::abort();
     }
     return 0;
