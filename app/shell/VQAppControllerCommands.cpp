@@ -41,9 +41,6 @@ constexpr int TagShowChanges = 6011;
 // Open Updated Pages asks first when it would open more pages than this.
 constexpr int mostPagesOpenedUnasked = 10;
 
-// The licence the About box names.
-const char* const licence = "GPL-3.0-or-later";
-
 } // namespace
 
 std::optional<QUrl> VQAppController::browserURLForAddress(const QString& address)
@@ -456,7 +453,9 @@ void VQAppController::aboutAction(QObject*)
     box.setText(tr("Vantquill %1").arg(QString::fromLatin1(VQApplicationIdentity::version)));
     box.setInformativeText(
         tr("Watches web pages and tells you which of them have changed.") + QStringLiteral("\n\n") +
-        tr("Licence: %1").arg(QString::fromLatin1(licence)) + QStringLiteral("\n") +
+        tr("Licence: %1")
+            .arg(tr("none published yet; all rights reserved (see the copyright file)")) +
+        QStringLiteral("\n") +
         tr("KXFramework %1").arg(QString::fromLatin1(VQ_KXFRAMEWORK_VERSION)));
     box.exec();
 }

@@ -286,7 +286,8 @@ private slots:
         menuItem("aboutAction")->trigger();
         QVERIFY(text.startsWith(QStringLiteral("About Vantquill\nVantquill " VQ_VERSION_STRING)));
         QVERIFY(text.contains(QStringLiteral("which of them have changed")));
-        QVERIFY(text.contains(QStringLiteral("Licence: GPL-3.0-or-later")));
+        // As the packaging's copyright file says: no licence has been published.
+        QVERIFY(text.contains(QStringLiteral("Licence: none published yet; all rights reserved")));
         QVERIFY(text.contains(QStringLiteral("KXFramework " VQ_VERSION_STRING)));
         QVERIFY(menuItem("aboutQtAction"));
     }

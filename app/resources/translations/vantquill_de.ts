@@ -578,6 +578,10 @@
         <source>The list cannot be exported.</source>
         <translation>Die Liste kann nicht exportiert werden.</translation>
     </message>
+    <message>
+        <source>none published yet; all rights reserved (see the copyright file)</source>
+        <translation>noch keine veröffentlicht; alle Rechte vorbehalten (siehe die Copyright-Datei)</translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>

@@ -578,6 +578,10 @@
         <source>The list cannot be exported.</source>
         <translation>Impossible d’exporter la liste.</translation>
     </message>
+    <message>
+        <source>none published yet; all rights reserved (see the copyright file)</source>
+        <translation>aucune publiée pour l’instant&#x202f;; tous droits réservés (voir le fichier copyright)</translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>
