@@ -387,8 +387,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
         // The cycle walks by index, so the watcher the addition pushed down is met once more;
         // the new watcher's own check comes after the cycle's end.
-        QCOMPARE(m_server->requestedTargets(),
-                 (QList<QByteArray>{"/c1", "/c1", "/c2", "/added"}));
+        QCOMPARE(m_server->requestedTargets(), (QList<QByteArray>{"/c1", "/c1", "/c2", "/added"}));
         QVERIFY(!overlapped);
         // The added watcher was named after its page at its first check.
         VQWatchersWorker* worker = m_controller->watchersWorker();
@@ -643,11 +642,19 @@ private slots:
         m_controller->scheduleSave();
         QTRY_VERIFY(saved.size() > before);
         QVERIFY(saved.last().first().toBool());
-        VQWatchersWorker reread(VQWatchersWorker::Mode::ReadOnly);
-        const std::lock_guard guard(reread.lock());
-        QCOMPARE(reread.watchersCount(), 6);
-        for (int i = 0; i < 6; ++i)
-            QCOMPARE(reread.watcherAtIndex(i)->status(), VQWatcher::StatusUpdated);
+        // A save that was already being written when the cycle ended reports first and may
+        // hold the list of its own start; the one after it holds every change.
+        const auto fileHoldsEveryChange = [] {
+            VQWatchersWorker reread(VQWatchersWorker::Mode::ReadOnly);
+            const std::lock_guard guard(reread.lock());
+            if (reread.watchersCount() != 6)
+                return false;
+            for (int i = 0; i < 6; ++i)
+                if (reread.watcherAtIndex(i)->status() != VQWatcher::StatusUpdated)
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fileHoldsEveryChange(), 5000);
     }
 
 private:
