@@ -726,11 +726,11 @@ char16_t PageScanner::unitAt(qsizetype at) const
     return at < h ? m_head.m_text[at].unicode() : m_base.m_text[at - h + m_tailFrom].unicode();
 }
 
-qsizetype PageScanner::skipFrom(qsizetype at)
+qsizetype PageScanner::skipAfterCut(qsizetype at)
 {
+    const qsizetype n = size();
     if (!m_cut) {
         const char16_t* s = units(m_base.m_text);
-        const qsizetype n = m_base.size();
         while (at < n && isSkipped(s[at]))
             ++at;
         return at;
@@ -741,7 +741,6 @@ qsizetype PageScanner::skipFrom(qsizetype at)
             at = blank.to;
             break;
         }
-    const qsizetype n = size();
     while (at < n && isSkipped(unitAt(at)))
         ++at;
     // Runs worth remembering: after a cut, scanning may come back over them.
@@ -753,9 +752,22 @@ qsizetype PageScanner::skipFrom(qsizetype at)
     return at;
 }
 
-bool PageScanner::atEnd()
+qsizetype PageScanner::nextDigitAfterCut(qsizetype at) const
 {
-    return skipFrom(m_position) >= size();
+    const qsizetype n = size();
+    if (!m_cut)
+        return nextDigit(units(m_base.m_text), n, at);
+    while (at < n && !isDecimalDigit(unitAt(at)))
+        ++at;
+    return at;
+}
+
+qsizetype PageScanner::digitsEndAfterCut(qsizetype at) const
+{
+    const qsizetype n = size();
+    while (at < n && isDecimalDigit(unitAt(at)))
+        ++at;
+    return at;
 }
 
 Range PageScanner::findInSegments(const QString& marker, qsizetype from, bool anchored) const
@@ -876,41 +888,6 @@ bool PageScanner::scanString(const QString& marker)
     if (!r.found() || r.length == 0)
         return false;
     m_position = r.end();
-    return true;
-}
-
-std::optional<Range> PageScanner::scanUpToDecimalDigit()
-{
-    const qsizetype n = size();
-    const qsizetype s = skipFrom(m_position);
-    qsizetype p = s;
-    if (!m_cut) {
-        p = nextDigit(units(m_base.m_text), n, s);
-    } else {
-        while (p < n && !isDecimalDigit(unitAt(p)))
-            ++p;
-    }
-    if (p == s)
-        return std::nullopt;
-    m_position = p;
-    return Range{s, p - s};
-}
-
-bool PageScanner::scanDecimalDigits()
-{
-    const qsizetype n = size();
-    const qsizetype s = skipFrom(m_position);
-    qsizetype p = s;
-    if (!m_cut) {
-        const char16_t* text = units(m_base.m_text);
-        while (p < n && isDecimalDigit(text[p]))
-            ++p;
-    }
-    while (p < n && isDecimalDigit(unitAt(p)))
-        ++p;
-    if (p == s)
-        return false;
-    m_position = p;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,7 +105,7 @@ public:
     qsizetype position() const { return m_position; }
     void setPosition(qsizetype position) { m_position = position; }
     qsizetype size() const;
-    bool atEnd();
+    bool atEnd() { return skipFrom(m_position) >= size(); }
 
     // Takes the units up to the next marker, or to the end: the range taken, or absent when
     // it would be empty.
@@ -112,9 +113,25 @@ public:
     // Steps over the marker when it stands at the (skipped) position.
     bool scanString(const QString& marker);
     // Takes the units up to the next decimal digit (Unicode Nd, per unit), or to the end.
-    std::optional<Range> scanUpToDecimalDigit();
+    std::optional<Range> scanUpToDecimalDigit()
+    {
+        const qsizetype s = skipFrom(m_position);
+        const qsizetype p = nextDigitFrom(s);
+        if (p == s)
+            return std::nullopt;
+        m_position = p;
+        return Range{s, p - s};
+    }
     // Steps over a run of decimal digits.
-    bool scanDecimalDigits();
+    bool scanDecimalDigits()
+    {
+        const qsizetype s = skipFrom(m_position);
+        const qsizetype p = digitsEndFrom(s);
+        if (p == s)
+            return false;
+        m_position = p;
+        return true;
+    }
 
     // Whether the units of range, taken as a text of their own, hold marker ignoring case.
     bool holds(Range range, const QString& marker);
@@ -139,8 +156,48 @@ private:
         qsizetype to;
     };
 
+    // The steps run often on short stretches: ASCII is looked at here, the rest out of line.
+    static bool isAsciiBlank(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0d); }
+    static bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+    const char16_t* baseUnits() const
+    {
+        return reinterpret_cast<const char16_t*>(m_base.m_text.constData());
+    }
+    qsizetype skipFrom(qsizetype at)
+    {
+        if (m_cut)
+            return skipAfterCut(at);
+        const char16_t* s = baseUnits();
+        const qsizetype n = m_base.size();
+        while (at < n && s[at] < 0x80 && isAsciiBlank(s[at]))
+            ++at;
+        return at < n && s[at] >= 0x80 ? skipAfterCut(at) : at;
+    }
+    qsizetype nextDigitFrom(qsizetype at) const
+    {
+        if (m_cut)
+            return nextDigitAfterCut(at);
+        const char16_t* s = baseUnits();
+        const qsizetype n = m_base.size();
+        for (const qsizetype end = std::min(n, at + 16); at < end; ++at)
+            if (s[at] >= 0x80 || isAsciiDigit(s[at]))
+                break;
+        return at < n && !isAsciiDigit(s[at]) ? nextDigitAfterCut(at) : at;
+    }
+    qsizetype digitsEndFrom(qsizetype at) const
+    {
+        if (m_cut)
+            return digitsEndAfterCut(at);
+        const char16_t* s = baseUnits();
+        const qsizetype n = m_base.size();
+        while (at < n && isAsciiDigit(s[at]))
+            ++at;
+        return at < n && s[at] >= 0x80 ? digitsEndAfterCut(at) : at;
+    }
+    qsizetype skipAfterCut(qsizetype at);
+    qsizetype nextDigitAfterCut(qsizetype at) const;
+    qsizetype digitsEndAfterCut(qsizetype at) const;
     char16_t unitAt(qsizetype at) const;
-    qsizetype skipFrom(qsizetype at);
     Range find(const QString& marker, qsizetype from, bool anchored);
     Range findInSegments(const QString& marker, qsizetype from, bool anchored) const;
     void forgetFrom(qsizetype at);
