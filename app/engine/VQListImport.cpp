@@ -1,5 +1,7 @@
 #include "engine/VQListImport.h"
 
+#include "engine/VQListLimits.h"
+
 #include "engine/VQWatchersWorker.h"
 
 #include <QFile>
@@ -219,14 +221,36 @@ VQListImport::Appended VQListImport::appendTo(VQWatchersWorker& worker,
     for (qint32 i = 0; i < worker.watchersCount(); ++i)
         if (const VQWatcherPtr watcher = worker.watcherAtIndex(i))
             listed.insert(watcher->url());
+    QList<const VQListEntry*> fresh;
     for (const VQListEntry& entry : entries) {
         if (listed.contains(entry.url)) {
             ++appended.alreadyListed;
             continue;
         }
-        auto watcher = std::make_shared<VQWatcher>(entry.url, entry.title);
-        worker.insertWatcher(watcher, worker.watchersCount());
         listed.insert(entry.url);
+        fresh.append(&entry);
+    }
+    // The same caps as every other way in: a list that was saved must load again.
+    const VQListLimits& limits = VQListLimits::current();
+    if (fresh.size() > limits.maxWatchersPerRequest) {
+        appended.refusal =
+            QCoreApplication::translate("VQWatchersWorker",
+                                        "more than %1 addresses at once; nothing was added")
+                .arg(limits.maxWatchersPerRequest);
+        appended.alreadyListed = 0;
+        return appended;
+    }
+    if (worker.watchersCount() + fresh.size() > limits.maxWatchersPerList) {
+        appended.refusal =
+            QCoreApplication::translate(
+                "VQWatchersWorker", "the list would hold more than %1 watchers; nothing was added")
+                .arg(limits.maxWatchersPerList);
+        appended.alreadyListed = 0;
+        return appended;
+    }
+    for (const VQListEntry* entry : fresh) {
+        auto watcher = std::make_shared<VQWatcher>(entry->url, entry->title);
+        worker.insertWatcher(watcher, worker.watchersCount());
         appended.watchers.append(std::move(watcher));
         ++appended.added;
     }

@@ -35,6 +35,7 @@ public:
         int alreadyListed = 0;
         QList<VQWatcherPtr> watchers; // the new ones, in the list's order ...
         qint32 firstRow = 0;          // ... from this row on
+        QString refusal;              // set when the list's caps refuse the whole import
     };
 
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
@@ -50,7 +51,9 @@ public:
     static Parsed parseFile(const QString& path, std::optional<VQListFormat> format = {});
 
     // Appends a watcher for each entry, in order, skipping addresses the list already holds
-    // (an address twice in the file is added once). The caller holds worker.lock().
+    // (an address twice in the file is added once). An import that would add more watchers
+    // than one request may, or take the list beyond its size, adds nothing and says why in
+    // refusal. The caller holds worker.lock().
     static Appended appendTo(VQWatchersWorker& worker, const QList<VQListEntry>& entries);
 
     // One line saying what the import did: "Added 3 watchers, skipped 1 already in the list."

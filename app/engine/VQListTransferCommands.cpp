@@ -22,6 +22,9 @@ int runImportCommand(const QString& path, std::optional<VQListFormat> format)
         const std::lock_guard guard(worker.lock());
         appended = VQListImport::appendTo(worker, parsed.entries);
     }
+    if (!appended.refusal.isEmpty())
+        return fail(QCoreApplication::translate("VQHeadlessCommands", "cannot import %1: %2")
+                        .arg(path, appended.refusal));
     if (appended.added > 0 && !worker.save())
         return fail(QCoreApplication::translate("VQHeadlessCommands",
                                                 "the watcher list could not be saved"));

@@ -75,6 +75,8 @@ VQAppController::ListTransfer VQAppController::importList(const QString& path,
         const std::lock_guard guard(worker->lock());
         appended = VQListImport::appendTo(*worker, parsed.entries);
     }
+    if (!appended.refusal.isEmpty())
+        return {false, appended.refusal};
     VQWatcherListCommand::Placed placed;
     for (qsizetype i = 0; i < appended.watchers.size(); ++i)
         placed.append({appended.firstRow + qint32(i), appended.watchers.at(i)});

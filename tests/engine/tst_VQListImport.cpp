@@ -1,5 +1,6 @@
 #include "engine/VQListExport.h"
 #include "engine/VQListImport.h"
+#include "engine/VQListLimits.h"
 #include "engine/VQWatchersWorker.h"
 
 #include "ListFileFixtures.h"
@@ -220,6 +221,53 @@ private slots:
         QCOMPARE(VQListImport::summary(parsed, appended),
                  QStringLiteral("Added 2 watcher(s), skipped 2 already in the list, skipped 1 "
                                 "urlwatch job(s) of other kinds (commands, browser jobs)."));
+    }
+
+    void importsBeyondTheCapsAddNothing_data()
+    {
+        QTest::addColumn<int>("already");
+        QTest::addColumn<int>("imported");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QString>("refusal");
+        // Caps of 5 per request and 8 per list.
+        QTest::newRow("within both caps") << 2 << 5 << 5 << QString();
+        QTest::newRow("more than one request may add")
+            << 0 << 6 << 0 << QStringLiteral("more than 5 addresses at once; nothing was added");
+        QTest::newRow("the list would grow beyond its cap")
+            << 4 << 5 << 0
+            << QStringLiteral("the list would hold more than 8 watchers; nothing was added");
+        QTest::newRow("exactly full") << 3 << 5 << 5 << QString();
+    }
+
+    void importsBeyondTheCapsAddNothing()
+    {
+        QFETCH(int, already);
+        QFETCH(int, imported);
+        QFETCH(int, added);
+        QFETCH(QString, refusal);
+        VQListLimits limits;
+        limits.maxWatchersPerRequest = 5;
+        limits.maxWatchersPerList = 8;
+        VQListLimits::overrideForTesting(limits);
+        QStringList listed;
+        for (int i = 0; i < already; ++i)
+            listed << QStringLiteral("http://listed%1.example/").arg(i);
+        auto worker = workerWith(listed);
+        QList<VQListEntry> entries;
+        for (int i = 0; i < imported; ++i)
+            entries << VQListEntry{QString(), QStringLiteral("http://new%1.example/").arg(i)};
+        // Addresses already in the list do not count against the caps.
+        if (already > 0)
+            entries << VQListEntry{QString(), listed.first()};
+        VQListImport::Appended appended;
+        {
+            const std::lock_guard guard(worker->lock());
+            appended = VQListImport::appendTo(*worker, entries);
+        }
+        VQListLimits::overrideForTesting({});
+        QCOMPARE(appended.added, added);
+        QCOMPARE(appended.refusal, refusal);
+        QCOMPARE(urlsOf(*worker).size(), already + added);
     }
 
     void exportsReadBackTheSame_data()
