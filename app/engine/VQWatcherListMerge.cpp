@@ -86,6 +86,19 @@ QVariantMap classRecord(const QStringList& classes)
     return {{QStringLiteral("$classname"), classes.first()}, {QStringLiteral("$classes"), chain}};
 }
 
+// Every field the record codes, absent and empty strings apart: watchers identical here code
+// identically, so the coded comparison is needed only where something differs.
+bool identical(const VQWatcher& a, const VQWatcher& b)
+{
+    auto same = [](const QString& x, const QString& y) {
+        return x.isNull() == y.isNull() && x == y;
+    };
+    return a.identifier() == b.identifier() && a.status() == b.status() &&
+           a.lastUpdate() == b.lastUpdate() && a.lastCheck() == b.lastCheck() &&
+           same(a.url(), b.url()) && same(a.title(), b.title()) &&
+           same(a.lastContent(), b.lastContent());
+}
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     return a.isValid() == b.isValid() && (!a.isValid() || a == b);
@@ -156,10 +169,13 @@ bool VQWatcherListMerge::sameList(const QList<VQWatcher>& a, const QList<VQWatch
 {
     if (a.size() != b.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
+    bool allIdentical = true;
+    for (qsizetype i = 0; i < a.size(); ++i) {
         if (a.at(i).identifier() != b.at(i).identifier())
             return false;
-    return codedFields(a) == codedFields(b);
+        allIdentical = allIdentical && identical(a.at(i), b.at(i));
+    }
+    return allIdentical || codedFields(a) == codedFields(b);
 }
 
 QList<VQWatcherListMerge::Merged>

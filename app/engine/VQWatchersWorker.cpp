@@ -1,6 +1,7 @@
 #include "engine/VQWatchersWorker.h"
 
 #include "engine/VQFileManagement.h"
+#include "engine/VQLastChecks.h"
 #include "engine/VQListLimits.h"
 #include "engine/VQWatcherListMerge.h"
 #include "engine/VQWebAddress.h"
@@ -239,6 +240,37 @@ FileRead readListFile(const QString& path)
     }
     result.outcome = FileRead::Outcome::Read;
     return result;
+}
+
+// The last checks kept beside the list, or none when there is no such file. One that cannot
+// be read is logged and counts as none: the next full save replaces it.
+QString lastChecksPath()
+{
+    return VQFileManagement::pathInApplicationFolderForFile(VQLastChecks::fileName());
+}
+
+VQLastChecks::Entries readLastChecks()
+{
+    VQLastChecks::Entries entries;
+    const QString path = lastChecksPath();
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 &&
+        (errno == ENOENT || errno == ENOTDIR))
+        return entries;
+    QFile file;
+    FileStamp stamp;
+    QString problem;
+    if (!openRegularFile(path, file, &stamp, &problem) ||
+        !VQLastChecks::read(&file, VQListLimits::current().file, &entries, &problem))
+        platform::systemLog(
+            QStringLiteral("The last checks %1 could not be read (%2); the list's own are used")
+                .arg(path, problem));
+    return entries;
+}
+
+void removeLastChecks()
+{
+    QFile::remove(lastChecksPath());
 }
 
 QList<VQWatcher> copies(const QList<VQWatcherPtr>& watchers)
@@ -565,6 +597,13 @@ void VQWatchersWorker::load()
 
     m_watchersArray = std::move(read.watchers);
     m_saved = {true, copies(m_watchersArray), read.stamp};
+    // Later checks kept beside the file count as checks made here: the next save takes them in.
+    m_lastChecksStamp = fileStamp(lastChecksPath());
+    m_writtenChecks.clear();
+    if (m_lastChecksStamp.exists) {
+        m_writtenChecks = readLastChecks();
+        VQLastChecks::applyLater(m_writtenChecks, m_watchersArray);
+    }
     if (read.skipped == 0) {
         m_loadResult = LoadResult::Loaded;
         return;
@@ -727,10 +766,16 @@ bool VQWatchersWorker::save()
     if (m_saveBlocked)
         return refuse(QStringLiteral("the file could not be read and stays untouched"));
 
+    // Checks another run kept beside the list go into it; that file is removed once it is in.
+    // When it is the one read or written here, the list in memory holds it already.
+    const VQLastChecks::Entries keptChecks = fileStamp(lastChecksPath()) == m_lastChecksStamp
+                                                 ? VQLastChecks::Entries{}
+                                                 : readLastChecks();
     QList<VQWatcher> snapshot;
     QDateTime snapshotTime;
     {
         std::lock_guard guard(m_lock);
+        VQLastChecks::applyLater(keptChecks, m_watchersArray);
         snapshot = snapshotLocked();
         snapshotTime = QDateTime::currentDateTimeUtc();
     }
@@ -760,6 +805,9 @@ bool VQWatchersWorker::save()
     }
     m_lastSaveError.clear();
     m_saved = {true, std::move(snapshot), fileStamp(path)};
+    removeLastChecks();
+    m_lastChecksStamp = {};
+    m_writtenChecks.clear();
     {
         std::lock_guard guard(m_lock);
         for (auto it = m_changeTimes.begin(); it != m_changeTimes.end();)
@@ -778,9 +826,103 @@ bool VQWatchersWorker::saveIfChanged()
 {
     if (m_mode == Mode::ReadOnly)
         return false;
-    if (!hasUnsavedChanges())
-        return true;
+    {
+        std::lock_guard saving(saveMutex());
+        switch (unsavedChangesLocked()) {
+        case Unsaved::Nothing:
+            return true;
+        case Unsaved::ChecksOnly:
+            // A run that only checked (the usual periodic check) writes a few hundred bytes a
+            // watcher instead of the whole list with every page's text.
+            if (saveChecksLocked())
+                return true;
+            break;
+        case Unsaved::List:
+            break;
+        }
+    }
     return save();
+}
+
+VQWatchersWorker::Unsaved VQWatchersWorker::unsavedChangesLocked() const
+{
+    if (!m_saved.known || !m_saved.stamp.exists || m_saveBlocked)
+        return Unsaved::List;
+    if (!(fileStamp(VQFileManagement::pathInApplicationFolderForFile(fileName())) == m_saved.stamp))
+        return Unsaved::List;
+    QList<VQWatcher> current;
+    {
+        std::lock_guard guard(m_lock);
+        current = copies(m_watchersArray);
+    }
+    if (current.size() != m_saved.watchers.size())
+        return Unsaved::List;
+    // Checks already written beside the list, as written, are no change.
+    const bool writtenChecksCurrent =
+        m_lastChecksStamp.exists && fileStamp(lastChecksPath()) == m_lastChecksStamp;
+    bool checked = false;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        const VQWatcher& saved = m_saved.watchers.at(i);
+        VQWatcher& watcher = current[i];
+        if (watcher.identifier() != saved.identifier())
+            return Unsaved::List;
+        if (watcher.lastCheck() == saved.lastCheck())
+            continue;
+        const auto written = m_writtenChecks.constFind(watcher.identifier());
+        if (!writtenChecksCurrent || written == m_writtenChecks.constEnd() ||
+            !(*written == watcher.lastCheck()))
+            checked = true;
+        watcher.setLastCheck(saved.lastCheck());
+    }
+    // Every other field, compared as the file codes it.
+    if (!VQWatcherListMerge::sameList(current, m_saved.watchers))
+        return Unsaved::List;
+    return checked ? Unsaved::ChecksOnly : Unsaved::Nothing;
+}
+
+bool VQWatchersWorker::saveChecksLocked()
+{
+    QLockFile lockFile(VQFileManagement::pathInApplicationFolderForFile(lockFileName()));
+    lockFile.setStaleLockTime(staleLockMs);
+    if (!lockFile.tryLock(lockWaitMs))
+        return false;
+    // Another writer replaced the list: the full save merges with it.
+    if (!(fileStamp(VQFileManagement::pathInApplicationFolderForFile(fileName())) == m_saved.stamp))
+        return false;
+    // Another run's later checks count as checks made here, as when loading (the file read or
+    // written here last is in the list in memory already).
+    const QString path = lastChecksPath();
+    const VQLastChecks::Entries kept =
+        fileStamp(path) == m_lastChecksStamp ? VQLastChecks::Entries{} : readLastChecks();
+    VQLastChecks::Entries entries;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_watchersArray.size() != m_saved.watchers.size())
+            return false;
+        VQLastChecks::applyLater(kept, m_watchersArray);
+        for (qsizetype i = 0; i < m_watchersArray.size(); ++i) {
+            const VQWatcher& watcher = *m_watchersArray.at(i);
+            const VQWatcher& saved = m_saved.watchers.at(i);
+            if (watcher.identifier() != saved.identifier())
+                return false;
+            if (!(watcher.lastCheck() == saved.lastCheck()))
+                entries.insert(watcher.identifier(), watcher.lastCheck());
+        }
+    }
+
+    // Binary: read back several times faster than XML, and it holds any text.
+    QString error;
+    bool tooLarge = false;
+    if (writeListFile(path, VQLastChecks::archiveTree(entries),
+                      platform::PropertyListFormat::Binary, &error, &tooLarge)) {
+        m_lastChecksStamp = fileStamp(path);
+        m_writtenChecks = std::move(entries);
+        return true;
+    }
+    platform::systemLog(
+        QStringLiteral("The last checks could not be written to %1 (%2); the whole list is saved")
+            .arg(path, error));
+    return false;
 }
 
 bool VQWatchersWorker::hasUnsavedChanges() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/VQLastChecks.h"
 #include "engine/VQWatcher.h"
 
 #include <QDateTime>
@@ -48,7 +49,8 @@ public:
         Unreadable, // the file is not a watcher list (logged; moved aside in ReadWrite mode)
     };
 
-    // Loads the list from the file, then puts the default watcher into an empty list.
+    // Loads the list from the file (with the later last checks kept beside it), then puts the
+    // default watcher into an empty list.
     // Makes this worker the shared one.
     explicit VQWatchersWorker(Mode mode = Mode::ReadWrite);
     // Saves the list (ReadWrite mode) unless the file already holds it (see saveIfChanged()).
@@ -109,7 +111,8 @@ public:
     // --- File ---
 
     // Writes the list to "Watchers" atomically, created 0600, after merging in what another
-    // process wrote meanwhile. Takes lock() just to copy or merge the list, so the caller must
+    // process wrote meanwhile and the later last checks kept beside it (whose file it then
+    // removes). Takes lock() just to copy or merge the list, so the caller must
     // not hold it. The file is XML; when XML would be larger than the reader accepts it is
     // binary (which does not escape); when that too is beyond the reader's limits the save is
     // refused. A failed or refused save leaves the previous file, logs one line and answers
@@ -123,8 +126,10 @@ public:
     QString lastSaveError() const;
     // Saves only when the list differs from what the file was last seen to hold: the list
     // read at construction or written by the last successful save(), compared field by field,
-    // and the file still the one then seen (same size and time). Answers true when the file
-    // holds the list afterwards; ReadOnly workers answer false.
+    // and the file still the one then seen (same size and time). When only watchers' last
+    // checks differ they go to the small file of last checks beside the list (VQLastChecks)
+    // and the list file is left as it is. Answers true when the files hold the list
+    // afterwards; ReadOnly workers answer false.
     bool saveIfChanged();
     // Whether the list or a watcher's fields differ from what the file was last seen to hold,
     // or the file is not known to hold it. Takes lock() itself.
@@ -166,6 +171,20 @@ private:
     // Moves an unreadable file aside; false (and saves blocked) when it cannot be moved.
     bool moveAside(const QString& path, const QString& problem);
     bool differsFromSaved() const;
+    // What differs from the file: nothing, only watchers' last checks, or more. The caller
+    // holds the save mutex.
+    enum class Unsaved
+    {
+        Nothing,
+        ChecksOnly,
+        List,
+    };
+    Unsaved unsavedChangesLocked() const;
+    // Writes the watchers' last checks that the list file does not hold beside it
+    // (VQLastChecks), under the lock file, taking in another run's later ones; false when the
+    // list file or the list changed meanwhile, or the write failed. The caller holds the save
+    // mutex.
+    bool saveChecksLocked();
 
     // What the file held when last read or written (base of the merge, and what
     // saveIfChanged() compares with); guarded by the save mutex. QStrings share their data, so
@@ -178,6 +197,10 @@ private:
     };
     SavedState m_saved;
     QString m_lastSaveError; // guarded by the save mutex
+    // The file of last checks as last read or written here, and its entries; guarded by the
+    // save mutex.
+    FileStamp m_lastChecksStamp;
+    VQLastChecks::Entries m_writtenChecks;
     // When watchers (by identifier) were changed here since the last save; guarded by lock().
     QHash<QString, QDateTime> m_changeTimes;
 
