@@ -38,5 +38,3 @@ int runExportCommand(const QString& path, VQListFormat format);
 void reportAddedURLs(int added, int refused);
 // Prints on standard error how many lines were refused, when any were.
 void reportRefusedLines(int refused);
-// Prints on standard error how many lines were refused, when any were.
-void reportRefusedLines(int refused);
