@@ -280,6 +280,62 @@ qsizetype nextDigit(const char16_t* s, qsizetype n, qsizetype from)
     return i;
 }
 
+// The units of s[from, n) without decimal digits and without the blanks at the start and after
+// each run of digits, into out (and their index units into outIndex when Indexed): the count
+// kept. joins gets the places in out where kept units meet across what went.
+template <bool Indexed>
+qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype from, qsizetype n,
+                           char16_t* out, char16_t* outIndex, std::vector<qsizetype>& joins)
+{
+    const UnitFacts& unitFacts = facts();
+    qsizetype i = from;
+    qsizetype k = 0;
+    bool atStart = true; // a step starts here: blanks are skipped
+#ifdef VQ_PAGE_SCANNER_SSE2
+    const __m128i minusOne = _mm_set1_epi16(-1);
+    const __m128i nonAscii = _mm_set1_epi16(0x80);
+    const __m128i beforeZero = _mm_set1_epi16(0x2F);
+    const __m128i afterNine = _mm_set1_epi16(0x3A);
+#endif
+    while (i < n) {
+#ifdef VQ_PAGE_SCANNER_SSE2
+        // Inside a piece, eight ASCII units without a digit are kept whole.
+        if (!atStart && i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i ascii =
+                _mm_and_si128(_mm_cmpgt_epi16(v, minusOne), _mm_cmplt_epi16(v, nonAscii));
+            const __m128i digit =
+                _mm_and_si128(_mm_cmpgt_epi16(v, beforeZero), _mm_cmplt_epi16(v, afterNine));
+            if (_mm_movemask_epi8(_mm_andnot_si128(digit, ascii)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+                if constexpr (Indexed)
+                    std::copy(index + i, index + i + 8, outIndex + k);
+                k += 8;
+                i += 8;
+                continue;
+            }
+        }
+#endif
+        // Unit by unit without branching on what each unit is: each is written, and counted
+        // only when kept.
+        for (const qsizetype end = std::min(n, i + 8); i < end; ++i) {
+            const char16_t c = s[i];
+            const UnitFacts::Page& page = unitFacts.page(c);
+            const unsigned drop = unsigned(page.digit[c & 0xFF]) |
+                                  (unsigned(atStart) & unsigned(page.space[c & 0xFF]));
+            if constexpr (Indexed) {
+                if (atStart && !drop && k > 0)
+                    joins.push_back(k);
+                outIndex[k] = index[i];
+            }
+            out[k] = c;
+            k += qsizetype(drop ^ 1u);
+            atStart = drop != 0;
+        }
+    }
+    return k;
+}
+
 char16_t asciiLower(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
@@ -709,6 +765,44 @@ Range PageText::matchAt(const QString& needle, unsigned options, qsizetype at) c
     return segments.matchesAt(at, needle, exact, m_plain) ? Range{at, needle.size()} : Range{};
 }
 
+qsizetype PageText::firstContained(std::span<const Needle> needles) const
+{
+    // Needles that the index (or the plain text) answers unit for unit can only occur where
+    // their common opening does, ignoring case.
+    qsizetype opening = needles.empty() ? 0 : needles.front().text.size();
+    bool together = needles.size() > 1 && needles.size() <= 64;
+    for (const Needle& needle : needles) {
+        if (!together)
+            break;
+        together = isAsciiNeedle(needle.text) &&
+                   (needle.options & ~unsigned(CaseInsensitiveSearch)) == 0 &&
+                   !needsExpansions(needle.text, needle.options);
+        const QString& first = needles.front().text;
+        qsizetype k = 0;
+        while (k < opening && k < needle.text.size() &&
+               asciiLower(needle.text[k].unicode()) == asciiLower(first[k].unicode()))
+            ++k;
+        opening = k;
+    }
+    const QString common = together ? needles.front().text.first(opening) : QString();
+    if (common.isEmpty() || needsExpansions(common, CaseInsensitiveSearch)) {
+        for (size_t i = 0; i < needles.size(); ++i)
+            if (contains(needles[i].text, needles[i].options))
+                return qsizetype(i);
+        return -1;
+    }
+    size_t firstHeld = needles.size();
+    for (Range r = find(common, CaseInsensitiveSearch); r.found() && firstHeld > 0;
+         r = find(common, CaseInsensitiveSearch, r.location + 1)) {
+        for (size_t i = 0; i < firstHeld; ++i)
+            if (matchAt(needles[i].text, needles[i].options, r.location).found()) {
+                firstHeld = i;
+                break;
+            }
+    }
+    return firstHeld == needles.size() ? -1 : qsizetype(firstHeld);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 PageScanner::PageScanner(const PageText& text) : m_base(text) {}
@@ -865,10 +959,9 @@ void PageScanner::forgetFrom(qsizetype at)
     });
 }
 
-std::optional<Range> PageScanner::scanUpTo(const QString& marker)
+std::optional<Range> PageScanner::scanUpToFrom(const QString& marker, qsizetype s)
 {
     const qsizetype n = size();
-    const qsizetype s = skipFrom(m_position);
     if (s >= n)
         return std::nullopt;
     const Range r = marker.isEmpty() ? Range{} : find(marker, s, false);
@@ -879,9 +972,8 @@ std::optional<Range> PageScanner::scanUpTo(const QString& marker)
     return Range{s, stop - s};
 }
 
-bool PageScanner::scanString(const QString& marker)
+bool PageScanner::scanStringFrom(const QString& marker, qsizetype s)
 {
-    const qsizetype s = skipFrom(m_position);
     if (marker.isEmpty() || s >= size())
         return false;
     const Range r = find(marker, s, true);
@@ -889,6 +981,64 @@ bool PageScanner::scanString(const QString& marker)
         return false;
     m_position = r.end();
     return true;
+}
+
+void PageScanner::takeAllAroundDecimalDigits(PageText& kept)
+{
+    if (m_cut || kept.size() > 0) {
+        const PageText whole = text();
+        while (!atEnd()) {
+            if (const std::optional<Range> piece = scanUpToDecimalDigit())
+                kept.append(whole, piece->location, piece->end());
+            scanDecimalDigits();
+        }
+        return;
+    }
+    // One pass over the text: digits go, and so do blanks where a step starts (at the start,
+    // after digits). Kept units keep their index units but for the last two before each
+    // join, which look ahead into what now follows them.
+    const char16_t* s = units(m_base.m_text);
+    const qsizetype n = m_base.size();
+    QString out(n - m_position, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    std::u16string outIndex;
+    std::vector<qsizetype> joins;
+    qsizetype k = 0;
+    if (m_base.m_plain) {
+        k = keepAroundDigits<false>(s, nullptr, m_position, n, o, nullptr, joins);
+    } else {
+        outIndex.resize(size_t(n - m_position));
+        k = keepAroundDigits<true>(s, m_base.m_index.data(), m_position, n, o, outIndex.data(),
+                                   joins);
+    }
+    m_position = n;
+    out.truncate(k);
+    kept.m_text = std::move(out);
+    kept.m_plain = m_base.m_plain;
+    kept.m_index.clear();
+    kept.m_foldsToMany.clear();
+    kept.m_foldsToManyForms.clear();
+    kept.m_needsExpansions.clear();
+    kept.m_expandedReady = false;
+    if (m_base.m_plain)
+        return;
+    outIndex.resize(size_t(k));
+    kept.m_index = std::move(outIndex);
+    for (char16_t c : m_base.m_foldsToMany)
+        kept.noteFoldsToMany(c);
+    // The units before each join and at the end look ahead into the kept text now.
+    const char16_t* t = units(kept.m_text);
+    char16_t* ti = kept.m_index.data();
+    auto settle = [&](qsizetype at) {
+        for (qsizetype u = std::max<qsizetype>(0, at - 2); u < at; ++u) {
+            ti[u] = indexUnitAt(t, k, u);
+            if (ti[u] == Several)
+                kept.noteFoldsToMany(t[u]);
+        }
+    };
+    for (const qsizetype join : joins)
+        settle(join);
+    settle(k);
 }
 
 QString PageScanner::piece(Range range) const

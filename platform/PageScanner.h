@@ -7,10 +7,18 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// A needle with its search options (DefaultSearch or CaseInsensitiveSearch).
+struct Needle
+{
+    QString text;
+    unsigned options = DefaultSearch;
+};
 
 // A text made ready for many searches of ASCII markers, ignoring case or not, with the answers
 // of rangeOfString (canonical equivalence, full case folding) at the cost of a unit search.
@@ -46,6 +54,9 @@ public:
     {
         return needle.isEmpty() || find(needle, options).found();
     }
+    // The place in needles of the first one the text contains, or -1; needles that share an
+    // opening are looked for together, in one pass over the text.
+    qsizetype firstContained(std::span<const Needle> needles) const;
 
     // Appends the units [from, to) of source with their index.
     void append(const PageText& source, qsizetype from, qsizetype to);
@@ -109,9 +120,38 @@ public:
 
     // Takes the units up to the next marker, or to the end: the range taken, or absent when
     // it would be empty.
-    std::optional<Range> scanUpTo(const QString& marker);
+    std::optional<Range> scanUpTo(const QString& marker)
+    {
+        const qsizetype s = skipFrom(m_position);
+        if (!searchesDirectly(marker))
+            return scanUpToFrom(marker, s);
+        const qsizetype n = m_base.size();
+        if (s >= n)
+            return std::nullopt;
+        const qsizetype at = findAsciiUnits(QStringView(searchedUnits(), n), marker, s, true);
+        const qsizetype stop = at < 0 ? n : at;
+        if (stop <= s)
+            return std::nullopt;
+        m_position = stop;
+        return Range{s, stop - s};
+    }
     // Steps over the marker when it stands at the (skipped) position.
-    bool scanString(const QString& marker);
+    bool scanString(const QString& marker)
+    {
+        const qsizetype s = skipFrom(m_position);
+        if (!searchesDirectly(marker))
+            return scanStringFrom(marker, s);
+        const qsizetype m = marker.size();
+        if (s + m > m_base.size())
+            return false;
+        const char16_t* searched = searchedUnits() + s;
+        const char16_t* wanted = reinterpret_cast<const char16_t*>(marker.constData());
+        for (qsizetype k = 0; k < m; ++k)
+            if (asciiLower(searched[k]) != asciiLower(wanted[k]))
+                return false;
+        m_position = s + m;
+        return true;
+    }
     // Takes the units up to the next decimal digit (Unicode Nd, per unit), or to the end.
     std::optional<Range> scanUpToDecimalDigit()
     {
@@ -132,6 +172,10 @@ public:
         m_position = p;
         return true;
     }
+
+    // Appends to kept what scanUpToDecimalDigit takes when it and scanDecimalDigits run by
+    // turns until the end, in one pass; the position is then the end.
+    void takeAllAroundDecimalDigits(PageText& kept);
 
     // Whether the units of range, taken as a text of their own, hold marker ignoring case.
     bool holds(Range range, const QString& marker);
@@ -159,6 +203,22 @@ private:
     // The steps run often on short stretches: ASCII is looked at here, the rest out of line.
     static bool isAsciiBlank(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0d); }
     static bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+    static char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+    // Whether marker is found unit for unit in the text or its index: nothing was cut, no
+    // unit folds to several letters, and the marker is ASCII.
+    bool searchesDirectly(const QString& marker) const
+    {
+        if (m_cut || !m_base.m_foldsToMany.empty() || marker.isEmpty())
+            return false;
+        char16_t any = 0;
+        for (const QChar c : marker)
+            any |= c.unicode();
+        return any < 0x80;
+    }
+    const char16_t* searchedUnits() const
+    {
+        return m_base.m_plain ? baseUnits() : m_base.m_index.data();
+    }
     const char16_t* baseUnits() const
     {
         return reinterpret_cast<const char16_t*>(m_base.m_text.constData());
@@ -194,6 +254,8 @@ private:
             ++at;
         return at < n && s[at] >= 0x80 ? digitsEndAfterCut(at) : at;
     }
+    std::optional<Range> scanUpToFrom(const QString& marker, qsizetype s);
+    bool scanStringFrom(const QString& marker, qsizetype s);
     qsizetype skipAfterCut(qsizetype at);
     qsizetype nextDigitAfterCut(qsizetype at) const;
     qsizetype digitsEndAfterCut(qsizetype at) const;

@@ -154,10 +154,14 @@ std::optional<QString> discoveredFeedAddress(const PageText& page, const QString
 // rule says), or null.
 const TitleRule* firstTitleRule(const PageText& page)
 {
-    for (const TitleRule& rule : titleRules())
-        if (page.contains(rule.title, rule.options))
-            return &rule;
-    return nullptr;
+    static const std::vector<platform::Needle> titles = [] {
+        std::vector<platform::Needle> all;
+        for (const TitleRule& rule : titleRules())
+            all.push_back({rule.title, rule.options});
+        return all;
+    }();
+    const qsizetype first = page.firstContained(titles);
+    return first < 0 ? nullptr : &titleRules()[size_t(first)];
 }
 
 // Whether filtering changes page: not when nothing is skipped at its start and beginning never
@@ -190,14 +194,10 @@ void filterInto(const PageText& page, const QString& beginning, const QString& e
 
 PageText withoutDigits(const PageText& page)
 {
+    // By turns: the units up to the next digit are kept, the digits there skipped.
     PageScanner scanner(page);
     PageText result;
-    result.reserve(page.size());
-    while (!scanner.atEnd()) {
-        if (const std::optional<Range> kept = scanner.scanUpToDecimalDigit())
-            result.append(page, kept->location, kept->end());
-        scanner.scanDecimalDigits();
-    }
+    scanner.takeAllAroundDecimalDigits(result);
     return result;
 }
 
@@ -365,8 +365,7 @@ VQPageReducer::Reduction VQPageReducer::reduceWithReasons(const QString& givenAd
     // The page, folded once for all the searches below.
     PageText page(*text);
 
-    if (mechanism == SiteAware &&
-        page.contains(FeedLinkMarker, platform::CaseInsensitiveSearch)) {
+    if (mechanism == SiteAware && page.contains(FeedLinkMarker, platform::CaseInsensitiveSearch)) {
         if (const std::optional<QString> feed = discoveredFeedAddress(page, pageAddress)) {
             // A feed that cannot be fetched tells nothing about the page: the check fails.
             platform::FetchResult fed = fetch(*feed, platform::FetchOptions{});
@@ -390,7 +389,8 @@ VQPageReducer::Reduction VQPageReducer::reduceWithReasons(const QString& givenAd
             return result;
         }
         if (page.contains(LastUpdatedMarker, platform::CaseInsensitiveSearch)) {
-            if (std::optional<QString> piece = extract(page, LastUpdatedMarker, QStringLiteral("<")))
+            if (std::optional<QString> piece =
+                    extract(page, LastUpdatedMarker, QStringLiteral("<")))
                 text = std::move(piece);
             result.text = present(*text);
             return result;
