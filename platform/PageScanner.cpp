@@ -807,11 +807,6 @@ qsizetype PageText::firstContained(std::span<const Needle> needles) const
 
 PageScanner::PageScanner(const PageText& text) : m_base(text) {}
 
-qsizetype PageScanner::size() const
-{
-    return m_cut ? m_head.size() + (m_base.size() - m_tailFrom) : m_base.size();
-}
-
 char16_t PageScanner::unitAt(qsizetype at) const
 {
     if (!m_cut)
@@ -899,6 +894,50 @@ Range PageScanner::findInSegments(const QString& marker, qsizetype from, bool an
     return at < 0 ? Range{} : Range{at, marker.size()};
 }
 
+std::optional<Range> PageScanner::findAcrossCut(const QString& marker, qsizetype from,
+                                                bool anchored) const
+{
+    const PageText& head = m_head;
+    if (!m_base.m_foldsToMany.empty() || !head.m_foldsToMany.empty() ||
+        (head.size() > 0 && head.m_plain != m_base.m_plain))
+        return std::nullopt;
+    // Plain texts are searched as they are, indexed ones in their index (a head over an
+    // indexed rest is indexed, its last units settled against the rest).
+    const bool plain = m_base.m_plain;
+    const char16_t* h = plain ? units(head.m_text) : head.m_index.data();
+    const qsizetype hn = head.size();
+    const char16_t* t = plain ? units(m_base.m_text) : m_base.m_index.data();
+    const qsizetype tn = m_base.size();
+    const qsizetype n = hn + (tn - m_tailFrom);
+    const qsizetype m = marker.size();
+    const char16_t* wanted = units(marker);
+    auto matchesAt = [&](qsizetype p) {
+        if (p < 0 || p + m > n)
+            return false;
+        for (qsizetype k = 0; k < m; ++k) {
+            const qsizetype q = p + k;
+            const char16_t u = q < hn ? h[q] : t[q - hn + m_tailFrom];
+            if ((plain ? asciiLower(u) : u) != asciiLower(wanted[k]))
+                return false;
+        }
+        return true;
+    };
+    if (anchored)
+        return matchesAt(from) ? Range{from, m} : Range{};
+    if (from < hn) {
+        const qsizetype at = findAsciiUnits(QStringView(h, hn), marker, from, true);
+        if (at >= 0)
+            return Range{at, m};
+        // Matches that run from the head into the rest.
+        for (qsizetype p = std::max(from, hn - m + 1); p < hn; ++p)
+            if (matchesAt(p))
+                return Range{p, m};
+        from = hn;
+    }
+    const qsizetype at = findAsciiUnits(QStringView(t, tn), marker, from - hn + m_tailFrom, true);
+    return at < 0 ? Range{} : Range{at - m_tailFrom + hn, m};
+}
+
 Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
 {
     if (!isAsciiNeedle(marker))
@@ -920,20 +959,25 @@ Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
                 return {};
         return {from, m};
     }
-    if (anchored || !m_cut)
+    if (!m_cut)
         return findInSegments(marker, from, anchored);
+    if (anchored) {
+        const std::optional<Range> quick = findAcrossCut(marker, from, true);
+        return quick ? *quick : findInSegments(marker, from, true);
+    }
     // What earlier searches found out: no occurrence begins in [from, to).
     const qsizetype start = from;
     for (const NoMarkerBefore& known : m_noMarker)
-        if (known.from <= from && from < known.to && known.marker == marker)
+        if (known.from <= from && from < known.to && sameMarker(known.marker, marker))
             from = known.to;
-    const Range r = findInSegments(marker, from, false);
+    const std::optional<Range> quick = findAcrossCut(marker, from, false);
+    const Range r = quick ? *quick : findInSegments(marker, from, false);
     const qsizetype to = r.found() ? r.location : size();
     // Short stretches cost less to search again than to remember.
     if (to - start < 64)
         return r;
     auto same = std::find_if(m_noMarker.begin(), m_noMarker.end(), [&](const NoMarkerBefore& k) {
-        return k.marker == marker && k.from <= start && start <= k.to;
+        return sameMarker(k.marker, marker) && k.from <= start && start <= k.to;
     });
     if (same != m_noMarker.end()) {
         same->to = std::max(same->to, to);
@@ -1059,6 +1103,9 @@ bool PageScanner::holds(Range range, const QString& marker)
     const qsizetype h = m_head.size();
     if (range.location >= h) {
         const qsizetype from = range.location - h + m_tailFrom;
+        if (m_base.m_plain && m_base.m_foldsToMany.empty() && isAsciiNeedle(marker))
+            return findAsciiUnits(QStringView(units(m_base.m_text), from + range.length), marker,
+                                  from, true) >= 0;
         return m_base.find(marker, CaseInsensitiveSearch, from, from + range.length).found();
     }
     return PageText(piece(range)).find(marker, CaseInsensitiveSearch).found();

@@ -115,7 +115,10 @@ public:
 
     qsizetype position() const { return m_position; }
     void setPosition(qsizetype position) { m_position = position; }
-    qsizetype size() const;
+    qsizetype size() const
+    {
+        return m_cut ? m_head.size() + (m_base.size() - m_tailFrom) : m_base.size();
+    }
     bool atEnd() { return skipFrom(m_position) >= size(); }
 
     // Takes the units up to the next marker, or to the end: the range taken, or absent when
@@ -225,8 +228,16 @@ private:
     }
     qsizetype skipFrom(qsizetype at)
     {
-        if (m_cut)
+        if (m_cut) {
+            // A unit that is not blank ends the skip at once (remembered runs are blanks).
+            const qsizetype h = m_head.size();
+            if (at >= h && at < size()) {
+                const char16_t c = baseUnits()[at - h + m_tailFrom];
+                if (c < 0x80 && !isAsciiBlank(c))
+                    return at;
+            }
             return skipAfterCut(at);
+        }
         const char16_t* s = baseUnits();
         const qsizetype n = m_base.size();
         while (at < n && s[at] < 0x80 && isAsciiBlank(s[at]))
@@ -262,6 +273,11 @@ private:
     char16_t unitAt(qsizetype at) const;
     Range find(const QString& marker, qsizetype from, bool anchored);
     Range findInSegments(const QString& marker, qsizetype from, bool anchored) const;
+    std::optional<Range> findAcrossCut(const QString& marker, qsizetype from, bool anchored) const;
+    static bool sameMarker(const QString& a, const QString& b)
+    {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    }
     void forgetFrom(qsizetype at);
 
     const PageText& m_base;
