@@ -6,6 +6,7 @@
 
 #if defined(__SSE2__) && !defined(VQ_PORTABLE)
 #include <emmintrin.h>
+#include <immintrin.h>
 #define VQ_STRING_SEARCH_SSE2 1
 #endif
 
@@ -413,6 +414,44 @@ bool isAsciiLetter(char16_t c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+#ifdef VQ_STRING_SEARCH_SSE2
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// Candidates by their first and last unit, sixteen starts at a time, from p while a block of
+// sixteen starts fits before lastStart: the first start whose candidate middleMatches, or -1
+// with p where the blocks ended.
+template <class Middle>
+__attribute__((target("avx2"))) qsizetype
+findCandidatesAvx2(const char16_t* s, qsizetype& p, qsizetype lastStart, qsizetype m,
+                   char16_t firstMask, char16_t firstValue, char16_t lastMask, char16_t lastValue,
+                   const Middle& middleMatches)
+{
+    const __m256i fm = _mm256_set1_epi16(short(firstMask));
+    const __m256i fv = _mm256_set1_epi16(short(firstValue));
+    const __m256i lm = _mm256_set1_epi16(short(lastMask));
+    const __m256i lv = _mm256_set1_epi16(short(lastValue));
+    for (; p + 15 <= lastStart; p += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + m - 1));
+        const __m256i eq = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_or_si256(a, fm), fv),
+                                            _mm256_cmpeq_epi16(_mm256_or_si256(b, lm), lv));
+        unsigned bits = unsigned(_mm256_movemask_epi8(eq));
+        while (bits) {
+            const qsizetype k = qsizetype(__builtin_ctz(bits)) >> 1;
+            if (middleMatches(p + k))
+                return p + k;
+            bits &= bits - 1;
+            bits &= bits - 1;
+        }
+    }
+    return -1;
+}
+#endif
+
 } // namespace
 
 bool isAsciiNeedle(QStringView needle)
@@ -499,20 +538,37 @@ qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from, b
     const __m128i fv = _mm_set1_epi16(short(firstValue));
     const __m128i lm = _mm_set1_epi16(short(lastMask));
     const __m128i lv = _mm_set1_epi16(short(lastValue));
-    for (; p + 7 <= lastStart; p += 8) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + m - 1));
+    auto block = [&](qsizetype at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + m - 1));
         const __m128i eq = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(a, fm), fv),
                                          _mm_cmpeq_epi16(_mm_or_si128(b, lm), lv));
         unsigned bits = unsigned(_mm_movemask_epi8(eq));
         while (bits) {
             const qsizetype k = qsizetype(__builtin_ctz(bits)) >> 1;
-            if (middleMatches(p + k))
-                return p + k;
+            if (middleMatches(at + k))
+                return at + k;
             bits &= bits - 1;
             bits &= bits - 1;
         }
+        return qsizetype(-1);
+    };
+    // Scanning steps mostly find their needle close by: the first block on its own, then
+    // long stretches sixteen starts at a time where the processor can.
+    if (p + 7 <= lastStart) {
+        if (const qsizetype at = block(p); at >= 0)
+            return at;
+        p += 8;
     }
+    if (lastStart - p >= 64 && hasAvx2()) {
+        const qsizetype at = findCandidatesAvx2(s, p, lastStart, m, firstMask, firstValue, lastMask,
+                                                lastValue, middleMatches);
+        if (at >= 0)
+            return at;
+    }
+    for (; p + 7 <= lastStart; p += 8)
+        if (const qsizetype at = block(p); at >= 0)
+            return at;
 #endif
     for (; p <= lastStart; ++p) {
         if (char16_t(s[p] | firstMask) == firstValue &&

@@ -270,6 +270,24 @@ private slots:
                  qsizetype(expected));
     }
 
+    // The search takes blocks of starts of several sizes: a hit (and near misses before it)
+    // at every place of a long text must come out as a unit-by-unit search finds it.
+    void findAsciiUnitsEveryPlace()
+    {
+        const QString needle = QStringLiteral("<!-- Ad");
+        for (qsizetype at = 0; at < 300; ++at) {
+            QString text = QString(400, QLatin1Char('.'));
+            for (qsizetype miss = at % 7; miss + 7 <= at; miss += 23)
+                text.replace(miss, 7, QStringLiteral("<!-- Ax"));
+            text.replace(at, 7, QStringLiteral("<!-- aD"));
+            for (qsizetype from : {qsizetype(0), at / 2, at}) {
+                QCOMPARE(platform::findAsciiUnits(text, needle, from, true), at);
+                QCOMPARE(platform::findAsciiUnits(text, needle, from, false), qsizetype(-1));
+            }
+            QCOMPARE(platform::findAsciiUnits(text, needle, at + 1, true), qsizetype(-1));
+        }
+    }
+
     void asciiNeedle()
     {
         QVERIFY(platform::isAsciiNeedle(u"<title>"));
