@@ -1553,14 +1553,17 @@ private:
         case Scalar::String:
             return writeTextElement("string", *static_cast<const QString*>(value.constData()),
                                     depth);
-        case Scalar::Date:
-            writeLatin1Element("date",
-                               value.toDateTime()
-                                   .toUTC()
-                                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"))
-                                   .toUtf8(),
-                               depth);
+        case Scalar::Date: {
+            const QDateTime date = value.toDateTime().toUTC();
+            // The XML form has four-digit years, and its reader takes no others; the binary
+            // form holds any date.
+            if (date.date().year() < 1 || date.date().year() > 9999)
+                return fail(QStringLiteral("Property list invalid for format (a date outside "
+                                           "the years 1 to 9999)"));
+            writeLatin1Element(
+                "date", date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toUtf8(), depth);
             return true;
+        }
         case Scalar::Data:
             writeLatin1Element("data", value.toByteArray().toBase64(), depth);
             return true;

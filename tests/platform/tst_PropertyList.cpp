@@ -521,6 +521,11 @@ private slots:
         QTest::newRow("lone surrogate") << QVariant(QString(QChar(0xD800))) << true;
         QTest::newRow("control character in key")
             << QVariant(QVariantMap{{QStringLiteral("\x01"), true}}) << true;
+        // XML dates have four-digit years; the binary form holds the date as seconds.
+        QTest::newRow("date after the year 9999")
+            << QVariant(QDateTime(QDate(1703486, 2, 21), QTime(10, 27, 12), Qt::UTC)) << true;
+        QTest::newRow("date before the year 1")
+            << QVariant(QDateTime(QDate(-40, 1, 1), QTime(0, 0), Qt::UTC)) << true;
     }
 
     void writerRefuses()
