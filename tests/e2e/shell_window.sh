@@ -5,46 +5,12 @@
 # Usage: shell_window.sh PATH/TO/vantquill
 set -u
 vantquill=$1
-work=$(mktemp -d)
-app=""
-xvfb=""
-cleanup() {
-    [ -n "$app" ] && kill -9 "$app" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    echo "--- list:"; "$vantquill" --list
-    echo "--- application log:"; cat "$work/app.log"
-    exit 1
-}
+. "$(dirname "$0")/window_session.sh"
 
-export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime XDG_CACHE_HOME=$work/cache
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
-unset QT_SCALE_FACTOR QT_FONT_DPI
-
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+start_display 1024x768x24
 
 # Waits until the list file, as `vantquill --list` prints it (index, status, date, title,
 # address), shows the titles given, in order.
-expect_titles() {
-    local want=$1 got=""
-    for _ in $(seq 100); do
-        got=$("$vantquill" --list 2>/dev/null | cut -f4 | paste -sd '|')
-        [ "$got" = "$want" ] && return 0
-        sleep 0.1
-    done
-    fail "expected titles '$want', the file holds '$got'"
-}
 
 # Waits until a window with this title is mapped; answers its id.
 wait_window() {
