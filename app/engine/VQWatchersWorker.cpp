@@ -242,13 +242,13 @@ FileRead readListFile(const QString& path)
     return result;
 }
 
-// The last checks kept beside the list, or none when there is no such file. One that cannot
-// be read is logged and counts as none: the next full save replaces it.
 QString lastChecksPath()
 {
     return VQFileManagement::pathInApplicationFolderForFile(VQLastChecks::fileName());
 }
 
+// The last checks kept beside the list, or none when there is no such file. One that cannot
+// be read is logged and counts as none: the next full save replaces it.
 VQLastChecks::Entries readLastChecks()
 {
     VQLastChecks::Entries entries;
