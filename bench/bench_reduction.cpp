@@ -10,6 +10,7 @@
 // `bench_reduction --worst-cases` instead reduces pages of 20 Mi units (the fetch cap's worth
 // of ASCII) built to be hard: combining marks after markers, marks alone, letters that fold
 // to several letters, markers that never close; it prints the time of each, mechanisms 0 and 1.
+// `bench_reduction --no-scaling [benchmark options]` runs the benchmarks without the ratios.
 
 #include "engine/VQPageReducer.h"
 
@@ -320,6 +321,14 @@ int main(int argc, char** argv)
         printWorstCases();
         return 0;
     }
+    // For comparing builds: the benchmarks alone, without the long scaling runs after them.
+    bool scaling = true;
+    if (argc > 1 && std::string(argv[1]) == "--no-scaling") {
+        scaling = false;
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     for (const Page& page : pages())
         for (int mechanism : {0, 1, 2})
             benchmark::RegisterBenchmark(
@@ -330,6 +339,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printScaling();
+    if (scaling)
+        printScaling();
     return 0;
 }

@@ -414,6 +414,36 @@ bool isAsciiLetter(char16_t c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// A unit u equals needle unit c when (u | asciiMask(c)) == (c | asciiMask(c)).
+unsigned asciiMask(char16_t c, bool caseInsensitive)
+{
+    return caseInsensitive && isAsciiLetter(c) ? 0x20u : 0u;
+}
+
+// Whether the units of needle between its first and last equal those at candidate.
+inline __attribute__((always_inline)) bool asciiMiddleMatches(const char16_t* candidate,
+                                                              const char16_t* needle, qsizetype m,
+                                                              bool caseInsensitive)
+{
+    for (qsizetype k = 1; k + 1 < m; ++k) {
+        const unsigned cm = asciiMask(needle[k], caseInsensitive);
+        if ((candidate[k] | cm) != (needle[k] | cm))
+            return false;
+    }
+    return true;
+}
+
+// The masks and values that a candidate's first and last units meet. Everything a search
+// needs goes by value, so that no local of a short search lives in memory: a 16-bit value
+// spilled and read back 32 bits wide for a broadcast stalls every call.
+struct AsciiKey
+{
+    unsigned firstMask;
+    unsigned firstValue;
+    unsigned lastMask;
+    unsigned lastValue;
+};
+
 #ifdef VQ_STRING_SEARCH_SSE2
 bool hasAvx2()
 {
@@ -421,34 +451,41 @@ bool hasAvx2()
     return has;
 }
 
-// Candidates by their first and last unit, sixteen starts at a time, from p while a block of
-// sixteen starts fits before lastStart: the first start whose candidate middleMatches, or -1
-// with p where the blocks ended.
-template <class Middle>
-__attribute__((target("avx2"))) qsizetype
-findCandidatesAvx2(const char16_t* s, qsizetype& p, qsizetype lastStart, qsizetype m,
-                   char16_t firstMask, char16_t firstValue, char16_t lastMask, char16_t lastValue,
-                   const Middle& middleMatches)
+struct Candidates
 {
-    const __m256i fm = _mm256_set1_epi16(short(firstMask));
-    const __m256i fv = _mm256_set1_epi16(short(firstValue));
-    const __m256i lm = _mm256_set1_epi16(short(lastMask));
-    const __m256i lv = _mm256_set1_epi16(short(lastValue));
+    qsizetype found; // the first start whose candidate matches, or -1
+    qsizetype next;  // where the blocks ended
+};
+
+// Candidates by their first and last unit, sixteen starts at a time, from p while a block of
+// sixteen starts fits before lastStart.
+__attribute__((target("avx2"))) Candidates findCandidatesAvx2(const char16_t* s, qsizetype p,
+                                                              qsizetype lastStart,
+                                                              const char16_t* t, qsizetype m,
+                                                              AsciiKey key, bool caseInsensitive)
+{
+    const __m256i fm = _mm256_set1_epi16(short(key.firstMask));
+    const __m256i fv = _mm256_set1_epi16(short(key.firstValue));
+    const __m256i lm = _mm256_set1_epi16(short(key.lastMask));
+    const __m256i lv = _mm256_set1_epi16(short(key.lastValue));
     for (; p + 15 <= lastStart; p += 16) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + m - 1));
         const __m256i eq = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_or_si256(a, fm), fv),
                                             _mm256_cmpeq_epi16(_mm256_or_si256(b, lm), lv));
         unsigned bits = unsigned(_mm256_movemask_epi8(eq));
+        // Most blocks hold no candidate: that path is the straight one.
+        if (__builtin_expect(bits == 0, 1))
+            continue;
         while (bits) {
             const qsizetype k = qsizetype(__builtin_ctz(bits)) >> 1;
-            if (middleMatches(p + k))
-                return p + k;
+            if (asciiMiddleMatches(s + p + k, t, m, caseInsensitive))
+                return {p + k, p};
             bits &= bits - 1;
             bits &= bits - 1;
         }
     }
-    return -1;
+    return {-1, p};
 }
 #endif
 
@@ -513,40 +550,30 @@ qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from, b
         return -1;
     const char16_t* s = text.utf16();
     const char16_t* t = needle.utf16();
-    // A unit u equals needle unit c when (u | mask(c)) == (c | mask(c)).
-    auto mask = [caseInsensitive](char16_t c) {
-        return char16_t(caseInsensitive && isAsciiLetter(c) ? 0x20 : 0);
-    };
-    const char16_t firstMask = mask(t[0]);
-    const char16_t firstValue = char16_t(t[0] | firstMask);
-    const char16_t lastMask = mask(t[m - 1]);
-    const char16_t lastValue = char16_t(t[m - 1] | lastMask);
-    auto middleMatches = [&](qsizetype p) {
-        for (qsizetype k = 1; k + 1 < m; ++k) {
-            const char16_t c = t[k];
-            const char16_t cm = mask(c);
-            if (char16_t(s[p + k] | cm) != char16_t(c | cm))
-                return false;
-        }
-        return true;
-    };
+    AsciiKey key;
+    key.firstMask = asciiMask(t[0], caseInsensitive);
+    key.firstValue = t[0] | key.firstMask;
+    key.lastMask = asciiMask(t[m - 1], caseInsensitive);
+    key.lastValue = t[m - 1] | key.lastMask;
     const qsizetype lastStart = n - m;
     qsizetype p = from;
 #ifdef VQ_STRING_SEARCH_SSE2
     // Candidates by their first and last unit, eight starts at a time.
-    const __m128i fm = _mm_set1_epi16(short(firstMask));
-    const __m128i fv = _mm_set1_epi16(short(firstValue));
-    const __m128i lm = _mm_set1_epi16(short(lastMask));
-    const __m128i lv = _mm_set1_epi16(short(lastValue));
-    auto block = [&](qsizetype at) {
+    const __m128i fm = _mm_set1_epi16(short(key.firstMask));
+    const __m128i fv = _mm_set1_epi16(short(key.firstValue));
+    const __m128i lm = _mm_set1_epi16(short(key.lastMask));
+    const __m128i lv = _mm_set1_epi16(short(key.lastValue));
+    auto block = [=](qsizetype at) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + m - 1));
         const __m128i eq = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(a, fm), fv),
                                          _mm_cmpeq_epi16(_mm_or_si128(b, lm), lv));
         unsigned bits = unsigned(_mm_movemask_epi8(eq));
+        if (__builtin_expect(bits == 0, 1))
+            return qsizetype(-1);
         while (bits) {
             const qsizetype k = qsizetype(__builtin_ctz(bits)) >> 1;
-            if (middleMatches(at + k))
+            if (asciiMiddleMatches(s + at + k, t, m, caseInsensitive))
                 return at + k;
             bits &= bits - 1;
             bits &= bits - 1;
@@ -561,18 +588,19 @@ qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from, b
         p += 8;
     }
     if (lastStart - p >= 64 && hasAvx2()) {
-        const qsizetype at = findCandidatesAvx2(s, p, lastStart, m, firstMask, firstValue, lastMask,
-                                                lastValue, middleMatches);
-        if (at >= 0)
-            return at;
+        const Candidates c = findCandidatesAvx2(s, p, lastStart, t, m, key, caseInsensitive);
+        if (c.found >= 0)
+            return c.found;
+        p = c.next;
     }
     for (; p + 7 <= lastStart; p += 8)
         if (const qsizetype at = block(p); at >= 0)
             return at;
 #endif
     for (; p <= lastStart; ++p) {
-        if (char16_t(s[p] | firstMask) == firstValue &&
-            char16_t(s[p + m - 1] | lastMask) == lastValue && middleMatches(p))
+        if ((s[p] | key.firstMask) == key.firstValue &&
+            (s[p + m - 1] | key.lastMask) == key.lastValue &&
+            asciiMiddleMatches(s + p, t, m, caseInsensitive))
             return p;
     }
     return -1;
