@@ -940,7 +940,7 @@ std::optional<Range> PageScanner::findAcrossCut(const QString& marker, qsizetype
 
 Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
 {
-    if (!isAsciiNeedle(marker))
+    if (!isAsciiMarker(marker))
         return findInSegments(marker, from, anchored);
     if (!m_cut && m_base.m_foldsToMany.empty()) {
         // The common case: one text, each unit of it in the index (or the plain text) on its
@@ -1096,16 +1096,13 @@ QString PageScanner::piece(Range range) const
     return result;
 }
 
-bool PageScanner::holds(Range range, const QString& marker)
+bool PageScanner::holdsFrom(Range range, const QString& marker)
 {
     if (!m_cut)
         return m_base.find(marker, CaseInsensitiveSearch, range.location, range.end()).found();
     const qsizetype h = m_head.size();
     if (range.location >= h) {
         const qsizetype from = range.location - h + m_tailFrom;
-        if (m_base.m_plain && m_base.m_foldsToMany.empty() && isAsciiNeedle(marker))
-            return findAsciiUnits(QStringView(units(m_base.m_text), from + range.length), marker,
-                                  from, true) >= 0;
         return m_base.find(marker, CaseInsensitiveSearch, from, from + range.length).found();
     }
     return PageText(piece(range)).find(marker, CaseInsensitiveSearch).found();

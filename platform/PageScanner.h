@@ -126,13 +126,15 @@ public:
     std::optional<Range> scanUpTo(const QString& marker)
     {
         const qsizetype s = skipFrom(m_position);
-        if (!searchesDirectly(marker))
+        qsizetype shift = 0;
+        if (!searchesDirectlyFrom(marker, s, shift))
             return scanUpToFrom(marker, s);
         const qsizetype n = m_base.size();
-        if (s >= n)
+        const qsizetype from = s + shift;
+        if (from >= n)
             return std::nullopt;
-        const qsizetype at = findAsciiUnits(QStringView(searchedUnits(), n), marker, s, true);
-        const qsizetype stop = at < 0 ? n : at;
+        const qsizetype at = findAsciiUnits(QStringView(searchedUnits(), n), marker, from, true);
+        const qsizetype stop = (at < 0 ? n : at) - shift;
         if (stop <= s)
             return std::nullopt;
         m_position = stop;
@@ -142,12 +144,13 @@ public:
     bool scanString(const QString& marker)
     {
         const qsizetype s = skipFrom(m_position);
-        if (!searchesDirectly(marker))
+        qsizetype shift = 0;
+        if (!searchesDirectlyFrom(marker, s, shift))
             return scanStringFrom(marker, s);
         const qsizetype m = marker.size();
-        if (s + m > m_base.size())
+        if (s + shift + m > m_base.size())
             return false;
-        const char16_t* searched = searchedUnits() + s;
+        const char16_t* searched = searchedUnits() + s + shift;
         const char16_t* wanted = reinterpret_cast<const char16_t*>(marker.constData());
         for (qsizetype k = 0; k < m; ++k)
             if (asciiLower(searched[k]) != asciiLower(wanted[k]))
@@ -181,7 +184,15 @@ public:
     void takeAllAroundDecimalDigits(PageText& kept);
 
     // Whether the units of range, taken as a text of their own, hold marker ignoring case.
-    bool holds(Range range, const QString& marker);
+    bool holds(Range range, const QString& marker)
+    {
+        // Plain units are the same on their own: no unit of an index looks past the range.
+        qsizetype shift = 0;
+        if (!m_base.m_plain || !searchesDirectlyFrom(marker, range.location, shift))
+            return holdsFrom(range, marker);
+        return findAsciiUnits(QStringView(baseUnits(), range.end() + shift), marker,
+                              range.location + shift, true) >= 0;
+    }
     // The units of range.
     QString piece(Range range) const;
 
@@ -207,16 +218,30 @@ private:
     static bool isAsciiBlank(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0d); }
     static bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
     static char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
-    // Whether marker is found unit for unit in the text or its index: nothing was cut, no
-    // unit folds to several letters, and the marker is ASCII.
-    bool searchesDirectly(const QString& marker) const
+    // isAsciiNeedle, here where every step asks it.
+    static bool isAsciiMarker(const QString& marker)
     {
-        if (m_cut || !m_base.m_foldsToMany.empty() || marker.isEmpty())
+        if (marker.isEmpty())
             return false;
         char16_t any = 0;
         for (const QChar c : marker)
             any |= c.unicode();
         return any < 0x80;
+    }
+    // Whether a search for marker from position s can run unit for unit over the text given
+    // or its index: no unit folds to several letters, the marker is ASCII, and s lies after
+    // the last cut (the rest of the text is the end of the one given, its index as it was).
+    // Position p then stands at searchedUnits()[p + shift].
+    bool searchesDirectlyFrom(const QString& marker, qsizetype s, qsizetype& shift) const
+    {
+        if (!m_base.m_foldsToMany.empty() || !isAsciiMarker(marker))
+            return false;
+        if (m_cut) {
+            if (s < m_head.size())
+                return false;
+            shift = m_tailFrom - m_head.size();
+        }
+        return true;
     }
     const char16_t* searchedUnits() const
     {
@@ -267,6 +292,7 @@ private:
     }
     std::optional<Range> scanUpToFrom(const QString& marker, qsizetype s);
     bool scanStringFrom(const QString& marker, qsizetype s);
+    bool holdsFrom(Range range, const QString& marker);
     qsizetype skipAfterCut(qsizetype at);
     qsizetype nextDigitAfterCut(qsizetype at) const;
     qsizetype digitsEndAfterCut(qsizetype at) const;

@@ -434,8 +434,9 @@ inline __attribute__((always_inline)) bool asciiMiddleMatches(const char16_t* ca
 }
 
 // The masks and values that a candidate's first and last units meet. Everything a search
-// needs goes by value, so that no local of a short search lives in memory: a 16-bit value
-// spilled and read back 32 bits wide for a broadcast stalls every call.
+// needs goes by value in registers, so that no local of a short search lives in memory: a
+// value stored in parts and read back whole (a 16-bit spill read for a broadcast, a struct
+// put together on the stack) stalls every call.
 struct AsciiKey
 {
     unsigned firstMask;
@@ -443,6 +444,17 @@ struct AsciiKey
     unsigned lastMask;
     unsigned lastValue;
 };
+
+inline __attribute__((always_inline)) AsciiKey asciiKeyOf(const char16_t* needle, qsizetype m,
+                                                          bool caseInsensitive)
+{
+    AsciiKey key;
+    key.firstMask = asciiMask(needle[0], caseInsensitive);
+    key.firstValue = needle[0] | key.firstMask;
+    key.lastMask = asciiMask(needle[m - 1], caseInsensitive);
+    key.lastValue = needle[m - 1] | key.lastMask;
+    return key;
+}
 
 #ifdef VQ_STRING_SEARCH_SSE2
 bool hasAvx2()
@@ -462,8 +474,9 @@ struct Candidates
 __attribute__((target("avx2"))) Candidates findCandidatesAvx2(const char16_t* s, qsizetype p,
                                                               qsizetype lastStart,
                                                               const char16_t* t, qsizetype m,
-                                                              AsciiKey key, bool caseInsensitive)
+                                                              bool caseInsensitive)
 {
+    const AsciiKey key = asciiKeyOf(t, m, caseInsensitive);
     const __m256i fm = _mm256_set1_epi16(short(key.firstMask));
     const __m256i fv = _mm256_set1_epi16(short(key.firstValue));
     const __m256i lm = _mm256_set1_epi16(short(key.lastMask));
@@ -550,11 +563,7 @@ qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from, b
         return -1;
     const char16_t* s = text.utf16();
     const char16_t* t = needle.utf16();
-    AsciiKey key;
-    key.firstMask = asciiMask(t[0], caseInsensitive);
-    key.firstValue = t[0] | key.firstMask;
-    key.lastMask = asciiMask(t[m - 1], caseInsensitive);
-    key.lastValue = t[m - 1] | key.lastMask;
+    const AsciiKey key = asciiKeyOf(t, m, caseInsensitive);
     const qsizetype lastStart = n - m;
     qsizetype p = from;
 #ifdef VQ_STRING_SEARCH_SSE2
@@ -588,7 +597,7 @@ qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from, b
         p += 8;
     }
     if (lastStart - p >= 64 && hasAvx2()) {
-        const Candidates c = findCandidatesAvx2(s, p, lastStart, t, m, key, caseInsensitive);
+        const Candidates c = findCandidatesAvx2(s, p, lastStart, t, m, caseInsensitive);
         if (c.found >= 0)
             return c.found;
         p = c.next;
