@@ -538,7 +538,7 @@ void PageText::fixJoin(qsizetype at)
             noteFoldsToMany(c);
 }
 
-void PageText::append(const PageText& source, qsizetype from, qsizetype to)
+void PageText::appendPiece(const PageText& source, qsizetype from, qsizetype to)
 {
     from = std::clamp<qsizetype>(from, 0, source.size());
     to = std::clamp<qsizetype>(to, from, source.size());

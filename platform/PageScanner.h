@@ -59,7 +59,21 @@ public:
     qsizetype firstContained(std::span<const Needle> needles) const;
 
     // Appends the units [from, to) of source with their index.
-    void append(const PageText& source, qsizetype from, qsizetype to);
+    void append(const PageText& source, qsizetype from, qsizetype to)
+    {
+        // Filters keep many short pieces of plain pages: a piece that cannot split a surrogate
+        // pair is plain and needs nothing but its units.
+        if (m_plain && source.m_plain && !m_text.isEmpty() && 0 <= from && from < to &&
+            to <= source.size()) {
+            const QChar* s = source.m_text.constData();
+            if (!s[from].isLowSurrogate() && !s[to - 1].isHighSurrogate()) {
+                m_expandedReady = false;
+                m_text.append(s + from, to - from);
+                return;
+            }
+        }
+        appendPiece(source, from, to);
+    }
     void reserve(qsizetype size);
     // Empties the text, keeping the room it had.
     void clear();
@@ -76,6 +90,7 @@ private:
         qsizetype length;   // units of the folded form
     };
 
+    void appendPiece(const PageText& source, qsizetype from, qsizetype to);
     void makeIndexed();
     void fixJoin(qsizetype at);
     void expand() const;
