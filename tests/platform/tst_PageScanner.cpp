@@ -154,6 +154,52 @@ private slots:
         QVERIFY(scanner.holds({0, 5}, QStringLiteral("b<!")));
         QVERIFY(!scanner.holds({0, 2}, QStringLiteral("b<")));
     }
+
+    // After a cut every step answers as a search of the joined text would, from the kept head
+    // as from the rest. A cut through a surrogate pair leaves a lone surrogate in the head of a
+    // plain text, which then needs an index the rest does not have.
+    void stepsAfterACut_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<qsizetype>("from");
+        QTest::addColumn<qsizetype>("to");
+        const QString rest = QStringLiteral("more text <y> ").repeated(20) + QStringLiteral("<x>");
+        const QString plain = u(u"ab\U0001F600<X>cd <x> ef <X>") + rest;
+        const QString indexed = u(u"ab\u00E9<X>cd <x> e\u0301f <X>") + rest;
+        QTest::newRow("plain, the high surrogate kept") << plain << qsizetype(3) << qsizetype(4);
+        QTest::newRow("plain, the low surrogate kept") << plain << qsizetype(1) << qsizetype(3);
+        QTest::newRow("plain, a marker cut") << plain << qsizetype(5) << qsizetype(12);
+        QTest::newRow("indexed, a marker cut") << indexed << qsizetype(4) << qsizetype(11);
+        QTest::newRow("indexed, before a mark") << indexed << qsizetype(14) << qsizetype(15);
+    }
+    void stepsAfterACut()
+    {
+        QFETCH(QString, page);
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, to);
+        const PageText text(page);
+        PageScanner scanner(text);
+        scanner.cut(from, to);
+        const QString joined = scanner.text().text();
+        QCOMPARE(joined, page.left(from) + page.mid(to));
+        const QString marker = QStringLiteral("<x>");
+        for (qsizetype at = 0; at < joined.size(); ++at) {
+            scanner.setPosition(at);
+            const std::optional<Range> taken = scanner.scanUpTo(marker);
+            const Range expected = platform::rangeOfString(
+                joined, marker, platform::CaseInsensitiveSearch, {at, joined.size() - at});
+            // The step starts after the blanks at its position and takes nothing when the
+            // marker stands there.
+            qsizetype start = at;
+            while (start < joined.size() && joined[start].isSpace())
+                ++start;
+            const qsizetype stop = expected.found() ? expected.location : joined.size();
+            QCOMPARE(taken ? taken->end() : at, stop > start ? stop : at);
+            scanner.setPosition(at);
+            const bool stepped = scanner.scanString(marker);
+            QCOMPARE(stepped, expected.found() && expected.location == start);
+        }
+    }
 };
 
 VQ_TEST_MAIN_CORE(TestPageScanner)
