@@ -420,7 +420,9 @@ unsigned asciiMask(char16_t c, bool caseInsensitive)
     return caseInsensitive && isAsciiLetter(c) ? 0x20u : 0u;
 }
 
-// Whether the units of needle between its first and last equal those at candidate.
+// Whether the units of needle between its first and last equal those at candidate. Always
+// inlined: called out of line from the AVX2 loop, it let the compiler leave that loop without
+// clearing the wide registers, which slowed every SSE instruction after it.
 inline __attribute__((always_inline)) bool asciiMiddleMatches(const char16_t* candidate,
                                                               const char16_t* needle, qsizetype m,
                                                               bool caseInsensitive)
