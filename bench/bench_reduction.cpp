@@ -1,11 +1,14 @@
-// Reduction throughput of the change check (UTF-16 text, no network: the page is handed to the
-// reducer directly) on a news page and on adversarial pages, per checking mechanism. After the
-// benchmarks it prints, for every page, the time ratio between the page and the same page
-// eight times longer: linear work gives about 8.
+// Reduction throughput of the change check on news pages and on adversarial pages, per checking
+// mechanism, in bytes of UTF-8 input: each iteration decodes the page's bytes as a fetch does
+// and reduces the text (no network: the text is handed to the reducer directly). The 8 MiB
+// pages leave the processor's caches, as a large page does. After the benchmarks it prints,
+// for the 1 MiB pages, the time ratio between the page and the same page eight times longer:
+// linear work gives about 8. bench/reduce_command.py measures the whole command instead, in a
+// fresh process each time.
 //
-// The news page is read from $VQ_BENCH_PAGE, else from the shared corpus when it is there,
-// else generated. The Hindi and Vietnamese pages are generated: paragraphs with links, images
-// and dates, in the scripts' usual (composed) form.
+// The English page is the shared corpus's pages one after another (or $VQ_BENCH_PAGE, or a
+// generated page). The Hindi, Vietnamese, Chinese and Arabic pages are generated: paragraphs
+// with links, images and dates, in the scripts' usual (composed) form.
 //
 // `bench_reduction --worst-cases` instead reduces pages of 20 Mi units (the fetch cap's worth
 // of ASCII) built to be hard: combining marks after markers, marks alone, letters that fold
@@ -13,6 +16,9 @@
 // `bench_reduction --no-scaling [benchmark options]` runs the benchmarks without the ratios.
 
 #include "engine/VQPageReducer.h"
+#include "platform/TextFetch.h"
+
+#include <QDir>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,28 +63,48 @@ QString generatedNewsPage(qsizetype size)
     return page;
 }
 
-// About 50 KB of a real news page, or a generated one.
+constexpr qsizetype Megabyte = 1024 * 1024;
+
+// Feed links would send the check to the feed, "Last updated:" cut the page to one line: both
+// are defused so that the whole page is reduced.
+QString defused(QString text)
+{
+    text.replace(QLatin1String("rel=\"alternate\""), QLatin1String("rel=\"x\""),
+                 Qt::CaseInsensitive);
+    text.replace(QLatin1String("last updated:"), QLatin1String("last updated-"),
+                 Qt::CaseInsensitive);
+    return text;
+}
+
+// 8 MiB of real news pages one after another, or a generated page.
 QString newsPage()
 {
     static const QString page = [] {
-        QStringList candidates;
+        QStringList files;
         if (qEnvironmentVariableIsSet("VQ_BENCH_PAGE"))
-            candidates << qEnvironmentVariable("VQ_BENCH_PAGE");
-        candidates << QStringLiteral("/work/shared/corpus/real-pages/ars-1.html");
-        for (const QString& path : candidates) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) {
-                QString text = QString::fromUtf8(file.readAll()).left(50 * 1024);
-                // Measure the reduction of the page itself, not the fetch of its feed.
-                text.replace(QLatin1String("rel=\"alternate\""), QLatin1String("rel=\"x\""),
-                             Qt::CaseInsensitive);
-                std::fprintf(stderr, "news page: %s (%lld units)\n", qPrintable(path),
-                             static_cast<long long>(text.size()));
-                return text;
+            files << qEnvironmentVariable("VQ_BENCH_PAGE");
+        const QDir corpus(QStringLiteral("/work/shared/corpus/real-pages"));
+        for (const QString& name :
+             corpus.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name))
+            files << corpus.filePath(name);
+        QByteArray bytes;
+        for (int round = 0; !files.isEmpty() && bytes.size() < 8 * Megabyte && round < 64; ++round)
+            for (const QString& path : files) {
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    bytes += file.readAll();
+                if (bytes.size() >= 8 * Megabyte)
+                    break;
             }
+        if (bytes.isEmpty()) {
+            std::fprintf(stderr, "news page: generated\n");
+            return generatedNewsPage(8 * Megabyte);
         }
-        std::fprintf(stderr, "news page: generated\n");
-        return generatedNewsPage(50 * 1024);
+        bytes.truncate(8 * Megabyte);
+        bytes.replace("\xEF\xBB\xBF", "");
+        std::fprintf(stderr, "news page: %lld files (%lld bytes)\n",
+                     static_cast<long long>(files.size()), static_cast<long long>(bytes.size()));
+        return defused(QString::fromUtf8(bytes));
     }();
     return page;
 }
@@ -91,8 +117,6 @@ QString repeatTo(const QString& unit, qsizetype size)
         text += unit;
     return text;
 }
-
-constexpr qsizetype Megabyte = 1024 * 1024;
 
 // Pages of about size units.
 QString adComments(qsizetype size)
@@ -120,7 +144,9 @@ QString digitsAndBlanks(qsizetype size)
 }
 // Paragraphs of words drawn from words, with a link in every paragraph, an image in every
 // third and a date in every fourth, up to size units.
-QString paragraphsPage(const QStringList& words, const QString& title, qsizetype size)
+QString paragraphsPage(const QStringList& words, const QString& title, qsizetype size,
+                       const QString& gap = QStringLiteral(" "),
+                       const QString& comma = QStringLiteral(", "))
 {
     QString page = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title>"
                                   "<script>var slot = 17;</script></head><body>\n")
@@ -131,13 +157,13 @@ QString paragraphsPage(const QStringList& words, const QString& title, qsizetype
         page += QStringLiteral("<p>");
         for (int k = 0; k < 40; ++k) {
             if (k == 17) {
-                page += QStringLiteral("<a href=\"/khabar/%1.html\">%2 %3</a> ")
+                page += QStringLiteral("<a href=\"/khabar/%1.html\">%2%3%4</a> ")
                             .arg(random.bounded(100000))
-                            .arg(word(), word());
+                            .arg(word(), gap.isEmpty() ? QStringLiteral(" ") : gap, word());
                 continue;
             }
             page += word();
-            page += k % 9 == 8 ? QStringLiteral(", ") : QStringLiteral(" ");
+            page += k % 9 == 8 ? comma : gap;
         }
         if (i % 4 == 0)
             page +=
@@ -174,6 +200,38 @@ QString vietnamesePage(qsizetype size)
     return paragraphsPage(words, QStringLiteral("Tin tức - Báo điện tử"), size);
 }
 
+QString chinesePage(qsizetype size)
+{
+    static const QStringList words =
+        QStringLiteral(
+            "中国 国务院 总理 北京 上海 经济 发展 记者 报道 政府 表示 城市 居民 交通 教育 "
+            "学校 学生 医院 医疗 农民 天气 暴雨 足球 比赛 胜利 科技 公司 市场 价格 增长 "
+            "国际 合作 会议 新闻")
+            .split(QLatin1Char(' '));
+    return paragraphsPage(words, QStringLiteral("新闻 - 今日要闻"), size, QString(),
+                          QStringLiteral("，"));
+}
+
+QString arabicPage(qsizetype size)
+{
+    static const QStringList words =
+        QStringLiteral("الحكومة رئيس الوزراء القاهرة دبي قال إن الاقتصاد التنمية الوطنية مدينة "
+                       "السكان المدارس الطلاب التعليم الصحة المستشفى المزارعين الأمطار الطقس كرة "
+                       "القدم المنتخب فوز الانتخابات البرلمان المرشح الجامعة الامتحانات الدولية "
+                       "الأخبار العاجلة")
+            .split(QLatin1Char(' '));
+    return paragraphsPage(words, QStringLiteral("الأخبار - أخبار اليوم"), size, QStringLiteral(" "),
+                          QStringLiteral("، "));
+}
+
+// About bytes of UTF-8 of the page make gives for a number of units.
+QString ofUtf8Size(const std::function<QString(qsizetype)>& make, qsizetype bytes)
+{
+    const QString sample = make(64 * 1024);
+    const double perUnit = double(sample.toUtf8().size()) / double(sample.size());
+    return make(qsizetype(double(bytes) / perUnit));
+}
+
 // A marker opening each followed by a combining mark: nothing in it is a marker.
 QString marksAfterOpenings(qsizetype size)
 {
@@ -182,19 +240,25 @@ QString marksAfterOpenings(qsizetype size)
 
 QString newsPageTimes(qsizetype times)
 {
-    return repeatTo(newsPage(), newsPage().size() * times);
+    return repeatTo(newsPage().left(Megabyte), Megabyte * times);
 }
 
 struct Page
 {
     const char* name;
     std::function<QString(int scale)> make; // scale times the named size
+    bool ratios = true;                     // whether the time ratios are printed
 };
 
 const std::vector<Page>& pages()
 {
     static const std::vector<Page> all{
-        {"news_50KB", [](int scale) { return newsPageTimes(scale); }},
+        {"english_8MB", [](int) { return newsPage(); }, false},
+        {"hindi_8MB", [](int) { return ofUtf8Size(hindiPage, 8 * Megabyte); }, false},
+        {"vietnamese_8MB", [](int) { return ofUtf8Size(vietnamesePage, 8 * Megabyte); }, false},
+        {"chinese_8MB", [](int) { return ofUtf8Size(chinesePage, 8 * Megabyte); }, false},
+        {"arabic_8MB", [](int) { return ofUtf8Size(arabicPage, 8 * Megabyte); }, false},
+        {"news_1MB", [](int scale) { return newsPageTimes(scale); }},
         {"ad_comments_1MB", [](int scale) { return adComments(Megabyte * scale); }},
         {"image_tags_1MB", [](int scale) { return imageTags(Megabyte * scale); }},
         {"unterminated_comments_1MB",
@@ -208,32 +272,34 @@ const std::vector<Page>& pages()
     return all;
 }
 
-std::optional<QString> reduceText(const QString& page, int mechanism)
+// The page's bytes decoded as a fetch decodes them, then reduced.
+std::optional<QString> reduceBytes(const QByteArray& bytes, int mechanism)
 {
-    const VQPageReducer::Fetch serve = [&page](const QString& address,
-                                               const platform::FetchOptions&) {
-        return address == PageAddress ? std::optional<QString>(page) : std::nullopt;
+    const VQPageReducer::Fetch serve = [&bytes](const QString& address,
+                                                const platform::FetchOptions&) {
+        return address == PageAddress ? std::optional<QString>(platform::decodeFetchedText(bytes))
+                                      : std::nullopt;
     };
     return VQPageReducer::reduce(PageAddress, mechanism, serve).text;
 }
 
 void BM_Reduce(benchmark::State& state, const Page* page, int mechanism)
 {
-    const QString text = page->make(1);
+    const QByteArray bytes = page->make(1).toUtf8();
     for (auto _ : state) {
-        std::optional<QString> reduced = reduceText(text, mechanism);
+        std::optional<QString> reduced = reduceBytes(bytes, mechanism);
         benchmark::DoNotOptimize(reduced);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * 2);
-    state.counters["units"] = double(text.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    state.counters["UTF-8 bytes"] = double(bytes.size());
 }
 
-double bestSeconds(const QString& text, int mechanism)
+double bestSeconds(const QByteArray& bytes, int mechanism)
 {
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        std::optional<QString> reduced = reduceText(text, mechanism);
+        std::optional<QString> reduced = reduceBytes(bytes, mechanism);
         benchmark::DoNotOptimize(reduced);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
@@ -243,8 +309,8 @@ double bestSeconds(const QString& text, int mechanism)
 
 void printRatio(const Page& page, int from, int mechanism, int factor = 8)
 {
-    const QString small = page.make(from);
-    const QString large = page.make(from * factor);
+    const QByteArray small = page.make(from).toUtf8();
+    const QByteArray large = page.make(from * factor).toUtf8();
     const double a = bestSeconds(small, mechanism);
     const double b = bestSeconds(large, mechanism);
     std::printf("  %-28s x%-2d mechanism %d: %9.3f ms -> %9.3f ms  ratio %5.2f\n", page.name, from,
@@ -256,8 +322,9 @@ void printScaling()
     std::printf("\nTime ratio, page eight times longer / page (linear: about 8, above 10 is a "
                 "defect)\n");
     for (const Page& page : pages())
-        for (int mechanism : {0, 1, 2})
-            printRatio(page, 1, mechanism);
+        if (page.ratios)
+            for (int mechanism : {0, 1, 2})
+                printRatio(page, 1, mechanism);
     // From 1 MB to 8 MB the text leaves the processor's caches, which alone costs more than
     // eight times. From 8 MB to 64 MB it leaves a last-level cache smaller than 16 MB; a
     // larger one (32 MB here) still holds the 8 MB page, so the passes that run at memory
@@ -265,18 +332,18 @@ void printScaling()
     // any of today's last-level caches.
     std::printf("\nThe same from eight times the page\n");
     for (const Page& page : pages())
-        if (page.name[0] != 'n')
+        if (page.ratios && page.name[0] != 'n')
             for (int mechanism : {0, 1})
                 printRatio(page, 8, mechanism);
     std::printf("\nTime ratio, 64 times the page / 32 times the page (both out of the caches; "
                 "linear: about 2, above 2.5 is a defect)\n");
     for (const Page& page : pages())
-        if (page.name[0] != 'n')
+        if (page.ratios && page.name[0] != 'n')
             for (int mechanism : {0, 1})
                 printRatio(page, 32, mechanism, 2);
 }
 
-// Hard pages of 20 Mi units.
+// Hard pages of one unit repeated up to 20 MiB of UTF-8, the fetch's cap.
 void printWorstCases()
 {
     constexpr qsizetype Size = 20 * Megabyte;
@@ -295,17 +362,22 @@ void printWorstCases()
         {"lone surrogates and '<'", QStringLiteral("<") + QChar(0xDC00) + QChar(0xD800)},
         {"decomposed Vietnamese", vietnamesePage(4096).normalized(QString::NormalizationForm_D)},
         {"Hindi without tags", QStringLiteral("प्रधानमंत्री विश्वविद्यालय क़िला ")},
+        {"ligatures", QStringLiteral("\uFB06\uFB01\uFB00 ")},
     };
-    std::printf("Worst cases, %lld units each: seconds to reduce\n", static_cast<long long>(Size));
+    std::printf("Worst cases, up to %lld bytes of UTF-8 each: seconds to decode and reduce, "
+                "MB/s\n",
+                static_cast<long long>(Size));
     for (const auto& [name, unit] : units) {
-        const QString page = repeatTo(unit, Size).left(Size);
+        const QByteArray one = unit.toUtf8();
+        const QByteArray page = one.repeated(Size / one.size());
         std::printf("  %-36s", name);
         for (int mechanism : {0, 1}) {
             const auto start = std::chrono::steady_clock::now();
-            std::optional<QString> reduced = reduceText(page, mechanism);
+            std::optional<QString> reduced = reduceBytes(page, mechanism);
             benchmark::DoNotOptimize(reduced);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            std::printf("  mechanism %d: %7.3f s", mechanism, took.count());
+            std::printf("  mechanism %d: %7.3f s %6.0f MB/s", mechanism, took.count(),
+                        double(page.size()) / 1e6 / took.count());
             std::fflush(stdout);
         }
         std::printf("\n");
