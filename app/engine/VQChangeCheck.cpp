@@ -79,13 +79,17 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
         (VQPageTitle::isAddressTitle(m_title, address) ||
          VQPageTitle::isAddressTitle(m_title, m_url)))
         setTitle(*pageTitle);
-    // Only so much text is kept per watcher, and compared, so that a huge page neither makes
-    // the list too large to read back nor looks changed at every check.
+    // Only so much text is kept per watcher, so that a huge page never makes the list too
+    // large to read back; the whole text's digest is compared, so a change past the kept
+    // start is seen all the same. A record from before the digest compares its kept text once.
     const QString text = reduction.text->left(VQListLimits::current().maxStoredContentLength);
+    const QString digest = VQWatcher::digestOfText(*reduction.text);
     const bool first = m_lastContent.isNull();
     if (first)
         setLastContent(QString(QLatin1String("")));
-    if (text == m_lastContent) {
+    const bool same = m_contentDigest.isEmpty() ? text == m_lastContent : digest == m_contentDigest;
+    setContentDigest(digest);
+    if (same) {
         outcome.result = VQCheckOutcome::Result::Unchanged;
         setLastCheck(outcome);
         return false;

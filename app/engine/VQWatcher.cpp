@@ -1,5 +1,7 @@
 #include "engine/VQWatcher.h"
 
+#include <QCryptographicHash>
+
 namespace {
 // A non-null empty string: a new watcher's title and address are empty, not absent.
 QString emptyString()
@@ -25,4 +27,10 @@ VQWatcher::VQWatcher(BlankTag) {}
 VQWatcher VQWatcher::blank()
 {
     return VQWatcher(BlankTag{});
+}
+
+QString VQWatcher::digestOfText(const QString& text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }

@@ -34,6 +34,13 @@ public:
 
     const QString& lastContent() const { return m_lastContent; }
     void setLastContent(const QString& value) { m_lastContent = value; }
+    // SHA-256, in lowercase hexadecimal, of the whole reduced text that lastContent keeps the
+    // start of; the change check compares it, so a change past the stored text's end is seen.
+    // Empty for a record written without it (the check then compares lastContent).
+    const QString& contentDigest() const { return m_contentDigest; }
+    void setContentDigest(const QString& value) { m_contentDigest = value; }
+    // The digest contentDigest() holds for a whole reduced text.
+    static QString digestOfText(const QString& text);
     const std::optional<QDateTime>& lastUpdate() const { return m_lastUpdate; }
     void setLastUpdate(const std::optional<QDateTime>& value) { m_lastUpdate = value; }
     const QString& title() const { return m_title; }
@@ -54,11 +61,13 @@ public:
     void setIdentifier(const QString& value) { m_identifier = value; }
 
     // Reads a watcher from a keyed archive record ("VQ_lastContent", "VQ_lastUpdate",
-    // "VQ_title", "VQ_url", "VQ_status", and the last check's keys of VQCheckOutcome). Starts
+    // "VQ_title", "VQ_url", "VQ_status", "VQ_contentDigest" and the last check's keys of
+    // VQCheckOutcome). Starts
     // from blank(): a missing key or nil leaves the field absent (status 0, never checked). A
     // decoder that is not keyed logs "Error" and leaves the watcher blank.
     static VQWatcher initWithCoder(platform::Coder& decoder);
-    // Writes the five keyed entries, then the last check's; an encoder that is not keyed gets
+    // Writes the five keyed entries, the digest (when there is one), then the last check's;
+    // readers that do not know the added keys skip them. An encoder that is not keyed gets
     // nothing and "Error" goes to the log.
     void encodeWithCoder(platform::Coder& encoder) const;
 
@@ -84,6 +93,7 @@ private:
     explicit VQWatcher(BlankTag);
 
     QString m_lastContent;
+    QString m_contentDigest;
     std::optional<QDateTime> m_lastUpdate;
     QString m_title;
     QString m_url;

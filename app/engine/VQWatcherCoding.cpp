@@ -10,6 +10,19 @@ const QString lastUpdateKey = QStringLiteral("VQ_lastUpdate");
 const QString titleKey = QStringLiteral("VQ_title");
 const QString urlKey = QStringLiteral("VQ_url");
 const QString statusKey = QStringLiteral("VQ_status");
+const QString contentDigestKey = QStringLiteral("VQ_contentDigest");
+
+// 64 lowercase hexadecimal digits, or nothing: anything else is not a digest this program
+// wrote, and comparing with it would report every check as a change.
+bool isDigest(const QString& text)
+{
+    if (text.size() != 64)
+        return false;
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -26,6 +39,8 @@ VQWatcher VQWatcher::initWithCoder(platform::Coder& decoder)
     watcher.setTitle(keyed->decodeString(titleKey));
     watcher.setUrl(keyed->decodeString(urlKey));
     watcher.setStatus(keyed->decodeInt32(statusKey));
+    if (const QString digest = keyed->decodeString(contentDigestKey); isDigest(digest))
+        watcher.setContentDigest(digest);
     watcher.setLastCheck(VQCheckOutcome::decode(*keyed));
     return watcher;
 }
@@ -42,5 +57,7 @@ void VQWatcher::encodeWithCoder(platform::Coder& encoder) const
     keyed->encodeString(m_title, titleKey);
     keyed->encodeString(m_url, urlKey);
     keyed->encodeInt32(m_status, statusKey);
+    if (!m_contentDigest.isEmpty())
+        keyed->encodeString(m_contentDigest, contentDigestKey);
     m_lastCheck.encode(*keyed);
 }

@@ -96,7 +96,7 @@ bool identical(const VQWatcher& a, const VQWatcher& b)
     return a.identifier() == b.identifier() && a.status() == b.status() &&
            a.lastUpdate() == b.lastUpdate() && a.lastCheck() == b.lastCheck() &&
            same(a.url(), b.url()) && same(a.title(), b.title()) &&
-           same(a.lastContent(), b.lastContent());
+           same(a.lastContent(), b.lastContent()) && a.contentDigest() == b.contentDigest();
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)

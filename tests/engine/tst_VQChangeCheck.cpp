@@ -1,4 +1,5 @@
 #include "engine/VQKnownFeeds.h"
+#include "engine/VQListLimits.h"
 #include "engine/VQPageReducer.h"
 #include "engine/VQPreferences.h"
 #include "engine/VQWatcher.h"
@@ -11,6 +12,7 @@
 
 #include <QDateTime>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <atomic>
@@ -353,6 +355,55 @@ private slots:
         QCOMPARE(watcher.status(), status);
         QCOMPARE(watcher.lastUpdate(), std::optional<QDateTime>(stamp));
         QCOMPARE(watcher.lastContent(), QStringLiteral("<p>same</p>"));
+    }
+
+    // The stored text is capped; the comparison is not. A record written before the digest
+    // (none stored) compares its kept text once and takes the digest then.
+    void changesPastTheStoredTextAreSeen_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("withDigest");
+        QTest::addColumn<bool>("changed");
+        const QByteArray start(200, 'a');
+        QTest::newRow("change in the last paragraph")
+            << start + "<p>old end</p>" << start + "<p>new end</p>" << true << true;
+        QTest::newRow("same long page")
+            << start + "<p>end</p>" << start + "<p>end</p>" << true << false;
+        QTest::newRow("change inside the kept start") << "b" + start + "<p>end</p>"
+                                                      << "c" + start + "<p>end</p>" << true << true;
+        QTest::newRow("record without a digest, same kept start")
+            << start + "<p>old end</p>" << start + "<p>new end</p>" << false << false;
+        QTest::newRow("record without a digest, kept start changed")
+            << "b" + start << "c" + start << false << true;
+    }
+
+    void changesPastTheStoredTextAreSeen()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, withDigest);
+        QFETCH(bool, changed);
+        VQListLimits limits;
+        limits.maxStoredContentLength = 100;
+        VQListLimits::overrideForTesting(limits);
+        const auto restore = qScopeGuard([] { VQListLimits::overrideForTesting({}); });
+        serve("/long", before);
+        auto [first, watcher] = checkOnce(url("/long"), 2);
+        QVERIFY(first);
+        QCOMPARE(watcher.lastContent(), QString::fromLatin1(before.left(100)));
+        QCOMPARE(watcher.contentDigest(), VQWatcher::digestOfText(QString::fromLatin1(before)));
+        if (!withDigest)
+            watcher.setContentDigest(QString());
+        watcher.setStatus(VQWatcher::StatusSeen);
+        serve("/long", after);
+        QCOMPARE(watcher.retrieveContentAndCompare(), changed);
+        QCOMPARE(watcher.status(), changed ? VQWatcher::StatusUpdated : VQWatcher::StatusSeen);
+        QCOMPARE(watcher.lastContent(), QString::fromLatin1((changed ? after : before).left(100)));
+        QCOMPARE(watcher.contentDigest(), VQWatcher::digestOfText(QString::fromLatin1(after)));
+        // Once the digest is there, the tail counts from then on.
+        serve("/long", after + "<p>more</p>");
+        QVERIFY(watcher.retrieveContentAndCompare());
     }
 
     void fetchFailureLeavesEveryField_data()

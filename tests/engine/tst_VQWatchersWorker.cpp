@@ -596,6 +596,35 @@ private slots:
         QVERIFY(!read.isEmpty());
     }
 
+    // The whole text's digest travels with the record; what is not a digest is dropped.
+    void contentDigestRoundTrip_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("read");
+        const QString digest = VQWatcher::digestOfText(QStringLiteral("text"));
+        QTest::newRow("digest") << digest << digest;
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("capitals") << digest.toUpper() << QString();
+        QTest::newRow("too short") << digest.left(63) << QString();
+        QTest::newRow("not hexadecimal") << QString(64, QLatin1Char('g')) << QString();
+    }
+
+    void contentDigestRoundTrip()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, read);
+        VQWatcher watcher(QStringLiteral("http://x/"));
+        watcher.setLastContent(QStringLiteral("text"));
+        watcher.setContentDigest(stored);
+        QList<VQWatcherPtr> back;
+        QString error;
+        QVERIFY(VQWatchersWorker::unarchiveWatchers(VQWatchersWorker::archiveWatchers({watcher}),
+                                                    &back, &error));
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first()->contentDigest(), read);
+        QCOMPARE(back.first()->lastContent(), QStringLiteral("text"));
+    }
+
     void nonKeyedCoderLogsError()
     {
         platform::SequentialCoder coder;
