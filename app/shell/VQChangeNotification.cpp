@@ -2,6 +2,8 @@
 
 #include "shell/VQDisplayText.h"
 
+#include "engine/VQApplicationIdentity.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -76,7 +78,9 @@ void VQChangeNotification::send(const QStringList& pages, bool serverReadsMarkup
     const QStringList actions = {OpenActionKey, tr("Open"), ShowChangesActionKey,
                                  tr("Show Changes")};
     QVariantMap hints;
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("vantquill"));
+    // The installed desktop entry's name, without ".desktop", ties the notification to it.
+    hints.insert(QStringLiteral("desktop-entry"),
+                 QString::fromLatin1(VQApplicationIdentity::desktopEntry));
     notify << QStringLiteral("Vantquill") << m_id << QStringLiteral("vantquill")
            << summaryForPages(pages)
            << VQDisplayText::notificationBody(bodyForPages(pages), serverReadsMarkup) << actions

@@ -205,8 +205,9 @@ private slots:
         QCOMPARE(sent.actions,
                  (QStringList{QStringLiteral("open"), QStringLiteral("Open"),
                               QStringLiteral("show-changes"), QStringLiteral("Show Changes")}));
+        // The name the desktop entry is installed under, so the desktop finds the application.
         QCOMPARE(sent.hints.value(QStringLiteral("desktop-entry")).toString(),
-                 QStringLiteral("vantquill"));
+                 QStringLiteral("org.quillmark.Vantquill"));
         QTest::qWait(500); // one notification per cycle, not one per page
         QCOMPARE(server.received.size(), 1);
 
