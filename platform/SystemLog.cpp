@@ -1,6 +1,9 @@
 #include "platform/SystemLog.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <memory>
@@ -24,15 +27,24 @@ LogSink& currentSink()
     return sink;
 }
 
+// Lines speak for the program that links this library: its application name, else the name
+// it was started under.
+QByteArray speaker()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QByteArray(program_invocation_short_name) : name.toUtf8();
+}
+
 void writeToSystem(const QString& line, LogEcho echo)
 {
     const QByteArray utf8 = line.toUtf8();
     if (echo == LogEcho::StandardError) {
-        std::fprintf(stderr, "Vantquill: %s\n", utf8.constData());
+        std::fprintf(stderr, "%s: %s\n", speaker().constData(), utf8.constData());
         std::fflush(stderr);
     }
     static std::once_flag opened;
-    std::call_once(opened, [] { openlog("vantquill", LOG_PID, LOG_USER); });
+    // No identity given: syslog names the lines after the running executable.
+    std::call_once(opened, [] { openlog(nullptr, LOG_PID, LOG_USER); });
     syslog(LOG_NOTICE, "%s", utf8.constData());
 }
 
