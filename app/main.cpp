@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Vantquill: the desktop application by default, headless commands by option.
 
 #include "engine/VQApplicationIdentity.h"
@@ -179,7 +183,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        std::printf("%s %s\n", VQApplicationIdentity::application, VQApplicationIdentity::version);
+        std::printf("%s %s\nLicence: GPL-3.0-or-later; KXFramework: LGPL-2.1-or-later\n",
+                    VQApplicationIdentity::application, VQApplicationIdentity::version);
         return 0;
     }
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The platform search over real pages, as the change check runs it (a needle that is not
 // there, so the whole page is read), plus the worst cases of the general path.
 // Pages come from VQ_CORPUS_DIR (default /work/shared/corpus/real-pages).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pages of the --check benchmark: about 45 KB each, with a visit counter, a rotating
 // advertisement block and a time stamp that change at every request, around an article
 // that stays the same. Serves /page?N on 127.0.0.1, prints the port, and runs until its

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reduction throughput of the change check on news pages and on adversarial pages, per checking
 // mechanism, in bytes of UTF-8 input: each iteration decodes the page's bytes as a fetch does
 // and reduces the text (no network: the text is handed to the reducer directly). The 8 MiB

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // RTF reading and writing throughput on a generated styled document, and the cost of
 // truncating styled text to a width as its length grows.
 #include "StyledString-KXExtensions.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The watcher table's reload on lists of 1,000 and 10,000 watchers, with a table view on the
 // offscreen platform attached: after one watcher changed (what a check cycle asks for at each
 // change), after one was added at the top, and after one moved from the top to the end.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loads and saves watcher lists of realistic size and reports wall time and peak memory.
 //
 //   bench_watcher_list                  runs every case, each direction in a fresh process

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The word diff of the Show Changes window and `vantquill --diff` on two reduced texts of
 // about 1 MB each: a page where a few stories changed, the same with every hundredth word
 // changed, a page that was rewritten as a whole (the slow case of the O(NP) comparison), and

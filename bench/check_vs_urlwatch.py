@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """`vantquill --check` beside urlwatch over the same 200 local pages, in one run.
 
 A local server (bench_page_server, on the test HTTP server) serves about 45 KB pages with a

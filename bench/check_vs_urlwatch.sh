@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs bench/check_vs_urlwatch.py with urlwatch installed (Debian's package).
 # Usage: bench/check_vs_urlwatch.sh [BUILD_DIR [--pages N] [--repeat N]]
 set -euo pipefail

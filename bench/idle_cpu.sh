@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The desktop application at rest: 100 watchers, no check running, under Xvfb with a private
 # session bus. Prints the CPU time the process used over a minute (one status-line update
 # falls into it) and its resident memory after start.

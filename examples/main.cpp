@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // KXFramework example: a striped table beside a centred image in a placard scroll view, both
 // in a split view that remembers its panes between runs, plus a few text and date helpers.
 // Run with --exit-at-once to build and show the window, check it and quit.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the text operations that take outside input: the platform search, the line query,
 // URL escaping, encodings, legacy records, and the line, table and template operations.
 // The first byte picks the operation, the next few give its numbers, the rest is UTF-16

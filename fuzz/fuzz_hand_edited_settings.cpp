@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Texts that users may edit by hand in their settings: rectangle strings, calendar formats
 // (and Qt formats turned into them) and hexadecimal colour text. None may crash or hang.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the watcher list reader (property list, keyed archive, watcher
 // records), as they are and wrapped as the object table of an otherwise valid archive.
 // Whatever list it reads must archive and read back with the same watchers.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the property-list reader, as they are and behind the binary
 // header. Whatever it reads must write in the binary form and read back equal, and its XML
 // form must read the same through both XML readers.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The page reduction and the string helpers on arbitrary text. The three scanning steps are
 // also compared with a plain scanner that searches the whole rest of the text every time and
 // starts the comment stripping over after every cut: the reduction must answer exactly what

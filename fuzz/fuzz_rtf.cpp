@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the RTF reader, then writes what it read and reads that again:
 // the second reading must give the text the first one gave.
 #include "platform/RtfReader.h"

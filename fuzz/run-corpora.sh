@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs every fuzz target of a fuzz build over its seed corpus for a fixed time, on a copy of
 # the corpus (the seeds stay as they are). A crash, a sanitizer report, a leak or a time-out
 # fails the run, with the input that caused it kept in the output folder.

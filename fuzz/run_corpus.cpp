@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a fuzz target's checks without libFuzzer, with any compiler: on every file in the
 // directories given, then, with --generated N, on N inputs made from a fixed seed out of pieces
 // that the checks care about (markers, combining marks, letters that fold to several letters,

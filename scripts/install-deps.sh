@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian 12 packages that Vantquill needs to build, run and test, if missing.
 # Runs apt-get as root, through sudo when started by another user.
 set -euo pipefail
@@ -11,7 +16,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 x11-utils xdotool
   fonts-dejavu-core
-  desktop-file-utils appstream
+  desktop-file-utils appstream reuse
 )
 # Fuzzing and benchmarks against other tools need more; their scripts pass the package names.
 if [[ $# -gt 0 ]]; then

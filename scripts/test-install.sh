@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs KXFramework from a build folder into a temporary prefix, checks that only the public
 # headers are installed, that every one of them compiles on its own and that no test hook is
 # exported, builds examples/ against the installed package, runs the example on the offscreen

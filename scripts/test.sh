@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, builds Vantquill with its tests and runs every test. Then builds the
 # string search and page reduction tests once more with the portable code in place of the SIMD
 # code (VQ_PORTABLE) and runs them, so that both paths are proven on this machine.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Brings the translation files (app/resources/translations/*.ts) up to date with the texts in
 # the sources and interface files: new texts come in unfinished, texts no longer used go.
 # Translate the unfinished entries afterwards (Qt Linguist, or by hand in the XML).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What changed: the Show Changes window of a watcher and the desktop notification after a
 // cycle that found changes. Operations of VQAppController.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The commands, their menu rules, the dock menu hook and the system service: operations of
 // VQAppController.
 
@@ -454,9 +458,11 @@ void VQAppController::aboutAction(QObject*)
     box.setInformativeText(
         tr("Watches web pages and tells you which of them have changed.") + QStringLiteral("\n\n") +
         tr("Licence: %1")
-            .arg(tr("none published yet; all rights reserved (see the copyright file)")) +
+            .arg(tr("GNU General Public License, version 3 or later (GPL-3.0-or-later)")) +
         QStringLiteral("\n") +
-        tr("KXFramework %1").arg(QString::fromLatin1(VQ_KXFRAMEWORK_VERSION)));
+        tr("KXFramework %1, under the GNU Lesser General Public License, version 2.1 or later "
+           "(LGPL-2.1-or-later)")
+            .arg(QString::fromLatin1(VQ_KXFRAMEWORK_VERSION)));
     box.exec();
 }
 

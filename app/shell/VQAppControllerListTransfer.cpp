@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Import and export of the watcher list (File menu): operations of VQAppController.
 
 #include "shell/VQAppController.h"

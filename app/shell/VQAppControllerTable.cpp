@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The watcher table's data source, delegate and double action: operations of VQAppController.
 
 #include "shell/VQAppController.h"

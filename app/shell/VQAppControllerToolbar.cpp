@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's toolbar: operations of VQAppController as the toolbar's delegate.
 
 #include "shell/VQAppController.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 
 #include "KXExport.h"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every ELF file that the build makes, in the build tree and installed, searches for libraries
 # only in absolute folders and in folders relative to its own ($ORIGIN): an empty or relative
 # RUNPATH entry would load libraries from the current directory.

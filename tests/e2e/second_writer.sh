@@ -1,4 +1,9 @@
 #!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The running window and a second writer of its list that cannot reach it over the session
 # bus (another session, another machine through a synced folder): run under dbus-run-session.
 # The window notices the other writer's save, merges it in, and neither loses a watcher; an

@@ -1,4 +1,9 @@
 #!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Drives the real application window under Xvfb on a session bus (run it under
 # dbus-run-session): adds watchers with `vantquill --add-urls` while it runs, reorders one by
 # dragging it, edits one through the sheet, adds the X11 selection, kills the application and reads the list file.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program under Xvfb with a private session bus, a temporary home and the local
 // HTTP server: start, window, Check Now over the bus, the row marked and the badge drawn,
 // a second start handing over, closing the window, the list file written.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program under Xvfb with a private session bus on which this test runs a small
 // notification server of its own: a check cycle that finds changes sends one notification
 // naming the pages, its "Show Changes" action shows the window of the first changed page, and

@@ -1,4 +1,9 @@
 #!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real application window under Xvfb on a session bus (run it under dbus-run-session), as
 # a German user starts it from the desktop entry: German texts, the window class that the entry
 # names, addresses given on the command line (to a new and to the running application), an

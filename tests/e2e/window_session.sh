@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the window tests, after they set $vantquill: a temporary home that is removed on
 # exit with the application and the display, fail() with the list and the application's log,
 # start_display to start Xvfb, and expect_titles to wait for the list file.

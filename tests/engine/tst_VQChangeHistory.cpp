@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The kept texts of changed pages: what a change keeps, the bounds on count and bytes per
 // page and in total, files of pages no longer watched, damaged files, and the check cycle
 // keeping a change against the local HTTP server.

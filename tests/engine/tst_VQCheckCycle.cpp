@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The check cycle of the engine, against the local HTTP server: order, callbacks, changes,
 // concurrent edits of the list from another thread and cancellation.
 

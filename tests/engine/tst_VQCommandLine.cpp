@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's command line, run on the real executable: options it does not know stop it
 // with the usage before any window starts, and its texts come in the user's language.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // `vantquill --diff INDEX`, run on the real executable with this test's temporary home.
 
 #include "engine/VQChangeHistory.h"

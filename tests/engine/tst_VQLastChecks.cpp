@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checks that found nothing else to store go to the small file of last checks beside the list,
 // leaving the list file as it was; readers take an entry only when it is the later check; the
 // next full save takes the entries in and removes the file.

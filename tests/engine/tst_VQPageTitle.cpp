@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The title a page or feed gives itself, as plain text, and when a watcher's title counts as
 // no more than its address.
 

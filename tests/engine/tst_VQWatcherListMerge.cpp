@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The three-way merge of watcher lists, over each kind of concurrent change.
 
 #include "engine/VQWatcherListMerge.h"

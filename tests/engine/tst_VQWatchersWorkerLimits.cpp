@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the list may hold and where it may come from: the file is never written beyond what
 // its reader accepts, requests beyond the caps are refused, only regular files are read, and
 // the files are the owner's alone.

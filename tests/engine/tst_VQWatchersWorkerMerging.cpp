@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Several writers of one list file: each save merges in what the others saved meanwhile.
 
 #include "engine/VQCheckCycle.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // When the watcher list is written: an unchanged list is left as the file holds it, every
 // change (through the list or a watcher's fields) is still written at destruction.
 

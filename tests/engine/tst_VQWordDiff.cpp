@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The word-level comparison: the pieces it cuts a change into and the unified form.
 
 #include "engine/VQWordDiff.h"

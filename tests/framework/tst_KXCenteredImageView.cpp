@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The image view that keeps its image's and its own size even.
 
 #include "KXCenteredImageView.h"

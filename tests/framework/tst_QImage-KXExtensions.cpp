@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Image lookups by name in a class's bundle, against real files in a temporary folder.
 
 #include "QImage-KXExtensions.h"

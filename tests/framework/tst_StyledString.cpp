@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The styled-text stand-in of the platform layer; here because measuring needs fonts, which
 // need a QGuiApplication.
 #include "platform/StyledString.h"

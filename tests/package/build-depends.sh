@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quillmark
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package builds with what scripts/install-deps.sh installs: every build
 # dependency in debian/control is installed by the script, and every development package the
 # script installs for the build is a build dependency (those only the tests and benchmarks

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The XML property-list reader takes the usual form directly and everything else XML allows
 // through the full XML reader: both must give the same values, from bytes and from a device,
 // with text that crosses the device's read chunks. The writer's exact layout is checked too.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application controller on the offscreen platform: start-up, status texts, the check
 // cycle against the local HTTP server, the badge, attention requests and termination.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What changed, in the real controller on the offscreen platform: the Show Changes command
 // from the menu and the toolbar, the kept texts of a deleted watcher, the notification
 // preference and its box, and the notification after a cycle, sent to a notification server

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ControllerFixture.h"
 
 #include "shell/VQApplicationService.h"
@@ -286,9 +290,11 @@ private slots:
         menuItem("aboutAction")->trigger();
         QVERIFY(text.startsWith(QStringLiteral("About Vantquill\nVantquill " VQ_VERSION_STRING)));
         QVERIFY(text.contains(QStringLiteral("which of them have changed")));
-        // As the packaging's copyright file says: no licence has been published.
-        QVERIFY(text.contains(QStringLiteral("Licence: none published yet; all rights reserved")));
+        // As the packaging's copyright file says.
+        QVERIFY(text.contains(QStringLiteral("Licence: GNU General Public License, version 3 or "
+                                             "later (GPL-3.0-or-later)")));
         QVERIFY(text.contains(QStringLiteral("KXFramework " VQ_VERSION_STRING)));
+        QVERIFY(text.contains(QStringLiteral("(LGPL-2.1-or-later)")));
         QVERIFY(menuItem("aboutQtAction"));
     }
 

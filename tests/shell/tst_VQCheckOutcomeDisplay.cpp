@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the window shows the last check of each watcher (warning icon, tooltip, status line),
 // and its File menu's import and export, on the offscreen platform against the local server.
 

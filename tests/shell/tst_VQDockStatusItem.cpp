@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The badge drawn over the application icon, checked on the composed image's pixels. The
 // test registers plain-coloured pieces under the badge's image names before the class is
 // first used, so every edge of the badge can be told from the icon behind it.

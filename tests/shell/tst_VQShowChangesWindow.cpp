@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Show Changes window on the offscreen platform: the choice among kept changes, the marks
 // of deleted and inserted words and their contrast in light and dark palettes, page text shown
 // as plain text, and a page with nothing kept.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undo and redo of the list's changes, reached the way a user reaches them (menu commands,
 // keys, drops, the sheet, the service), and the move commands and half-row drops.
 

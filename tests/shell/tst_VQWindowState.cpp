@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's size, place and column widths in the settings, on the offscreen platform:
 // the first start shows the whole toolbar and a readable table, a closed window comes back as
 // it was left, and saved values that do not fit are left alone.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Building blocks for keyed archives written by hand in tests, in the form the original

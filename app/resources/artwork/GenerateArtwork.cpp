@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws Vantquill's application icon and the three dock badge pieces. The PNGs it writes are
 // committed; run it again only to change the artwork:
 //

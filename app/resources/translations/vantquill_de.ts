@@ -490,10 +490,6 @@
         <translation>Lizenz: %1</translation>
     </message>
     <message>
-        <source>KXFramework %1</source>
-        <translation>KXFramework %1</translation>
-    </message>
-    <message>
         <source>About Qt</source>
         <translation>Über Qt</translation>
     </message>
@@ -579,8 +575,12 @@
         <translation>Die Liste kann nicht exportiert werden.</translation>
     </message>
     <message>
-        <source>none published yet; all rights reserved (see the copyright file)</source>
-        <translation>noch keine veröffentlicht; alle Rechte vorbehalten (siehe die Copyright-Datei)</translation>
+        <source>GNU General Public License, version 3 or later (GPL-3.0-or-later)</source>
+        <translation>GNU General Public License, Version 3 oder neuer (GPL-3.0-or-later)</translation>
+    </message>
+    <message>
+        <source>KXFramework %1, under the GNU Lesser General Public License, version 2.1 or later (LGPL-2.1-or-later)</source>
+        <translation>KXFramework %1, unter der GNU Lesser General Public License, Version 2.1 oder neuer (LGPL-2.1-or-later)</translation>
     </message>
 </context>
 <context>

@@ -490,10 +490,6 @@
         <translation>Licence&#xa0;: %1</translation>
     </message>
     <message>
-        <source>KXFramework %1</source>
-        <translation>KXFramework %1</translation>
-    </message>
-    <message>
         <source>About Qt</source>
         <translation>À propos de Qt</translation>
     </message>
@@ -579,8 +575,12 @@
         <translation>Impossible d’exporter la liste.</translation>
     </message>
     <message>
-        <source>none published yet; all rights reserved (see the copyright file)</source>
-        <translation>aucune publiée pour l’instant&#x202f;; tous droits réservés (voir le fichier copyright)</translation>
+        <source>GNU General Public License, version 3 or later (GPL-3.0-or-later)</source>
+        <translation>Licence publique générale GNU, version 3 ou ultérieure (GPL-3.0-or-later)</translation>
+    </message>
+    <message>
+        <source>KXFramework %1, under the GNU Lesser General Public License, version 2.1 or later (LGPL-2.1-or-later)</source>
+        <translation>KXFramework %1, sous licence publique générale limitée GNU, version 2.1 ou ultérieure (LGPL-2.1-or-later)</translation>
     </message>
 </context>
 <context>
