@@ -5,12 +5,11 @@
 #include "engine/VQListExport.h"
 
 #include "engine/VQWatchersWorker.h"
+#include "engine/VQYamlWriter.h"
 
 #include <QDateTime>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
-
-#include <yaml-cpp/yaml.h>
 
 namespace {
 
@@ -48,17 +47,11 @@ QByteArray writeUrlwatch(const QList<VQListEntry>& entries)
 {
     QByteArray out;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        YAML::Emitter emitter;
-        emitter << YAML::BeginMap;
-        if (!entries[i].title.isEmpty())
-            emitter << YAML::Key << "name" << YAML::Value << YAML::DoubleQuoted
-                    << entries[i].title.toStdString();
-        emitter << YAML::Key << "url" << YAML::Value << YAML::DoubleQuoted
-                << entries[i].url.toStdString();
-        emitter << YAML::EndMap;
         if (i > 0)
             out += "---\n";
-        out += QByteArray(emitter.c_str(), qsizetype(emitter.size())) + '\n';
+        if (!entries[i].title.isEmpty())
+            out += "name: " + VQYamlWriter::doubleQuoted(entries[i].title) + '\n';
+        out += "url: " + VQYamlWriter::doubleQuoted(entries[i].url) + '\n';
     }
     return out;
 }

@@ -5,8 +5,8 @@
 #include "engine/VQListImport.h"
 
 #include "engine/VQListLimits.h"
-
 #include "engine/VQWatchersWorker.h"
+#include "engine/VQYamlReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +14,6 @@
 #include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
-
-#include <yaml-cpp/yaml.h>
-
-#include <string>
 
 namespace {
 
@@ -103,43 +99,51 @@ VQListImport::Parsed parseOpml(const QByteArray& data)
 }
 
 // A scalar's text, or absent when the node is missing, null or not a scalar.
-std::optional<QString> scalarText(const YAML::Node& node)
+std::optional<QString> scalarText(const VQYamlNode* node)
 {
-    if (!node || !node.IsScalar())
+    if (!node || !node->isScalar() || node->isNull())
         return std::nullopt;
-    return QString::fromStdString(node.Scalar());
+    return node->text;
 }
 
 VQListImport::Parsed parseUrlwatch(const QByteArray& data)
 {
     VQListImport::Parsed parsed;
-    std::vector<YAML::Node> documents;
-    try {
-        documents = YAML::LoadAll(std::string(data.constData(), size_t(data.size())));
-    } catch (const YAML::Exception& e) {
-        return failure(VQListImport::tr("not a urlwatch job list: %1 (line %2)")
-                           .arg(QString::fromStdString(e.msg))
-                           .arg(e.mark.line + 1));
-    }
     int job = 0;
-    for (const YAML::Node& document : documents) {
-        if (!document || document.IsNull())
-            continue;
-        ++job;
-        if (!document.IsMap())
-            return failure(
-                VQListImport::tr("not a urlwatch job list: job %1 is not a set of keys").arg(job));
-        const std::optional<QString> kind = scalarText(document["kind"]);
-        if (document["command"] || document["navigate"] ||
-            (kind && *kind != u"url" && !kind->isEmpty())) {
-            ++parsed.otherJobs;
-            continue;
-        }
-        const std::optional<QString> url = scalarText(document["url"]);
-        if (!url)
-            return failure(VQListImport::tr("not a urlwatch job list: job %1 has no url").arg(job));
-        addEntry(parsed, scalarText(document["name"]).value_or(QString()), *url);
-    }
+    QString problem;
+    VQYamlReader::Failure yamlFailure;
+    const bool read = VQYamlReader::readDocuments(
+        data,
+        [&](const VQYamlNode& document, qint64) {
+            if (document.isNull())
+                return true;
+            ++job;
+            if (!document.isMapping()) {
+                problem = VQListImport::tr("not a urlwatch job list: job %1 is not a set of keys")
+                              .arg(job);
+                return false;
+            }
+            const std::optional<QString> kind = scalarText(document.value(u"kind"));
+            if (document.value(u"command") || document.value(u"navigate") ||
+                (kind && *kind != u"url" && !kind->isEmpty())) {
+                ++parsed.otherJobs;
+                return true;
+            }
+            const std::optional<QString> url = scalarText(document.value(u"url"));
+            if (!url) {
+                problem = VQListImport::tr("not a urlwatch job list: job %1 has no url").arg(job);
+                return false;
+            }
+            addEntry(parsed, scalarText(document.value(u"name")).value_or(QString()), *url);
+            return true;
+        },
+        &yamlFailure);
+    if (!problem.isEmpty())
+        return failure(problem);
+    if (!read)
+        return failure(VQListImport::tr("not a urlwatch job list: %1 (line %2)")
+                           .arg(yamlFailure.problem)
+                           .arg(yamlFailure.line));
     return parsed;
 }
 
