@@ -48,12 +48,18 @@ constexpr QtGuiOption qtGuiOptions[] = {
     {"sync", false},
 };
 
-// How many arguments a Qt GUI option at argv[i] takes up (0: it is none).
+// Options of the window itself (see runApplication).
+constexpr QtGuiOption windowOptions[] = {{"hidden", false}};
+
+// How many arguments a Qt GUI option or a window option at argv[i] takes up (0: it is none).
 int qtGuiOptionLength(int argc, char** argv, int i)
 {
     const char* name = argv[i] + 1;
     if (*name == '-')
         ++name;
+    for (const QtGuiOption& option : windowOptions)
+        if (std::strcmp(name, option.name) == 0)
+            return 1;
     for (const QtGuiOption& option : qtGuiOptions) {
         const size_t length = std::strlen(option.name);
         if (std::strncmp(name, option.name, length) != 0)
@@ -166,8 +172,12 @@ int main(int argc, char** argv)
         VQCommandLine::tr("With --export (required) or --import (guessed when not given): opml, "
                           "urlwatch or text."),
         QStringLiteral("FORMAT"));
+    const QCommandLineOption hidden(
+        QStringLiteral("hidden"),
+        VQCommandLine::tr("Start the application with its window hidden, when it keeps checking "
+                          "in the system tray (as it starts at login)."));
     parser.addOptions({check, list, longList, reduce, diff, mechanism, addUrls, addSelection,
-                       importList, exportList, format});
+                       importList, exportList, format, hidden});
     parser.addPositionalArgument(
         QStringLiteral("URL"),
         VQCommandLine::tr("With --reduce: the page. Without options: pages to watch."),
@@ -187,6 +197,9 @@ int main(int argc, char** argv)
                     VQApplicationIdentity::application, VQApplicationIdentity::version);
         return 0;
     }
+
+    if (parser.isSet(hidden))
+        return fail(VQCommandLine::tr("--hidden starts the window: give it without a command"));
 
     const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) +
                          int(parser.isSet(reduce)) + int(parser.isSet(diff)) +

@@ -79,6 +79,16 @@ void VQPreferences::setChangeNotificationsPref(int value)
     PreferencesStore::setInteger(value, ChangeNotificationsKey);
 }
 
+int VQPreferences::getKeepInTrayPref()
+{
+    return PreferencesStore::integerForKey(KeepInTrayKey);
+}
+
+void VQPreferences::setKeepInTrayPref(int value)
+{
+    PreferencesStore::setInteger(value, KeepInTrayKey);
+}
+
 void VQPreferences::checkVersionAndPref()
 {
     const int version = PreferencesStore::integerForKey(VersionKey);

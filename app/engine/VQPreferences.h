@@ -20,6 +20,7 @@ public:
     static inline const QString IconBadgingKey = QStringLiteral("IconBadgingPref");
     static inline const QString VersionKey = QStringLiteral("version");
     static inline const QString ChangeNotificationsKey = QStringLiteral("ChangeNotificationsPref");
+    static inline const QString KeepInTrayKey = QStringLiteral("KeepInTrayPref");
 
     static int getCheckingMechanismPref();
     static void setCheckingMechanismPref(int value);
@@ -36,6 +37,10 @@ public:
     // from before it keep their version untouched.
     static int getChangeNotificationsPref();
     static void setChangeNotificationsPref(int value);
+    // Whether closing the main window leaves the application checking in the system tray:
+    // 0 (never set) closing quits, any other value it keeps running.
+    static int getKeepInTrayPref();
+    static void setKeepInTrayPref(int value);
 
     // The period of the automatic check as timers take it: the frequency setting in minutes,
     // kept between these bounds (a hand-edited or damaged store may hold any number, and a

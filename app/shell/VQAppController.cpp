@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
@@ -148,7 +149,7 @@ bool VQAppController::loadMainInterface()
     if (QAction* closeWindow = action(QStringLiteral("closeWindowAction")))
         connect(closeWindow, &QAction::triggered, window, &QWidget::close);
     if (QAction* quit = action(QStringLiteral("quitAction")))
-        connect(quit, &QAction::triggered, window, &QWidget::close);
+        connect(quit, &QAction::triggered, this, [this, quit] { quitAction(quit); });
 
     awakeFromNib();
     // The window as the user left it, once the toolbar and the table are in place.
@@ -213,12 +214,7 @@ void VQAppController::awakeFromNib()
     VQDockStatusItem::setPresenter([this](const QImage& icon, std::optional<int> count) {
         presentApplicationIcon(icon, count);
     });
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_trayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
-        m_trayIcon->setToolTip(QString::fromLatin1(VQApplicationIdentity::application));
-        connect(m_trayIcon, &QSystemTrayIcon::activated, this, &VQAppController::activateWindow);
-        m_trayIcon->show();
-    }
+    setupTray();
 
     // The status line once a minute.
     m_statusTimer = new QTimer(this);
@@ -240,6 +236,9 @@ void VQAppController::saveWindowState() const
 void VQAppController::windowWillClose()
 {
     saveWindowState();
+    // The window is hidden; the timers and the tray icon go on.
+    if (keepsRunningInTray())
+        return;
     if (m_terminationHandler)
         m_terminationHandler();
 }
@@ -624,6 +623,7 @@ void VQAppController::updateDockStatus()
         m_dockStatusItem->hide();
         m_dockStatusItem->setNoCount();
     }
+    updateTray(count);
     Q_EMIT dockStatusUpdated(count);
 }
 

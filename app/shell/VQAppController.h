@@ -43,7 +43,7 @@ class VQDockStatusItem;
 // The application's central object: owns the watcher list and the dock badge, runs the
 // start-up sequence, keeps the status timer and the checking timer, runs the check cycle on
 // a thread of its own, keeps the status line and the badge current, and ends the application
-// when the main window closes.
+// when the main window closes (unless it is to keep checking in the system tray).
 //
 // Threads and locks: everything here runs on the UI thread except the check cycle. The cycle
 // follows the list's lock discipline (VQWatchersWorker::lock(); never held during a fetch)
@@ -261,6 +261,20 @@ public:
     // Drops the kept texts of pages no longer in the list.
     void forgetChangesOfRemovedWatchers();
 
+    // The system tray (VQAppControllerTray.cpp). The tray icon's menu (Show Vantquill, Check
+    // Now, Open Updated Pages, Quit) is made at start-up, whether or not the desktop shows a
+    // tray; the icon (null without a tray) shows the badge and the count in its tooltip.
+    class QMenu* trayMenu() const { return m_trayMenu.get(); }
+    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
+    // Whether closing the main window leaves the application checking: the preference is on
+    // and the desktop shows the tray icon (without one there would be no way back).
+    bool keepsRunningInTray() const;
+    // Ends the application even when it keeps running in the tray (File > Quit, the tray's
+    // Quit); the list and the window's place are saved as on closing.
+    void quitAction(QObject* sender = nullptr);
+    // The tray icon's tooltip for this count of updated watchers.
+    static QString trayToolTipForCount(int count);
+
     // The toolbar (VQAppControllerToolbar.cpp).
     static inline const QString VQToolbarIdentifier =
         QStringLiteral("Vantquill Toolbar Identifier");
@@ -343,6 +357,8 @@ private:
     void presentApplicationIcon(const class QImage& icon, std::optional<int> count);
     void activateWindow();
     void notifyChangesOfCycle();
+    void setupTray();
+    void updateTray(int count);
     void showChangesOfCycle();
 
     // Declaration order follows ownership: the window goes before the list it shows.
@@ -365,6 +381,7 @@ private:
     std::unique_ptr<VQDockStatusItem> m_dockStatusItem;
     VQApplicationService* m_service = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
+    std::unique_ptr<class QMenu> m_trayMenu;
     VQWatcherTableModel* m_tableModel = nullptr;
     std::function<qint64()> m_remainingTimeSource;
     std::function<void()> m_terminationHandler;

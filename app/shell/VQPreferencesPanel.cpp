@@ -105,6 +105,7 @@ bool VQPreferencesPanel::loadInterface(QWidget* parentWindow)
     m_iconBadgingPopup = badging;
     m_changeNotificationsCheckbox =
         dialog->findChild<QCheckBox*>(QStringLiteral("changeNotificationsCheckbox"));
+    m_keepInTrayCheckbox = dialog->findChild<QCheckBox*>(QStringLiteral("keepInTrayCheckbox"));
 
     // Closing only hides the panel.
     if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
@@ -123,6 +124,8 @@ void VQPreferencesPanel::fillFromStore()
     KXExtensions::selectItemWithTag(m_iconBadgingPopup, VQPreferences::getIconBadgingPref());
     if (m_changeNotificationsCheckbox)
         m_changeNotificationsCheckbox->setChecked(VQPreferences::getChangeNotificationsPref() != 0);
+    if (m_keepInTrayCheckbox)
+        m_keepInTrayCheckbox->setChecked(VQPreferences::getKeepInTrayPref() != 0);
 
     connect(m_checkingMechanismMatrix, &QButtonGroup::idClicked, this,
             &VQPreferencesPanel::checkingMechanismAction);
@@ -137,6 +140,9 @@ void VQPreferencesPanel::fillFromStore()
     if (m_changeNotificationsCheckbox)
         connect(m_changeNotificationsCheckbox, &QCheckBox::toggled, this,
                 &VQPreferencesPanel::changeNotificationsAction);
+    if (m_keepInTrayCheckbox)
+        connect(m_keepInTrayCheckbox, &QCheckBox::toggled, this,
+                &VQPreferencesPanel::keepInTrayAction);
 }
 
 void VQPreferencesPanel::showPreferencesPanel(QWidget* parentWindow,
@@ -196,4 +202,10 @@ void VQPreferencesPanel::changeNotificationsAction()
     if (m_changeNotificationsCheckbox)
         VQPreferences::setChangeNotificationsPref(m_changeNotificationsCheckbox->isChecked() ? 1
                                                                                              : 0);
+}
+
+void VQPreferencesPanel::keepInTrayAction()
+{
+    if (m_keepInTrayCheckbox)
+        VQPreferences::setKeepInTrayPref(m_keepInTrayCheckbox->isChecked() ? 1 : 0);
 }

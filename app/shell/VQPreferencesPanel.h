@@ -40,6 +40,7 @@ public:
     void iconAnimationAction();
     void iconBadgingAction();
     void changeNotificationsAction();
+    void keepInTrayAction();
 
     // The panel and its controls; null until loaded.
     QDialog* window() const { return m_window; }
@@ -50,6 +51,7 @@ public:
     QComboBox* iconBadgingPopup() const { return m_iconBadgingPopup; }
     // Null as well when the interface file has no such box.
     QCheckBox* changeNotificationsCheckbox() const { return m_changeNotificationsCheckbox; }
+    QCheckBox* keepInTrayCheckbox() const { return m_keepInTrayCheckbox; }
 
 private:
     explicit VQPreferencesPanel(QObject* parent);
@@ -63,5 +65,6 @@ private:
     QPointer<QComboBox> m_iconAnimationPopup;
     QPointer<QComboBox> m_iconBadgingPopup;
     QPointer<QCheckBox> m_changeNotificationsCheckbox;
+    QPointer<QCheckBox> m_keepInTrayCheckbox;
     ScheduleCheckingTimer m_scheduleCheckingTimer;
 };

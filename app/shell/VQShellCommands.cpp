@@ -47,9 +47,13 @@ int runApplication(int& argc, char** argv)
     QApplication::setWindowIcon(applicationIcon());
     installTranslations(app);
 
-    // What is left after Qt took its own options: addresses to watch, one a line as the
-    // service takes them.
-    const QString addresses = QCoreApplication::arguments().mid(1).join(QLatin1Char('\n'));
+    // What is left after Qt took its own options: --hidden, and addresses to watch, one a
+    // line as the service takes them.
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool startHidden = arguments.removeAll(QStringLiteral("--hidden")) +
+                                 arguments.removeAll(QStringLiteral("-hidden")) >
+                             0;
+    const QString addresses = arguments.join(QLatin1Char('\n'));
 
     VQApplicationService service;
     if (service.registerOnSessionBus() == VQApplicationService::Registration::AlreadyRunning) {
@@ -60,6 +64,9 @@ int runApplication(int& argc, char** argv)
                 QCoreApplication::translate(
                     "VQShellCommands", "the running application did not take the addresses: %1")
                     .arg(error));
+        // Started at login while it runs already: it stays as it is.
+        if (startHidden && addresses.isEmpty())
+            return 0;
         if (!VQApplicationService::callRunningApplication(QStringLiteral("Activate"), {}, &error))
             return fail(
                 QCoreApplication::translate("VQShellCommands",
@@ -77,7 +84,10 @@ int runApplication(int& argc, char** argv)
     if (!controller.loadMainInterface())
         return fail(
             QCoreApplication::translate("VQShellCommands", "the main window cannot be loaded"));
-    controller.window()->show();
+    // Started hidden (at login), the window waits in the tray; without a tray it shows, or
+    // the user could not reach it.
+    if (!startHidden || !controller.keepsRunningInTray())
+        controller.window()->show();
     // Refused addresses are counted in the status line.
     if (!addresses.isEmpty())
         service.AddURLs(addresses);

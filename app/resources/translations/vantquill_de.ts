@@ -352,6 +352,14 @@
         <source>Show a desktop notification when a check finds changes</source>
         <translation>Eine Desktop-Benachrichtigung zeigen, wenn eine Prüfung Änderungen findet</translation>
     </message>
+    <message>
+        <source>In the Background</source>
+        <translation>Im Hintergrund</translation>
+    </message>
+    <message>
+        <source>Keep checking in the system tray when the window is closed</source>
+        <translation>Im Systemabschnitt der Kontrollleiste weiterprüfen, wenn das Fenster geschlossen wird</translation>
+    </message>
 </context>
 <context>
     <name>VQAppController</name>
@@ -582,6 +590,21 @@
         <source>KXFramework %1, under the GNU Lesser General Public License, version 2.1 or later (LGPL-2.1-or-later)</source>
         <translation>KXFramework %1, unter der GNU Lesser General Public License, Version 2.1 oder neuer (LGPL-2.1-or-later)</translation>
     </message>
+    <message>
+        <source>Show Vantquill</source>
+        <translation>Vantquill zeigen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n pages updated</source>
+        <translation>
+            <numerusform>%1: %n Seite aktualisiert</numerusform>
+            <numerusform>%1: %n Seiten aktualisiert</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>
@@ -810,6 +833,14 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>Add a watcher for every line of standard input that holds an http:// or https:// address.</source>
         <translation>Für jede Zeile der Standardeingabe, die eine http://- oder https://-Adresse enthält, einen Wächter anlegen.</translation>
+    </message>
+    <message>
+        <source>Start the application with its window hidden, when it keeps checking in the system tray (as it starts at login).</source>
+        <translation>Die Anwendung mit verborgenem Fenster starten, wenn sie im Systemabschnitt der Kontrollleiste weiterprüft (so startet sie bei der Anmeldung).</translation>
+    </message>
+    <message>
+        <source>--hidden starts the window: give it without a command</source>
+        <translation>--hidden startet das Fenster: ohne einen Befehl angeben</translation>
     </message>
 </context>
 <context>

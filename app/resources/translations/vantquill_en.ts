@@ -38,6 +38,13 @@
             <numerusform>Exported %n watchers to %1.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1: %n pages updated</source>
+        <translation>
+            <numerusform>%1: %n page updated</numerusform>
+            <numerusform>%1: %n pages updated</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>

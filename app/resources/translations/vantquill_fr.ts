@@ -352,6 +352,14 @@
         <source>Show a desktop notification when a check finds changes</source>
         <translation>Afficher une notification sur le bureau quand une vérification trouve des modifications</translation>
     </message>
+    <message>
+        <source>In the Background</source>
+        <translation>En arrière-plan</translation>
+    </message>
+    <message>
+        <source>Keep checking in the system tray when the window is closed</source>
+        <translation>Continuer à vérifier dans la zone de notification quand la fenêtre est fermée</translation>
+    </message>
 </context>
 <context>
     <name>VQAppController</name>
@@ -582,6 +590,21 @@
         <source>KXFramework %1, under the GNU Lesser General Public License, version 2.1 or later (LGPL-2.1-or-later)</source>
         <translation>KXFramework %1, sous licence publique générale limitée GNU, version 2.1 ou ultérieure (LGPL-2.1-or-later)</translation>
     </message>
+    <message>
+        <source>Show Vantquill</source>
+        <translation>Afficher Vantquill</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n pages updated</source>
+        <translation>
+            <numerusform>%1&#x202f;: %n page mise à jour</numerusform>
+            <numerusform>%1&#x202f;: %n pages mises à jour</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQChangeNotification</name>
@@ -810,6 +833,14 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>Add a watcher for every line of standard input that holds an http:// or https:// address.</source>
         <translation>Ajouter une page surveillée pour chaque ligne de l’entrée standard qui contient une adresse http:// ou https://.</translation>
+    </message>
+    <message>
+        <source>Start the application with its window hidden, when it keeps checking in the system tray (as it starts at login).</source>
+        <translation>Démarrer l’application avec sa fenêtre cachée, quand elle continue à vérifier dans la zone de notification (comme au démarrage de la session).</translation>
+    </message>
+    <message>
+        <source>--hidden starts the window: give it without a command</source>
+        <translation>--hidden démarre la fenêtre&#x202f;: l’indiquer sans commande</translation>
     </message>
 </context>
 <context>
