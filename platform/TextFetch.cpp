@@ -25,6 +25,8 @@ namespace platform {
 namespace {
 
 thread_local CancelFlag t_cancelFlag;
+// The context a FetchContextScope installed, else none: the thread's own is used.
+thread_local FetchContext* t_context = nullptr;
 
 // Process-wide fetch settings. Lock discipline: g_settingsMutex guards g_limits and
 // g_connectTo; every fetch copies them once at its start and never holds the lock while
@@ -65,6 +67,26 @@ struct SlistDeleter
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
+
+} // namespace
+
+// The easy handle keeps the TLS session cache; the multi handle it runs in keeps the
+// connection and name caches. Made on first use, so an idle context costs nothing.
+struct FetchContext::Handles
+{
+    EasyHandle easy;
+    MultiHandle multi;
+};
+
+namespace {
+
+FetchContext& currentFetchContext()
+{
+    if (t_context)
+        return *t_context;
+    thread_local FetchContext own;
+    return own;
+}
 
 // State shared with libcurl's callbacks for one transfer.
 struct Transfer
@@ -355,14 +377,35 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
     }
     const Slist connectList(entries);
 
-    EasyHandle easy(curl_easy_init());
-    MultiHandle multi(curl_multi_init());
-    if (!easy || !multi)
+    FetchContext::Handles& handles = currentFetchContext().handles();
+    if (!handles.easy)
+        handles.easy.reset(curl_easy_init());
+    if (!handles.multi)
+        handles.multi.reset(curl_multi_init());
+    if (!handles.easy || !handles.multi)
         return failed(FetchFailure::Kind::TransferFailed,
                       QStringLiteral("the transfer could not be set up"));
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    CURL* h = easy.get();
+    CURL* h = handles.easy.get();
+    CURLM* multi = handles.multi.get();
+    // Every option starts from its default for each fetch; what the handle keeps besides
+    // (connections, look-ups, TLS sessions) is what makes the next fetch cheaper. It keeps
+    // cookies too, which must not reach another page: they go.
+    curl_easy_reset(h);
+    curl_easy_setopt(h, CURLOPT_COOKIELIST, "ALL");
+    // Whatever happens below, the handle leaves the multi handle and forgets the pointers into
+    // this frame.
+    struct Detach
+    {
+        CURLM* multi;
+        CURL* easy;
+        ~Detach()
+        {
+            curl_multi_remove_handle(multi, easy);
+            curl_easy_reset(easy);
+        }
+    };
     curl_easy_setopt(h, CURLOPT_URL, encoded.constData());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -375,6 +418,7 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(limits.lowSpeedTime.count()));
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent.constData());
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     // An in-memory cookie jar for this transfer only: some sites set a cookie on a redirect
@@ -388,16 +432,19 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
     if (connectList)
         curl_easy_setopt(h, CURLOPT_CONNECT_TO, connectList.get());
 
-    if (curl_multi_add_handle(multi.get(), h) != CURLM_OK)
+    if (curl_multi_add_handle(multi, h) != CURLM_OK) {
+        curl_easy_reset(h);
         return failed(FetchFailure::Kind::TransferFailed,
                       QStringLiteral("the transfer could not be started"));
+    }
+    const Detach detach{multi, h};
 
     // The multi interface lets us wake up every few milliseconds whatever the transfer is
     // doing (resolving, connecting, waiting for a silent server), so cancelling is prompt.
     bool broken = false;
     int running = 1;
     while (running) {
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
             broken = true;
             break;
         }
@@ -407,7 +454,7 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
             broken = true;
             break;
         }
-        if (curl_multi_poll(multi.get(), nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) {
+        if (curl_multi_poll(multi, nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) {
             broken = true;
             break;
         }
@@ -415,7 +462,7 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
 
     CURLcode result = CURLE_FAILED_INIT;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued))
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
         if (message->msg == CURLMSG_DONE && message->easy_handle == h)
             result = message->data.result;
 
@@ -426,8 +473,6 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
     const char* contentTypeValue = nullptr;
     curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentTypeValue);
     const QByteArray contentType(contentTypeValue ? contentTypeValue : "");
-
-    curl_multi_remove_handle(multi.get(), h);
 
     if (isCancelled(cancel))
         return failed(FetchFailure::Kind::Cancelled);
@@ -673,6 +718,25 @@ FetchCancelScope::~FetchCancelScope()
 CancelFlag currentFetchCancelFlag()
 {
     return t_cancelFlag;
+}
+
+FetchContext::FetchContext() : m_handles(std::make_unique<Handles>()) {}
+
+FetchContext::~FetchContext() = default;
+
+FetchContext::Handles& FetchContext::handles()
+{
+    return *m_handles;
+}
+
+FetchContextScope::FetchContextScope(FetchContext& context) : m_previous(t_context)
+{
+    t_context = &context;
+}
+
+FetchContextScope::~FetchContextScope()
+{
+    t_context = m_previous;
 }
 
 void setFetchConnectTo(const QStringList& entries)

@@ -102,6 +102,39 @@ private:
 // The cancel flag of the current thread's innermost scope, or null.
 VQ_PLATFORM_EXPORT CancelFlag currentFetchCancelFlag();
 
+// What fetches keep between transfers so that the next one to the same host need not start
+// over: open connections, name look-ups and TLS sessions. A context serves one thread at a
+// time. Each thread has one of its own, used unless a FetchContextScope names another; a
+// context kept by a long-lived owner and installed on each new checking thread keeps its
+// connections across check cycles. Cookies are never kept from one fetch to the next.
+class VQ_PLATFORM_EXPORT FetchContext
+{
+public:
+    FetchContext();
+    ~FetchContext();
+    FetchContext(const FetchContext&) = delete;
+    FetchContext& operator=(const FetchContext&) = delete;
+
+    struct Handles;
+    Handles& handles();
+
+private:
+    std::unique_ptr<Handles> m_handles;
+};
+
+// While it lives, fetches on the current thread use the context given.
+class VQ_PLATFORM_EXPORT FetchContextScope
+{
+public:
+    explicit FetchContextScope(FetchContext& context);
+    ~FetchContextScope();
+    FetchContextScope(const FetchContextScope&) = delete;
+    FetchContextScope& operator=(const FetchContextScope&) = delete;
+
+private:
+    FetchContext* m_previous;
+};
+
 // Process-wide "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT" entries (libcurl's CONNECT_TO),
 // so that tests can serve real host names from 127.0.0.1. Empty by default.
 VQ_PLATFORM_EXPORT void setFetchConnectTo(const QStringList& entries);

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 
 Q_LOGGING_CATEGORY(vqCheckLog, "vantquill.check", QtWarningMsg)
@@ -31,6 +32,35 @@ bool cancelled(const platform::CancelFlag& cancel)
 {
     return cancel && cancel->load();
 }
+
+// The fetch contexts kept for the whole run, so that a cycle's fetches reuse the connections,
+// look-ups and TLS sessions of the cycle before, although each cycle may run on a new thread.
+// One cycle uses them at a time (the lock is held for the whole cycle); a cycle that finds
+// them taken fetches with its thread's own context.
+class KeptFetchContexts
+{
+public:
+    KeptFetchContexts() : m_lock(mutex(), std::try_to_lock)
+    {
+        if (m_lock.owns_lock())
+            m_scope.emplace(context());
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static platform::FetchContext& context()
+    {
+        static platform::FetchContext kept;
+        return kept;
+    }
+
+    std::unique_lock<std::mutex> m_lock;
+    std::optional<platform::FetchContextScope> m_scope;
+};
 
 // Keeps the text the page had before beside the one just found.
 void keepChange(VQChangeHistory& history, VQWatchersWorker& worker, const VQWatcher& watcher,
@@ -94,6 +124,7 @@ int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
     std::optional<platform::FetchCancelScope> scope;
     if (cancel)
         scope.emplace(cancel);
+    const KeptFetchContexts contexts;
 
     VQChangeHistory history = VQChangeHistory::inApplicationFolder();
     int changes = 0;
@@ -137,6 +168,7 @@ int VQCheckCycle::runWatchers(VQWatchersWorker& worker, const QList<VQWatcherPtr
     std::optional<platform::FetchCancelScope> scope;
     if (cancel)
         scope.emplace(cancel);
+    const KeptFetchContexts contexts;
 
     VQChangeHistory history = VQChangeHistory::inApplicationFolder();
     int changes = 0;

@@ -14,6 +14,7 @@
 #include "VQTestMain.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <atomic>
 #include <random>
@@ -166,6 +167,24 @@ private slots:
         QCOMPARE(changes, 0);
         QCOMPARE(checked, QStringList({QStringLiteral("Never")}));
         QCOMPARE(m_server->requestCount(), 1);
+    }
+
+    void cyclesOnNewThreadsKeepOneConnectionPerHost()
+    {
+        m_server->setKeepAlive(true);
+        for (int i = 0; i < 6; ++i) {
+            const QByteArray path = "/page" + QByteArray::number(i);
+            m_server->setRoute(path, HttpResponse::html(path));
+            add(path, QString::fromLatin1(path));
+        }
+        // Each cycle on a thread of its own, as the application runs them.
+        for (int cycle = 0; cycle < 2; ++cycle)
+            std::thread([&] { VQCheckCycle::run(*m_worker, {}); }).join();
+        QSet<quint16> ports;
+        for (const vqtest::HttpRequest& request : m_server->requests())
+            ports.insert(request.clientPort);
+        QCOMPARE(m_server->requestCount(), 12);
+        QCOMPARE(ports.size(), 1);
     }
 
     void cancelledBeforeTheStartChecksNothing()

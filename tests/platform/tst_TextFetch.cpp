@@ -196,6 +196,7 @@ private slots:
     {
         platform::internal::setFetchLimitsForTesting(FetchLimits{});
         platform::setFetchConnectTo({});
+        m_server.setKeepAlive(false);
         m_server.clearRoutes();
         m_server.clearRequests();
     }
@@ -853,6 +854,113 @@ private slots:
             std::thread([] { QVERIFY(!platform::currentFetchCancelFlag()); }).join();
         }
         QCOMPARE(platform::currentFetchCancelFlag(), outer);
+    }
+
+    void reusesConnections_data()
+    {
+        QTest::addColumn<bool>("keepAlive");
+        QTest::addColumn<QStringList>("hosts");
+        QTest::addColumn<int>("connections");
+
+        const QStringList one{"127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1"};
+        QTest::newRow("one host, kept open") << true << one << 1;
+        QTest::newRow("one host, closed after each") << false << one << 5;
+        QTest::newRow("two hosts, kept open")
+            << true << QStringList{"a.test", "b.test", "a.test", "b.test", "a.test"} << 2;
+    }
+
+    void reusesConnections()
+    {
+        QFETCH(bool, keepAlive);
+        QFETCH(QStringList, hosts);
+        QFETCH(int, connections);
+        const QString port = QString::number(m_server.port());
+        platform::setFetchConnectTo(
+            {"a.test:" + port + ":127.0.0.1:" + port, "b.test:" + port + ":127.0.0.1:" + port});
+        m_server.setKeepAlive(keepAlive);
+        m_server.setRoute("/page", HttpResponse::html("page"));
+        // A context of its own, so that connections left by earlier tests do not count.
+        platform::FetchContext context;
+        platform::FetchContextScope scope(context);
+        for (const QString& host : hosts)
+            QCOMPARE(fetchText("http://" + host + ':' + port + "/page"), QStringLiteral("page"));
+        QSet<quint16> ports;
+        for (const vqtest::HttpRequest& request : m_server.requests())
+            ports.insert(request.clientPort);
+        QCOMPARE(m_server.requestCount(), int(hosts.size()));
+        QCOMPARE(int(ports.size()), connections);
+    }
+
+    void keptContextServesTheNextThread()
+    {
+        m_server.setKeepAlive(true);
+        m_server.setRoute("/page", HttpResponse::html("page"));
+        platform::FetchContext context;
+        auto fetchOnNewThread = [&](platform::FetchContext* with) {
+            std::thread([&] {
+                std::optional<platform::FetchContextScope> scope;
+                if (with)
+                    scope.emplace(*with);
+                QCOMPARE(fetchText(url("/page")), QStringLiteral("page"));
+            }).join();
+        };
+        fetchOnNewThread(&context);
+        fetchOnNewThread(&context);
+        fetchOnNewThread(nullptr); // a thread's own context starts empty
+        const QList<vqtest::HttpRequest> requests = m_server.requests();
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests[1].clientPort, requests[0].clientPort);
+        QVERIFY(requests[2].clientPort != requests[0].clientPort);
+    }
+
+    void cookiesDoNotReachTheNextFetch()
+    {
+        m_server.setKeepAlive(true);
+        m_server.setRoute("/sets",
+                          withHeader(HttpResponse::html("a"), "Set-Cookie", "session=1; Path=/"));
+        QByteArray cookie = "none yet";
+        m_server.setHandler("/reads", [&](const vqtest::HttpRequest& request) {
+            cookie = request.header("Cookie");
+            return HttpResponse::html("b");
+        });
+        platform::FetchContext context;
+        platform::FetchContextScope scope(context);
+        QVERIFY(fetchText(url("/sets")).has_value());
+        QVERIFY(fetchText(url("/reads")).has_value());
+        QCOMPARE(cookie, QByteArray());
+    }
+
+    void limitsHoldOnAKeptConnection_data()
+    {
+        QTest::addColumn<HttpResponse>("response");
+        QTest::addColumn<int>("kind");
+        using Kind = platform::FetchFailure::Kind;
+
+        HttpResponse oversize = HttpResponse::html(QByteArray(300 * 1024, 'x'));
+        QTest::newRow("over the cap") << oversize << int(Kind::TooLarge);
+        QTest::newRow("compressed over the cap")
+            << HttpResponse::gzipped(QByteArray(300 * 1024, 'y')) << int(Kind::TooLarge);
+        QTest::newRow("redirect to ftp")
+            << HttpResponse::redirect("ftp://127.0.0.1/x") << int(Kind::BadRedirect);
+        QTest::newRow("error status") << HttpResponse::error(404) << int(Kind::HttpStatus);
+        HttpResponse silent;
+        silent.neverAnswer = true;
+        QTest::newRow("silent server") << silent << int(Kind::TimedOut);
+    }
+
+    void limitsHoldOnAKeptConnection()
+    {
+        QFETCH(HttpResponse, response);
+        QFETCH(int, kind);
+        platform::internal::setFetchLimitsForTesting(quickLimits());
+        m_server.setKeepAlive(true);
+        m_server.setRoute("/good", HttpResponse::html("good"));
+        m_server.setRoute("/bad", response);
+        platform::FetchContext context;
+        platform::FetchContextScope scope(context);
+        QCOMPARE(fetchText(url("/good")), QStringLiteral("good"));
+        QCOMPARE(int(platform::fetchTextWithReason(url("/bad")).failure.kind), kind);
+        QCOMPARE(fetchText(url("/good")), QStringLiteral("good"));
     }
 
     void fetchesFromManyThreadsAtOnce()

@@ -13,6 +13,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <mutex>
 #include <semaphore>
 
@@ -103,13 +104,19 @@ class Connection : public QObject
 {
 public:
     using Lookup = std::function<HttpResponse(const HttpRequest&)>;
+    // Called when a request's answer has been written (or abandoned), with its Host value.
+    using Done = std::function<void(const QByteArray& host)>;
 
-    Connection(QTcpSocket* socket, Lookup lookup, QObject* parent)
-        : QObject(parent), m_socket(socket), m_lookup(std::move(lookup))
+    Connection(QTcpSocket* socket, Lookup lookup, Done done, bool keepAlive, QObject* parent)
+        : QObject(parent), m_socket(socket), m_lookup(std::move(lookup)), m_done(std::move(done)),
+          m_keepAlive(keepAlive)
     {
         socket->setParent(this);
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
-        QObject::connect(socket, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
+        QObject::connect(socket, &QTcpSocket::disconnected, this, [this] {
+            finish();
+            deleteLater();
+        });
         QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this] { pumpEndless(); });
     }
 
@@ -117,12 +124,18 @@ private:
     void onReadyRead()
     {
         m_buffer += m_socket->readAll();
+        takeRequest();
+    }
+
+    void takeRequest()
+    {
         if (m_answered)
             return;
         const qsizetype end = m_buffer.indexOf("\r\n\r\n");
         if (end < 0)
             return;
         HttpRequest request;
+        request.clientPort = m_socket->peerPort();
         const QList<QByteArray> lines = m_buffer.left(end).split('\n');
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         request.method = first.value(0);
@@ -134,7 +147,10 @@ private:
                 request.headers.append(
                     qMakePair(line.left(colon).trimmed(), line.mid(colon + 1).trimmed()));
         }
+        m_buffer.remove(0, end + 4); // requests here carry no body
         m_answered = true;
+        m_finished = false;
+        m_host = request.header("Host");
         m_response = m_lookup(request);
         if (m_response.closeWithoutAnswer) {
             m_socket->disconnectFromHost();
@@ -159,16 +175,33 @@ private:
         } else if (m_response.sendContentLength) {
             head += "Content-Length: " + QByteArray::number(m_response.body.size()) + "\r\n";
         }
-        head += "Connection: close\r\n\r\n";
+        const bool stayOpen = m_keepAlive && m_endlessLeft <= 0 && m_response.dripIntervalMs <= 0 &&
+                              m_response.sendContentLength;
+        head += stayOpen ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
         m_socket->write(head);
         if (m_endlessLeft > 0) {
             pumpEndless();
         } else if (m_response.dripIntervalMs > 0) {
             dripNext();
+        } else if (stayOpen) {
+            m_socket->write(m_response.body);
+            finish();
+            m_answered = false;
+            takeRequest();
         } else {
             m_socket->write(m_response.body);
+            finish();
             m_socket->disconnectFromHost();
         }
+    }
+
+    // The request being answered is done with.
+    void finish()
+    {
+        if (!m_answered || m_finished)
+            return;
+        m_finished = true;
+        m_done(m_host);
     }
 
     void dripNext()
@@ -198,8 +231,12 @@ private:
 
     QTcpSocket* m_socket; // owned through the QObject parent
     Lookup m_lookup;
+    Done m_done;
+    bool m_keepAlive = false;
     QByteArray m_buffer;
+    QByteArray m_host;
     bool m_answered = false;
+    bool m_finished = false;
     HttpResponse m_response;
     qsizetype m_dripped = 0;
     qint64 m_endlessLeft = 0;
@@ -212,7 +249,10 @@ struct TestHttpServer::Private
     // Guards routes and the request log; read on the server thread, written by the test.
     mutable std::mutex mutex;
     QHash<QByteArray, Handler> routes;
-    QList<QByteArray> requested;
+    QList<HttpRequest> requested;
+    QHash<QByteArray, int> answering; // Host value -> requests being answered now
+    int maxAnswering = 0;
+    bool keepAlive = false;
 
     QThread thread;
     QTcpServer* server = nullptr; // lives on the thread, deleted there
@@ -223,7 +263,8 @@ struct TestHttpServer::Private
         Handler handler;
         {
             std::lock_guard lock(mutex);
-            requested.append(request.target);
+            requested.append(request);
+            maxAnswering = std::max(maxAnswering, ++answering[request.header("Host")]);
             auto it = routes.constFind(request.target);
             if (it == routes.constEnd()) {
                 const QByteArray path = request.target.left(request.target.indexOf('?'));
@@ -236,6 +277,12 @@ struct TestHttpServer::Private
             return HttpResponse::error(404);
         return handler(request);
     }
+
+    void answered(const QByteArray& host)
+    {
+        std::lock_guard lock(mutex);
+        --answering[host];
+    }
 };
 
 TestHttpServer::TestHttpServer() : d(std::make_unique<Private>())
@@ -245,9 +292,16 @@ TestHttpServer::TestHttpServer() : d(std::make_unique<Private>())
     QObject::connect(&d->thread, &QThread::started, [p, &ready] {
         p->server = new QTcpServer;
         QObject::connect(p->server, &QTcpServer::newConnection, p->server, [p] {
-            while (QTcpSocket* socket = p->server->nextPendingConnection())
+            while (QTcpSocket* socket = p->server->nextPendingConnection()) {
+                bool keepAlive = false;
+                {
+                    std::lock_guard lock(p->mutex);
+                    keepAlive = p->keepAlive;
+                }
                 new Connection(
-                    socket, [p](const HttpRequest& r) { return p->answer(r); }, p->server);
+                    socket, [p](const HttpRequest& r) { return p->answer(r); },
+                    [p](const QByteArray& host) { p->answered(host); }, keepAlive, p->server);
+            }
         });
         p->server->listen(QHostAddress::LocalHost, 0);
         p->port = p->server->serverPort();
@@ -297,7 +351,28 @@ void TestHttpServer::clearRoutes()
 QList<QByteArray> TestHttpServer::requestedTargets() const
 {
     std::lock_guard lock(d->mutex);
+    QList<QByteArray> targets;
+    for (const HttpRequest& request : d->requested)
+        targets.append(request.target);
+    return targets;
+}
+
+QList<HttpRequest> TestHttpServer::requests() const
+{
+    std::lock_guard lock(d->mutex);
     return d->requested;
+}
+
+int TestHttpServer::maxConcurrentRequestsPerHost() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->maxAnswering;
+}
+
+void TestHttpServer::setKeepAlive(bool keepAlive)
+{
+    std::lock_guard lock(d->mutex);
+    d->keepAlive = keepAlive;
 }
 
 int TestHttpServer::requestCount() const
@@ -310,6 +385,7 @@ void TestHttpServer::clearRequests()
 {
     std::lock_guard lock(d->mutex);
     d->requested.clear();
+    d->maxAnswering = 0;
 }
 
 } // namespace vqtest

@@ -44,6 +44,7 @@ struct HttpRequest
     QByteArray method;
     QByteArray target; // path and query, as sent
     QList<QPair<QByteArray, QByteArray>> headers;
+    quint16 clientPort = 0; // the port the request came from: one per connection
     QByteArray header(const QByteArray& name) const; // case-insensitive, empty when missing
 };
 
@@ -71,7 +72,16 @@ public:
     // Targets requested so far, in order, and how many requests came in.
     QList<QByteArray> requestedTargets() const;
     int requestCount() const;
+    // The requests so far, in order, with their headers and client ports.
+    QList<HttpRequest> requests() const;
+    // The most requests for one Host header value that were ever being answered at once.
+    int maxConcurrentRequestsPerHost() const;
+    // Clears the request log and the concurrency count.
     void clearRequests();
+
+    // With keep-alive on, a connection stays open after a response that has a length, for
+    // the client's next request, as most servers do; by default every response closes it.
+    void setKeepAlive(bool keepAlive);
 
 private:
     struct Private;
