@@ -7,9 +7,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-KXWhiteBox::KXWhiteBox(QWidget* parent) : QGroupBox(parent) {}
+class KXWhiteBox::Private
+{};
 
-KXWhiteBox::KXWhiteBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+KXWhiteBox::KXWhiteBox(QWidget* parent) : QGroupBox(parent), d(std::make_unique<Private>()) {}
+
+KXWhiteBox::KXWhiteBox(const QString& title, QWidget* parent)
+    : QGroupBox(title, parent), d(std::make_unique<Private>())
+{}
+
+KXWhiteBox::~KXWhiteBox() = default;
 
 void KXWhiteBox::paintEvent(QPaintEvent* event)
 {
