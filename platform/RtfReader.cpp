@@ -722,23 +722,32 @@ private:
             return;
         }
 
+        const Word word = info.word;
+        if (destinationWord(word, group) || documentWord(word, group, hasParameter, parameter) ||
+            formattingWord(word, group, hasParameter, parameter))
+            return;
+        textWord(info, group, hasParameter, parameter);
+    }
+
+    // Words that start a destination or a field, or mark the group; true when the word was one.
+    bool destinationWord(Word word, Group& group)
+    {
         CharState& chars = group.chars;
-        const int on = hasParameter ? parameter : 1;
-        switch (info.word) {
+        switch (word) {
         case Word::Unknown:
         case Word::UnicodeDestination:
         case Word::ShapePicture:
-            break;
+            return true;
         case Word::SkippedDestination:
             group.destination = Destination::Skip;
-            break;
+            return true;
         case Word::FontTable:
             group.destination = Destination::FontTable;
-            break;
+            return true;
         case Word::ColorTable:
             group.destination = Destination::ColorTable;
             m_colorPending = {};
-            break;
+            return true;
         case Word::Picture:
             if (group.destination == Destination::Text && m_options.readPictures &&
                 !group.pictureRoot) {
@@ -748,74 +757,94 @@ private:
             } else {
                 group.destination = Destination::Skip;
             }
-            break;
+            return true;
         case Word::Field:
             group.fieldGroup = qsizetype(m_groups.size()) - 1;
             group.fieldLink.reset();
-            break;
+            return true;
         case Word::FieldInstruction:
             group.destination = Destination::FieldInstruction;
             group.fieldInstructionRoot = true;
             group.instructionGroup = qsizetype(m_groups.size()) - 1;
             group.instruction.clear();
-            break;
+            return true;
         case Word::FieldResult:
             if (group.fieldGroup >= 0 && group.fieldGroup < qsizetype(m_groups.size()) &&
                 m_groups[group.fieldGroup].fieldLink) {
                 chars.link = m_groups[group.fieldGroup].fieldLink;
                 m_attributesValid = false;
             }
-            break;
+            return true;
         case Word::UnicodeAlternatives:
             if (group.destination == Destination::Text)
                 group.destination = Destination::UnicodeAlternatives;
-            break;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Words of the document's header: its code page, default font, font table and colour table.
+    bool documentWord(Word word, const Group& group, bool hasParameter, int parameter)
+    {
+        switch (word) {
         case Word::Ansi:
             m_codePage = 1252;
-            break;
+            return true;
         case Word::Mac:
             m_codePage = 10000;
-            break;
+            return true;
         case Word::Pc:
             m_codePage = 437;
-            break;
+            return true;
         case Word::Pca:
             m_codePage = 850;
-            break;
+            return true;
         case Word::AnsiCodePage:
             if (hasParameter && parameter > 0)
                 m_codePage = parameter;
-            break;
+            return true;
         case Word::DefaultFont:
             if (hasParameter)
                 m_defaultFont = parameter;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::FontCharset:
             if (group.destination == Destination::FontTable && hasParameter) {
                 const int codePage = codePageForCharset(parameter);
                 if (codePage != 0 && m_pendingFontCodePage == 0)
                     m_pendingFontCodePage = codePage;
             }
-            break;
+            return true;
         case Word::FontCodePage:
             if (group.destination == Destination::FontTable && hasParameter && parameter > 0)
                 m_pendingFontCodePage = parameter;
-            break;
+            return true;
         case Word::Red:
         case Word::Green:
         case Word::Blue:
             if (group.destination == Destination::ColorTable) {
                 const int v = std::clamp(hasParameter ? parameter : 0, 0, 255);
-                if (info.word == Word::Red)
+                if (word == Word::Red)
                     m_colorPending.red = v;
-                else if (info.word == Word::Green)
+                else if (word == Word::Green)
                     m_colorPending.green = v;
                 else
                     m_colorPending.blue = v;
                 m_colorPending.set = true;
             }
-            break;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Character formatting: font, size, weight, slant, underline, colour, hidden text.
+    bool formattingWord(Word word, Group& group, bool hasParameter, int parameter)
+    {
+        CharState& chars = group.chars;
+        const int on = hasParameter ? parameter : 1;
+        switch (word) {
         case Word::Plain:
             chars.font = -1;
             chars.halfPoints = 24;
@@ -825,7 +854,7 @@ private:
             chars.color = 0;
             chars.hidden = false;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::Font:
             if (group.destination == Destination::FontTable) {
                 if (!m_pendingFontName.isEmpty())
@@ -836,7 +865,7 @@ private:
                 chars.font = parameter;
                 m_attributesValid = false;
             }
-            break;
+            return true;
         case Word::FontSize:
             // Sizes from 1 to 1638 points, as word processors allow.
             if (hasParameter && parameter > 0)
@@ -844,91 +873,101 @@ private:
             else
                 chars.halfPoints = 24;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::Bold:
             chars.bold = on != 0;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::Italic:
             chars.italic = on != 0;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::Underline:
             chars.underline = on != 0 ? UnderlineSingle : UnderlineNone;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::UnderlineNone:
             chars.underline = UnderlineNone;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::UnderlineDotted:
             chars.underline = on != 0 ? (UnderlineSingle | UnderlinePatternDot) : UnderlineNone;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::UnderlineDashed:
             chars.underline = on != 0 ? (UnderlineSingle | UnderlinePatternDash) : UnderlineNone;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::UnderlineDashDot:
             chars.underline = on != 0 ? (UnderlineSingle | UnderlinePatternDashDot) : UnderlineNone;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::UnderlineDashDotDot:
             chars.underline =
                 on != 0 ? (UnderlineSingle | UnderlinePatternDashDotDot) : UnderlineNone;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::UnderlineDouble:
             chars.underline = on != 0 ? UnderlineDouble : UnderlineNone;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::UnderlineThick:
             chars.underline = on != 0 ? UnderlineThick : UnderlineNone;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::ColorForeground:
             chars.color = hasParameter ? std::max(parameter, 0) : 0;
             m_attributesValid = false;
-            break;
+            return true;
         case Word::Hidden:
             chars.hidden = on != 0;
-            break;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Words that stand for text (characters, breaks, Unicode escapes) or say what a picture holds.
+    void textWord(const WordInfo& info, Group& group, bool hasParameter, int parameter)
+    {
+        switch (info.word) {
         case Word::UnicodeChar:
             // A number out of range is damage; its fallback is then the best there is.
             if (hasParameter && parameter >= -32768 && parameter <= 65535) {
                 appendCharacter(char16_t(parameter < 0 ? parameter + 65536 : parameter));
                 m_fallbackToSkip = group.unicodeSkip;
             }
-            break;
+            return;
         case Word::UnicodeSkip:
             // Fallbacks are a few characters long; a huge count would swallow the text.
             if (hasParameter)
                 group.unicodeSkip = std::clamp(parameter, 0, 16);
-            break;
+            return;
         case Word::Paragraph:
         case Word::Row:
             appendCharacter(u'\n');
-            break;
+            return;
         case Word::Line:
             appendCharacter(u'\u2028');
-            break;
+            return;
         case Word::Tab:
         case Word::Cell:
             appendCharacter(u'\t');
-            break;
+            return;
         case Word::Special:
             appendCharacter(info.character);
-            break;
+            return;
         case Word::PngBlip:
             if (group.destination == Destination::Picture)
                 m_picture.format = "png";
-            break;
+            return;
         case Word::JpegBlip:
             if (group.destination == Destination::Picture)
                 m_picture.format = "jpeg";
-            break;
-        case Word::Binary:
-            break;
+            return;
+
+        default:
+            return;
         }
     }
 
