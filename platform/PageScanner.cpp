@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <mutex>
 
 namespace platform {
@@ -70,6 +71,13 @@ std::u16string exactForm(char16_t unit)
 std::u16string foldedForm(char16_t unit)
 {
     return normalized(caseFolded(exactForm(unit)));
+}
+
+bool hasDecomposition(char16_t unit)
+{
+    UChar form[32];
+    UErrorCode status = U_ZERO_ERROR;
+    return unorm2_getDecomposition(nfd(), unit, form, 32, &status) >= 0 || U_FAILURE(status);
 }
 
 // Per BMP unit: its index unit, its exact ASCII form (0 when it has none of one unit) and
@@ -130,6 +138,10 @@ private:
                 page.continues[low] = true;
                 continue;
             }
+            // Most characters neither decompose nor change when folded: both forms are the
+            // character itself, which is not ASCII.
+            if (!hasDecomposition(c) && !u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED))
+                continue;
             const std::u16string folded = foldedForm(c);
             if (allAscii(folded))
                 page.index[low] = folded.size() == 1 ? folded[0] : Several;
@@ -198,14 +210,18 @@ char16_t indexUnitAt(const char16_t* s, qsizetype n, qsizetype i)
     return unit;
 }
 
-// indexUnitAt, with the facts looked up through cursor.
-char16_t indexUnitAt(const char16_t* s, qsizetype n, qsizetype i, FactsCursor& cursor)
+// indexUnitAt, with the facts of the unit and of the one after it looked up through cursors.
+char16_t indexUnitAt(const char16_t* s, qsizetype n, qsizetype i, FactsCursor& cursor,
+                     FactsCursor& next)
 {
     const char16_t c = s[i];
     const char16_t unit =
         c < 0x80 ? ((c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c) : cursor.of(c).index[c & 0xFF];
     if (unit == Sentinel || i + 1 >= n || s[i + 1] < 0x300)
         return unit;
+    const char16_t d = s[i + 1];
+    if (!QChar::isSurrogate(d))
+        return next.of(d).continues[d & 0xFF] ? Sentinel : unit;
     return continuesAt(s, n, i + 1) ? Sentinel : unit;
 }
 
@@ -213,6 +229,7 @@ char16_t indexUnitAt(const char16_t* s, qsizetype n, qsizetype i, FactsCursor& c
 void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qsizetype to)
 {
     FactsCursor cursor;
+    FactsCursor next;
     qsizetype i = from;
 #ifdef VQ_PAGE_SCANNER_SSE2
     // Eight ASCII units that no mark follows are their own lower-cased forms.
@@ -233,11 +250,11 @@ void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qs
             continue;
         }
         for (const qsizetype end = i + 8; i < end; ++i)
-            out[i] = indexUnitAt(s, n, i, cursor);
+            out[i] = indexUnitAt(s, n, i, cursor, next);
     }
 #endif
     for (; i < to; ++i)
-        out[i] = indexUnitAt(s, n, i, cursor);
+        out[i] = indexUnitAt(s, n, i, cursor, next);
 }
 
 bool isSkipped(char16_t c)
@@ -291,42 +308,26 @@ template <bool Indexed>
 qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype from, qsizetype n,
                            char16_t* out, char16_t* outIndex, std::vector<qsizetype>& joins)
 {
-    const UnitFacts& unitFacts = facts();
+    FactsCursor cursor;
     qsizetype i = from;
     qsizetype k = 0;
     bool atStart = true; // a step starts here: blanks are skipped
-#ifdef VQ_PAGE_SCANNER_SSE2
-    const __m128i minusOne = _mm_set1_epi16(-1);
-    const __m128i nonAscii = _mm_set1_epi16(0x80);
-    const __m128i beforeZero = _mm_set1_epi16(0x2F);
-    const __m128i afterNine = _mm_set1_epi16(0x3A);
-#endif
-    while (i < n) {
-#ifdef VQ_PAGE_SCANNER_SSE2
-        // Inside a piece, eight ASCII units without a digit are kept whole.
-        if (!atStart && i + 8 <= n) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            const __m128i ascii =
-                _mm_and_si128(_mm_cmpgt_epi16(v, minusOne), _mm_cmplt_epi16(v, nonAscii));
-            const __m128i digit =
-                _mm_and_si128(_mm_cmpgt_epi16(v, beforeZero), _mm_cmplt_epi16(v, afterNine));
-            if (_mm_movemask_epi8(_mm_andnot_si128(digit, ascii)) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
-                if constexpr (Indexed)
-                    std::copy(index + i, index + i + 8, outIndex + k);
-                k += 8;
-                i += 8;
-                continue;
-            }
-        }
-#endif
-        // Unit by unit without branching on what each unit is: each is written, and counted
-        // only when kept.
-        for (const qsizetype end = std::min(n, i + 8); i < end; ++i) {
+    // Units [i, end) one by one, without branching on what each unit is: each is written, and
+    // counted only when kept.
+    auto unitByUnit = [&](qsizetype end) {
+        for (; i < end; ++i) {
             const char16_t c = s[i];
-            const UnitFacts::Page& page = unitFacts.page(c);
-            const unsigned drop = unsigned(page.digit[c & 0xFF]) |
-                                  (unsigned(atStart) & unsigned(page.space[c & 0xFF]));
+            unsigned digit = 0;
+            unsigned space = 0;
+            if (c < 0x80) {
+                digit = unsigned(c - u'0') <= 9u;
+                space = unsigned(c == u' ' || (c >= 0x09 && c <= 0x0d));
+            } else {
+                const UnitFacts::Page& page = cursor.of(c);
+                digit = page.digit[c & 0xFF];
+                space = page.space[c & 0xFF];
+            }
+            const unsigned drop = digit | (unsigned(atStart) & space);
             if constexpr (Indexed) {
                 if (atStart && !drop && k > 0)
                     joins.push_back(k);
@@ -336,7 +337,60 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
             k += qsizetype(drop ^ 1u);
             atStart = drop != 0;
         }
+    };
+#ifdef VQ_PAGE_SCANNER_SSE2
+    // Eight units at a time: one bit per unit for ASCII, ASCII digit and ASCII blank. A run of
+    // kept ASCII units is written with one store (what follows it overwrites the rest).
+    const __m128i minusOne = _mm_set1_epi16(-1);
+    const __m128i nonAscii = _mm_set1_epi16(0x80);
+    const __m128i beforeZero = _mm_set1_epi16(0x2F);
+    const __m128i afterNine = _mm_set1_epi16(0x3A);
+    const __m128i blank = _mm_set1_epi16(u' ');
+    const __m128i beforeTab = _mm_set1_epi16(0x08);
+    const __m128i afterReturn = _mm_set1_epi16(0x0E);
+    auto bits = [](__m128i mask) {
+        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(mask, _mm_setzero_si128()))) & 0xFFu;
+    };
+    while (i + 8 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const unsigned ascii =
+            bits(_mm_and_si128(_mm_cmpgt_epi16(v, minusOne), _mm_cmplt_epi16(v, nonAscii)));
+        if (!(ascii & 1u)) {
+            // Units that are not ASCII, up to the next ASCII one.
+            unitByUnit(i + std::countr_zero(ascii | 0x100u));
+            continue;
+        }
+        const unsigned digit =
+            bits(_mm_and_si128(_mm_cmpgt_epi16(v, beforeZero), _mm_cmplt_epi16(v, afterNine)));
+        if (atStart) {
+            const unsigned space = bits(_mm_or_si128(
+                _mm_cmpeq_epi16(v, blank),
+                _mm_and_si128(_mm_cmpgt_epi16(v, beforeTab), _mm_cmplt_epi16(v, afterReturn))));
+            const int dropped = std::countr_one((digit | space) & 0xFFu);
+            if (dropped > 0) {
+                i += dropped;
+                continue;
+            }
+            // An ASCII unit that is kept: a piece starts here.
+            if constexpr (Indexed)
+                if (k > 0)
+                    joins.push_back(k);
+            atStart = false;
+        }
+        const int kept = std::countr_zero(digit | (~ascii & 0xFFu) | 0x100u);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+        if constexpr (Indexed)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(outIndex + k),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i)));
+        k += kept;
+        i += kept;
+        if (kept < 8 && (digit >> kept & 1u)) {
+            atStart = true; // the digit goes, and so do the blanks after the run
+            ++i;
+        }
     }
+#endif
+    unitByUnit(n);
     return k;
 }
 

@@ -331,6 +331,14 @@ bool isChunkStart(QStringView src, qsizetype at, Mode mode)
     return c < 0x300 || unorm2_hasBoundaryBefore(nfd(), static_cast<UChar32>(c));
 }
 
+bool hasDecomposition(const UNormalizer2* norm, char32_t c)
+{
+    UChar form[32];
+    UErrorCode status = U_ZERO_ERROR;
+    return unorm2_getDecomposition(norm, static_cast<UChar32>(c), form, 32, &status) >= 0 ||
+           U_FAILURE(status);
+}
+
 // Whether a code point can only take part in a match of an ASCII needle as itself: it begins
 // a chunk, and none of its comparison forms is ASCII (a form holding any other unit keeps the
 // whole chunk out of such a match).
@@ -341,6 +349,11 @@ bool isPlainForAscii(char32_t c)
     const UNormalizer2* norm = nfd();
     if (!norm || !unorm2_hasBoundaryBefore(norm, static_cast<UChar32>(c)))
         return false;
+    // Most characters neither decompose nor change when folded: each of their forms is the
+    // character itself, which is not ASCII.
+    if (!hasDecomposition(norm, c) &&
+        !u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CHANGES_WHEN_CASEFOLDED))
+        return true;
     UChar source[2];
     int32_t sourceLength = 0;
     UBool error = false;
@@ -384,7 +397,6 @@ class PlainUnits
 public:
     bool plain(char16_t c) const { return page(c)[c & 0xFF]; }
 
-private:
     const std::bitset<256>& page(char16_t c) const
     {
         const unsigned index = c >> 8;
@@ -401,6 +413,7 @@ private:
         return pages_[index];
     }
 
+private:
     // A page is written once, under buildMutex_, before its flag is set; read after it.
     mutable std::mutex buildMutex_;
     mutable std::atomic<bool> ready_[256] = {};
@@ -525,6 +538,8 @@ bool isAsciiSearchPlain(QStringView text)
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
     const PlainUnits& units = plainUnits();
+    unsigned pageHigh = 0x100;
+    const std::bitset<256>* page = nullptr;
 #ifdef VQ_STRING_SEARCH_SSE2
     const __m128i high = _mm_set1_epi16(short(0xFF80));
     const __m128i zero = _mm_setzero_si128();
@@ -554,7 +569,14 @@ bool isAsciiSearchPlain(QStringView text)
                 ++i;
                 continue;
             }
-            if (QChar::isSurrogate(c) || !units.plain(c))
+            if (QChar::isSurrogate(c))
+                return false;
+            // Texts keep to a few pages of units: the page is looked up when it changes.
+            if ((c >> 8) != pageHigh) {
+                pageHigh = c >> 8;
+                page = &units.page(c);
+            }
+            if (!(*page)[c & 0xFF])
                 return false;
         }
     }

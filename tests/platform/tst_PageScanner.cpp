@@ -204,6 +204,45 @@ private slots:
             QCOMPARE(stepped, expected.found() && expected.location == start);
         }
     }
+
+    // The one pass that drops digits answers what the steps would, unit by unit: a decimal
+    // digit goes, and so does a blank where a step starts (at the start, after digits), at
+    // every alignment of the text, ASCII or not; the kept text searches as a text of its own.
+    void digitsDropped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII") << QStringLiteral("ab 12 cd34  ef\t5\n6 g7h 89012345 x  ");
+        QTest::newRow("digits of other scripts")
+            << u(u"a\u0663\u0664 b\u096A c\uFF15\uFF16 d 1\u0663 e");
+        QTest::newRow("blanks of other scripts") << u(u"a1\u00A0b2\u3000\u2028c3 \u00A0d");
+        QTest::newRow("marks and folding letters")
+            << u(u"e\u0301 1\u0301<a 2 \u00DF3 \uFB06 4<A\u212A 5 x");
+        QTest::newRow("surrogate pairs") << u(u"a\U0001D7CE1 \U0001F600 2b\U0001F6003 ");
+    }
+    void digitsDropped()
+    {
+        QFETCH(QString, text);
+        for (qsizetype shift = 0; shift < 9; ++shift) {
+            const QString page = QString(shift, QLatin1Char('x')) + text.repeated(3);
+            QString expected;
+            bool atStart = true;
+            for (const QChar c : page) {
+                const bool drop = c.isDigit() || (atStart && c.isSpace());
+                if (!drop)
+                    expected += c;
+                atStart = drop;
+            }
+            const PageText source(page);
+            PageScanner scanner(source);
+            PageText kept;
+            scanner.takeAllAroundDecimalDigits(kept);
+            QCOMPARE(kept.text(), expected);
+            QVERIFY(scanner.atEnd());
+            for (const QString& needle : {QStringLiteral("<a"), QStringLiteral("st"),
+                                          QStringLiteral("k"), QStringLiteral(" x")})
+                compareWithPlatformSearch(kept, needle);
+        }
+    }
 };
 
 VQ_TEST_MAIN_CORE(TestPageScanner)
