@@ -236,6 +236,9 @@ public:
     bool validateMenuItem(const QAction* item) const;
     // Enables the tagged menu items and the toolbar items by their rules.
     void validateUserInterfaceItems();
+    // Undo and Redo name their step and, like the edit and delete they take back, are
+    // disabled while a check runs.
+    void updateUndoActions();
     // No dock menu.
     class QMenu* applicationDockMenu() const;
     // The system service: every "http://" or "https://" line of text becomes a watcher at the

@@ -97,14 +97,31 @@ void VQAppController::setupCommands()
     // Undo and Redo name the step they take back or do again.
     if (QMainWindow* main = window()) {
         if (auto* editMenu = main->findChild<QMenu*>(QStringLiteral("editMenu"))) {
-            QAction* undo = m_undoStack->createUndoAction(main, tr("&Undo"));
+            // Our own actions rather than the stack's, whose enabling follows the stack alone:
+            // undoing a delete or an edit during a check would do what the check forbids.
+            QAction* undo = new QAction(main);
             undo->setObjectName(QStringLiteral("undoAction"));
             undo->setShortcuts(QKeySequence::Undo);
-            QAction* redo = m_undoStack->createRedoAction(main, tr("&Redo"));
+            connect(undo, &QAction::triggered, this, [this] {
+                if (!currentlyChecking())
+                    m_undoStack->undo();
+            });
+            QAction* redo = new QAction(main);
             redo->setObjectName(QStringLiteral("redoAction"));
             redo->setShortcuts(QKeySequence::Redo);
+            connect(redo, &QAction::triggered, this, [this] {
+                if (!currentlyChecking())
+                    m_undoStack->redo();
+            });
+            connect(m_undoStack, &QUndoStack::indexChanged, this,
+                    &VQAppController::updateUndoActions);
+            connect(m_undoStack, &QUndoStack::cleanChanged, this,
+                    &VQAppController::updateUndoActions);
+            connect(this, &VQAppController::currentlyCheckingChanged, this,
+                    &VQAppController::updateUndoActions);
             editMenu->addAction(undo);
             editMenu->addAction(redo);
+            updateUndoActions();
         }
     }
 
@@ -125,6 +142,21 @@ void VQAppController::setupCommands()
             &VQAppController::validateUserInterfaceItems);
 }
 
+void VQAppController::updateUndoActions()
+{
+    const bool checking = currentlyChecking();
+    if (QAction* undo = action(QStringLiteral("undoAction"))) {
+        const QString step = m_undoStack->undoText();
+        undo->setText(step.isEmpty() ? tr("&Undo") : tr("&Undo") + QLatin1Char(' ') + step);
+        undo->setEnabled(m_undoStack->canUndo() && !checking);
+    }
+    if (QAction* redo = action(QStringLiteral("redoAction"))) {
+        const QString step = m_undoStack->redoText();
+        redo->setText(step.isEmpty() ? tr("&Redo") : tr("&Redo") + QLatin1Char(' ') + step);
+        redo->setEnabled(m_undoStack->canRedo() && !checking);
+    }
+}
+
 void VQAppController::validateUserInterfaceItems()
 {
     QMainWindow* main = window();
@@ -134,6 +166,7 @@ void VQAppController::validateUserInterfaceItems()
         if (item->property("tag").isValid())
             item->setEnabled(validateMenuItem(item));
     }
+    updateUndoActions();
     // The commands without a tag that need a selection, a row to move to or a running check.
     const QList<int> rows = selectedRows();
     const int count = m_tableModel ? m_tableModel->rowCount() : 0;
