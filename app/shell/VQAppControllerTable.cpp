@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QColor>
 #include <QDateTime>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -22,6 +23,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -29,6 +31,51 @@ namespace {
 // these: another process (another instance, say) can offer the same type with rows of its
 // own list.
 QPointer<QMimeData> lastRowDrag;
+
+// Drags from other applications are taken as copies, so a text editor that offers to move its
+// selection keeps it; a drag that offers no copy is refused. The table's own rows are left to
+// the view (they move on the drop, as copies to the drag).
+class ExternalDropsAsCopies : public QObject
+{
+public:
+    ExternalDropsAsCopies(QAbstractItemView* table, QObject* parent)
+        : QObject(parent), m_table(table)
+    {}
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return false;
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->source() == m_table || drop->proposedAction() == Qt::CopyAction)
+            return false;
+        if (!(drop->possibleActions() & Qt::CopyAction)) {
+            drop->ignore();
+            return true;
+        }
+        // The same event offering the copy alone, which the view then proposes and accepts.
+        const QPoint point = drop->position().toPoint();
+        std::unique_ptr<QDropEvent> copy;
+        if (type == QEvent::DragEnter)
+            copy = std::make_unique<QDragEnterEvent>(point, Qt::CopyAction, drop->mimeData(),
+                                                     drop->buttons(), drop->modifiers());
+        else if (type == QEvent::DragMove)
+            copy = std::make_unique<QDragMoveEvent>(point, Qt::CopyAction, drop->mimeData(),
+                                                    drop->buttons(), drop->modifiers());
+        else
+            copy = std::make_unique<QDropEvent>(drop->position(), Qt::CopyAction, drop->mimeData(),
+                                                drop->buttons(), drop->modifiers());
+        QCoreApplication::sendEvent(target, copy.get());
+        drop->setDropAction(Qt::CopyAction);
+        drop->setAccepted(copy->isAccepted());
+        return true;
+    }
+
+private:
+    QAbstractItemView* m_table;
+};
 
 } // namespace
 
@@ -76,6 +123,7 @@ void VQAppController::setupTable()
     table->viewport()->setAcceptDrops(true);
     table->setDragDropMode(QAbstractItemView::DragDrop);
     table->setDefaultDropAction(Qt::CopyAction);
+    table->viewport()->installEventFilter(new ExternalDropsAsCopies(table, table->viewport()));
     table->setDragDropOverwriteMode(false);
     table->setDropIndicatorShown(true);
     table->horizontalHeader()->resizeSection(0, 56);

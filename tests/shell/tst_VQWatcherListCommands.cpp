@@ -221,6 +221,50 @@ private slots:
         QCOMPARE(f.titles(), (QStringList{"a", "b"}));
     }
 
+    // Like the edit and delete they take back, Undo and Redo wait for the check to end.
+    void undoAndRedoWaitForTheCheck()
+    {
+        TestHttpServer server;
+        HttpResponse stall;
+        stall.neverAnswer = true;
+        server.setRoute("/slow", stall);
+        auto slow = std::make_shared<VQWatcher>(server.url(QStringLiteral("/slow")),
+                                                QStringLiteral("slow"));
+        QVERIFY(f.make({slow, watcher(QStringLiteral("a")), watcher(QStringLiteral("b"))}));
+        QAction* undo = menuItem("undoAction");
+        QAction* redo = menuItem("redoAction");
+        f.select(2);
+        f.controller->deleteWatcherAction();
+        f.select(1);
+        f.controller->deleteWatcherAction();
+        undo->trigger();
+        QCOMPARE(f.titles(), (QStringList{"slow", "a"}));
+        QVERIFY(undo->isEnabled());
+        QVERIFY(redo->isEnabled());
+
+        f.controller->checkNowAction();
+        QTRY_VERIFY(f.controller->currentlyChecking());
+        QTRY_VERIFY(!undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        // Neither the menu item nor its key takes a step meanwhile.
+        undo->trigger();
+        redo->trigger();
+        QTest::keyClick(f.controller->watcherTableView(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.titles(), (QStringList{"slow", "a"}));
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Delete Watcher"));
+
+        f.controller->action(QStringLiteral("stopCheckingAction"))->trigger();
+        QTRY_VERIFY(!f.controller->currentlyChecking());
+        QTRY_VERIFY(undo->isEnabled());
+        QVERIFY(redo->isEnabled());
+        redo->trigger();
+        QCOMPARE(f.titles(), QStringList{"slow"});
+        undo->trigger();
+        undo->trigger();
+        QCOMPARE(f.titles(), (QStringList{"slow", "a", "b"}));
+        QVERIFY(!undo->isEnabled());
+    }
+
     void moveCommandsAtTheEdges_data()
     {
         QTest::addColumn<int>("row");
@@ -280,6 +324,52 @@ private slots:
         const std::unique_ptr<QMimeData> data = dragRow(0);
         dropAt(data.get(), point);
         QCOMPARE(f.titles(), titles);
+    }
+
+    // A drag from another application (a text editor moving its selection) is taken as a
+    // copy, so the editor keeps its text; one that offers no copy is refused.
+    void externalDropsAreCopies_data()
+    {
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("move proposed, copy offered")
+            << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("copy proposed")
+            << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::ControlModifier) << true;
+        QTest::newRow("only a move offered") << int(Qt::MoveAction) << int(Qt::NoModifier) << false;
+    }
+
+    void externalDropsAreCopies()
+    {
+        QFETCH(int, offered);
+        QFETCH(int, modifiers);
+        QFETCH(bool, taken);
+        QVERIFY(f.make({watcher(QStringLiteral("a"))}));
+        QTableView* table = f.controller->watcherTableView();
+        QWidget* viewport = table->viewport();
+        const QRect rect = table->visualRect(f.model()->index(0, 1));
+        const QPoint point(rect.center().x(), rect.bottom() - 1);
+        QMimeData data;
+        data.setText(m_server->url(QStringLiteral("/new")) + QLatin1Char('\n'));
+        const auto actions = Qt::DropActions(offered);
+        const auto keys = Qt::KeyboardModifiers(modifiers);
+
+        QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+        QDragMoveEvent move(point, actions, &data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(viewport, &move);
+        QCOMPARE(move.isAccepted(), taken);
+        if (taken)
+            QCOMPARE(move.dropAction(), Qt::CopyAction);
+        QDropEvent drop(point, actions, &data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(viewport, &drop);
+        QCOMPARE(drop.isAccepted(), taken);
+        if (taken)
+            QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        settle();
+        QCOMPARE(f.titles().size(), taken ? 2 : 1);
     }
 };
 
