@@ -143,8 +143,13 @@ int main(int argc, char** argv)
     const QCommandLineOption diff(
         QStringLiteral("diff"),
         VQCommandLine::tr("Print the latest kept change of watcher INDEX (as --list numbers "
-                          "them) as a word diff: [-deleted-] and {+inserted+} words."),
+                          "them) as a word diff: [-deleted-] and {+inserted+} words. With two "
+                          "version numbers N M after it, compare kept version N with M."),
         QStringLiteral("INDEX"));
+    const QCommandLineOption versions(
+        QStringLiteral("versions"),
+        VQCommandLine::tr("With --diff: list the kept versions of the watcher (number, time, "
+                          "size in bytes), oldest first."));
     const QCommandLineOption mechanism(
         QStringLiteral("mechanism"),
         VQCommandLine::tr("With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the "
@@ -176,11 +181,12 @@ int main(int argc, char** argv)
         QStringLiteral("hidden"),
         VQCommandLine::tr("Start the application with its window hidden, when it keeps checking "
                           "in the system tray (as it starts at login)."));
-    parser.addOptions({check, list, longList, reduce, diff, mechanism, addUrls, addSelection,
-                       importList, exportList, format, hidden});
+    parser.addOptions({check, list, longList, reduce, diff, versions, mechanism, addUrls,
+                       addSelection, importList, exportList, format, hidden});
     parser.addPositionalArgument(
         QStringLiteral("URL"),
-        VQCommandLine::tr("With --reduce: the page. Without options: pages to watch."),
+        VQCommandLine::tr("With --reduce: the page. With --diff: two version numbers N M. "
+                          "Without options: pages to watch."),
         QStringLiteral("[URL...]"));
 
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -237,6 +243,30 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(mechanism))
         return fail(VQCommandLine::tr("--mechanism goes with --reduce"));
+    if (parser.isSet(versions) && !parser.isSet(diff))
+        return fail(VQCommandLine::tr("--versions goes with --diff"));
+    if (parser.isSet(diff)) {
+        bool ok = false;
+        const qint32 index = parser.value(diff).toInt(&ok);
+        if (!ok)
+            return fail(VQCommandLine::tr("--diff takes the index of a watcher (see --list)"));
+        const QStringList numbers = parser.positionalArguments();
+        if (parser.isSet(versions)) {
+            if (!numbers.isEmpty())
+                return fail(VQCommandLine::tr("--versions takes no version numbers"));
+            return runDiffVersionsCommand(index);
+        }
+        if (numbers.isEmpty())
+            return runDiffCommand(index);
+        bool firstOk = false;
+        bool secondOk = false;
+        const qint32 first = numbers.value(0).toInt(&firstOk);
+        const qint32 second = numbers.value(1).toInt(&secondOk);
+        if (numbers.size() != 2 || !firstOk || !secondOk)
+            return fail(VQCommandLine::tr("--diff takes a watcher's index and then none or two "
+                                          "version numbers (see --diff INDEX --versions)"));
+        return runDiffCommand(index, std::make_pair(first, second));
+    }
     if (!parser.positionalArguments().isEmpty())
         return fail(
             VQCommandLine::tr("unexpected argument: %1").arg(parser.positionalArguments().first()));
@@ -248,13 +278,6 @@ int main(int argc, char** argv)
         return fail(VQCommandLine::tr("--long goes with --list"));
     if (parser.isSet(list))
         return runListCommand(parser.isSet(longList));
-    if (parser.isSet(diff)) {
-        bool ok = false;
-        const qint32 index = parser.value(diff).toInt(&ok);
-        if (!ok)
-            return fail(VQCommandLine::tr("--diff takes the index of a watcher (see --list)"));
-        return runDiffCommand(index);
-    }
     if (parser.isSet(check))
         return runCheckCommand();
     if (parser.isSet(addUrls))

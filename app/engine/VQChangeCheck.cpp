@@ -30,7 +30,7 @@ private:
 
 } // namespace
 
-bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
+bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock, QString* fetchedText)
 {
     const int mechanism = VQPreferences::getCheckingMechanismPref();
 
@@ -46,6 +46,8 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
     // The title comes from the first text fetched: the page, or the feed that stands for it.
     std::optional<QString> pageTitle;
     bool fetchedOnce = false;
+    // The last text fetched is the one reduced: a feed found on the page replaces the page.
+    QString lastFetched;
     const VQPageReducer::FetchWithReason fetch = [&](const QString& from,
                                                      const platform::FetchOptions& options) {
         platform::FetchResult result = platform::fetchTextWithReason(from, options);
@@ -53,6 +55,8 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
             fetchedOnce = true;
             pageTitle = VQPageTitle::fromText(*result.text);
         }
+        if (result.text && fetchedText)
+            lastFetched = *result.text;
         return result;
     };
 
@@ -101,6 +105,8 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock)
     setLastContent(text);
     setLastUpdate(outcome.checkedAt);
     setStatus(StatusUpdated);
+    if (fetchedText)
+        *fetchedText = lastFetched;
     outcome.result = first ? VQCheckOutcome::Result::FirstContent : VQCheckOutcome::Result::Changed;
     setLastCheck(outcome);
     return true;

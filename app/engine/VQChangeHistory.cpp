@@ -5,6 +5,7 @@
 #include "engine/VQChangeHistory.h"
 
 #include "engine/VQFileManagement.h"
+#include "engine/VQPreferences.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <mutex>
@@ -23,6 +25,8 @@ namespace {
 constexpr quint32 fileMagic = 0x56514831; // "VQH1"
 constexpr quint32 fileFormat = 1;
 constexpr int mostVersionsRead = 64;
+// Records after the versions: a tag, then its bytes. A reader passes over tags it does not know.
+constexpr quint32 visibleTextsTag = 1;
 constexpr qint64 noTime = std::numeric_limits<qint64>::min();
 const QString fileSuffix = QStringLiteral(".history");
 
@@ -32,26 +36,85 @@ std::mutex& historyLock()
     return lock;
 }
 
-// A page's history as it is in its file: texts in UTF-8, oldest first.
+// A page's history as it is in its file: texts in UTF-8, oldest first; a visible text is null
+// when not known.
 struct Stored
 {
     QString url;
     QList<qint64> times;
     QList<QByteArray> texts;
+    QList<std::optional<QByteArray>> visibleTexts;
 
+    bool hasVisibleTexts() const
+    {
+        return std::any_of(visibleTexts.begin(), visibleTexts.end(),
+                           [](const std::optional<QByteArray>& text) { return text.has_value(); });
+    }
     qint64 encodedSize() const
     {
         qint64 size = 4 + 4 + 4 + url.toUtf8().size() + 4;
         for (const QByteArray& text : texts)
             size += 8 + 4 + text.size();
+        if (hasVisibleTexts()) {
+            size += 4 + 4 + 4;
+            for (const std::optional<QByteArray>& text : visibleTexts)
+                size += 1 + 4 + (text ? text->size() : 0);
+        }
         return size;
+    }
+    void append(qint64 time, const QByteArray& text, const std::optional<QByteArray>& visibleText)
+    {
+        times.append(time);
+        texts.append(text);
+        visibleTexts.append(visibleText);
     }
     void dropOldest()
     {
         times.removeFirst();
         texts.removeFirst();
+        visibleTexts.removeFirst();
     }
 };
+
+std::optional<QByteArray> utf8OrNull(const QString& text)
+{
+    if (text.isNull())
+        return std::nullopt;
+    return text.toUtf8();
+}
+
+// The visible texts record: their count, then for each whether it is known and its bytes.
+QByteArray encodedVisibleTexts(const Stored& stored)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint32(stored.visibleTexts.size());
+    for (const std::optional<QByteArray>& text : stored.visibleTexts)
+        out << quint8(text ? 1 : 0) << text.value_or(QByteArray());
+    return bytes;
+}
+
+// Reads the record into stored; a record that does not fit the versions read leaves every
+// visible text not known.
+void decodeVisibleTexts(const QByteArray& bytes, Stored& stored)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count != quint32(stored.texts.size()))
+        return;
+    QList<std::optional<QByteArray>> texts;
+    for (quint32 i = 0; i < count; ++i) {
+        quint8 known = 0;
+        QByteArray text;
+        in >> known >> text;
+        texts.append(known ? std::optional(text) : std::nullopt);
+    }
+    if (in.status() == QDataStream::Ok && in.atEnd())
+        stored.visibleTexts = texts;
+}
 
 std::optional<Stored> readStored(const QString& path, qint64 sizeLimit)
 {
@@ -75,10 +138,16 @@ std::optional<Stored> readStored(const QString& path, qint64 sizeLimit)
         qint64 time = noTime;
         QByteArray text;
         in >> time >> text;
-        stored.times.append(time);
-        stored.texts.append(text);
+        stored.append(time, text, std::nullopt);
     }
-    if (in.status() != QDataStream::Ok || !in.atEnd())
+    while (in.status() == QDataStream::Ok && !in.atEnd()) {
+        quint32 tag = 0;
+        QByteArray record;
+        in >> tag >> record;
+        if (in.status() == QDataStream::Ok && tag == visibleTextsTag)
+            decodeVisibleTexts(record, stored);
+    }
+    if (in.status() != QDataStream::Ok)
         return std::nullopt;
     return stored;
 }
@@ -92,6 +161,9 @@ bool writeStored(const QString& path, const Stored& stored)
         out << fileMagic << fileFormat << stored.url.toUtf8() << quint32(stored.texts.size());
         for (qsizetype i = 0; i < stored.texts.size(); ++i)
             out << stored.times[i] << stored.texts[i];
+        // Files without visible texts stay as the first format wrote them.
+        if (stored.hasVisibleTexts())
+            out << visibleTextsTag << encodedVisibleTexts(stored);
     }
     // A temporary file beside the target, renamed over it: readers see the old file or the
     // new one. Unlike QSaveFile it is not synced to disk: these texts can be lost in a crash
@@ -126,7 +198,9 @@ VQChangeHistory::VQChangeHistory(const QString& folder, Limits limits)
 
 VQChangeHistory VQChangeHistory::inApplicationFolder()
 {
-    return VQChangeHistory(VQFileManagement::pathInApplicationFolderForFile(folderName()));
+    Limits limits;
+    limits.versions = VQPreferences::getHistoryVersionsPref();
+    return VQChangeHistory(VQFileManagement::pathInApplicationFolderForFile(folderName()), limits);
 }
 
 QString VQChangeHistory::identifierForAddress(const QString& url)
@@ -154,23 +228,27 @@ void VQChangeHistory::recordChange(const QString& url, const std::optional<Versi
     const auto newestIs = [&stored](const QByteArray& text) {
         return !stored.texts.isEmpty() && stored.texts.last() == text;
     };
-    if (previous && !previous->text.isNull()) {
+    if (previous && !previous->text.isNull() &&
+        !(stored.texts.isEmpty() && previous->text.isEmpty())) {
         const QByteArray text = previous->text.toUtf8();
-        // A first content has nothing before it worth showing.
-        if (stored.texts.isEmpty() && text.isEmpty())
-            return;
-        if (!newestIs(text)) {
-            stored.times.append(timeOf(previous->time));
-            stored.texts.append(text);
-        }
-    } else if (stored.texts.isEmpty()) {
-        return;
+        if (!newestIs(text))
+            stored.append(timeOf(previous->time), text, utf8OrNull(previous->visibleText));
+        else if (!stored.visibleTexts.last())
+            stored.visibleTexts.last() = utf8OrNull(previous->visibleText);
     }
-    const QByteArray text = current.text.toUtf8();
-    if (newestIs(text))
+    // A first content has nothing before it worth showing but its visible text, which the
+    // next change compares with.
+    if (stored.texts.isEmpty() && current.visibleText.isNull())
         return;
-    stored.times.append(timeOf(current.time));
-    stored.texts.append(text);
+    const QByteArray text = current.text.toUtf8();
+    if (newestIs(text)) {
+        if (!stored.visibleTexts.last() && !current.visibleText.isNull())
+            stored.visibleTexts.last() = current.visibleText.toUtf8();
+        else
+            return;
+    } else {
+        stored.append(timeOf(current.time), text, utf8OrNull(current.visibleText));
+    }
 
     while (!stored.texts.isEmpty() && (stored.texts.size() > m_limits.versions ||
                                        stored.encodedSize() > m_limits.bytesPerWatcher))
@@ -203,7 +281,10 @@ QList<VQChangeHistory::Version> VQChangeHistory::versions(const QString& url) co
         QDateTime time;
         if (stored->times[i] != noTime)
             time = QDateTime::fromMSecsSinceEpoch(stored->times[i], Qt::UTC);
-        result.append({time, QString::fromUtf8(stored->texts[i])});
+        QString visible;
+        if (const std::optional<QByteArray>& bytes = stored->visibleTexts[i])
+            visible = bytes->isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(*bytes);
+        result.append({time, QString::fromUtf8(stored->texts[i]), visible});
     }
     return result;
 }

@@ -12,10 +12,15 @@
 
 #include <optional>
 
-// The last few reduced texts of each watched page, so that a change can be shown word by
-// word. One file per page address in a folder of its own ("History" in the application
-// folder), beside the watcher list rather than in it. A file is named by a digest of the
-// address, never by the address itself, is written atomically and readable by its owner only.
+// The last reduced texts of each watched page, each with the page's visible text when it is
+// known (VQVisibleText), so that a change can be shown word by word. One file per page address in a
+// folder of its own ("History" in the application folder), beside the watcher list rather than in
+// it. A file is named by a digest of the address, never by the address itself, is written
+// atomically and readable by its owner only.
+//
+// A file holds the versions as its first format did, then records an older reader skips: the
+// visible texts are one such record. A file of the first format reads with its visible texts
+// not known.
 //
 // Bounds: at most `versions` texts per page and `bytesPerWatcher` bytes in its file (the oldest
 // texts go first; a text too large for the file on its own is not kept), and `bytesInTotal`
@@ -30,20 +35,23 @@ class VQChangeHistory
 public:
     struct Limits
     {
-        int versions = 5;
+        int versions = 50;
         qint64 bytesPerWatcher = 4 * 1024 * 1024;
-        qint64 bytesInTotal = 64 * 1024 * 1024;
+        qint64 bytesInTotal = 256 * 1024 * 1024;
     };
     struct Version
     {
         QDateTime time; // UTC; invalid when the time is not known
         QString text;
+        // The page as a person reads it; null when not known.
+        QString visibleText = QString();
         bool operator==(const Version&) const = default;
     };
 
     explicit VQChangeHistory(const QString& folder);
     VQChangeHistory(const QString& folder, Limits limits);
-    // The store in the application folder with the default bounds.
+    // The store in the application folder with the default bounds and the number of versions
+    // the preferences ask for.
     static VQChangeHistory inApplicationFolder();
     static QString folderName() { return QStringLiteral("History"); }
 
@@ -51,7 +59,8 @@ public:
     static QString identifierForAddress(const QString& url);
 
     // Keeps a change of the page at url: the text it had before (when known) and the text it
-    // has now. Nothing is kept for a page's first content, when nothing was kept before.
+    // has now. A page's first content is kept only with its visible text (the next change is
+    // then shown as the page reads); the reduced text alone is not worth keeping.
     void recordChange(const QString& url, const std::optional<Version>& previous,
                       const Version& current);
     // The kept texts of the page, oldest first; empty when none are kept or the file does not

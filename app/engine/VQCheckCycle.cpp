@@ -5,6 +5,8 @@
 #include "engine/VQCheckCycle.h"
 
 #include "engine/VQChangeHistory.h"
+#include "engine/VQListLimits.h"
+#include "engine/VQVisibleText.h"
 
 #include <QLoggingCategory>
 
@@ -62,12 +64,15 @@ private:
     std::optional<platform::FetchContextScope> m_scope;
 };
 
-// Keeps the text the page had before beside the one just found.
+// Keeps the text the page had before beside the one just found, with the page's visible text.
 void keepChange(VQChangeHistory& history, VQWatchersWorker& worker, const VQWatcher& watcher,
-                const VQChangeHistory::Version& previous)
+                const VQChangeHistory::Version& previous, const QString& fetched)
 {
     QString url;
     VQChangeHistory::Version current;
+    // Outside the lock: the user interface reads the list meanwhile.
+    current.visibleText =
+        VQVisibleText::fromPage(fetched, VQListLimits::current().maxStoredContentLength);
     {
         const std::lock_guard guard(worker.lock());
         url = watcher.url();
@@ -90,7 +95,8 @@ bool checkWatcher(VQWatchersWorker& worker, VQChangeHistory& history, const VQWa
         callbacks.willCheck(title);
     if (cancelled(cancel))
         return false;
-    if (!watcher->retrieveContentAndCompare(&worker.lock())) {
+    QString fetched;
+    if (!watcher->retrieveContentAndCompare(&worker.lock(), &fetched)) {
         VQCheckOutcome outcome;
         QString url;
         {
@@ -110,7 +116,7 @@ bool checkWatcher(VQWatchersWorker& worker, VQChangeHistory& history, const VQWa
         const std::lock_guard guard(worker.lock());
         worker.noteChanged(watcher);
     }
-    keepChange(history, worker, *watcher, previous);
+    keepChange(history, worker, *watcher, previous, fetched);
     if (callbacks.didChange)
         callbacks.didChange(watcher);
     return true;

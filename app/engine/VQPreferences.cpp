@@ -89,6 +89,20 @@ void VQPreferences::setKeepInTrayPref(int value)
     PreferencesStore::setInteger(value, KeepInTrayKey);
 }
 
+int VQPreferences::getHistoryVersionsPref()
+{
+    const int value = PreferencesStore::integerForKey(HistoryVersionsKey);
+    if (value <= 0)
+        return DefaultHistoryVersions;
+    return std::clamp(value, MinHistoryVersions, MaxHistoryVersions);
+}
+
+void VQPreferences::setHistoryVersionsPref(int value)
+{
+    PreferencesStore::setInteger(std::clamp(value, MinHistoryVersions, MaxHistoryVersions),
+                                 HistoryVersionsKey);
+}
+
 void VQPreferences::checkVersionAndPref()
 {
     const int version = PreferencesStore::integerForKey(VersionKey);

@@ -21,6 +21,7 @@ public:
     static inline const QString VersionKey = QStringLiteral("version");
     static inline const QString ChangeNotificationsKey = QStringLiteral("ChangeNotificationsPref");
     static inline const QString KeepInTrayKey = QStringLiteral("KeepInTrayPref");
+    static inline const QString HistoryVersionsKey = QStringLiteral("HistoryVersionsPref");
 
     static int getCheckingMechanismPref();
     static void setCheckingMechanismPref(int value);
@@ -41,6 +42,14 @@ public:
     // 0 (never set) closing quits, any other value it keeps running.
     static int getKeepInTrayPref();
     static void setKeepInTrayPref(int value);
+    // How many versions of each page the history keeps, between MinHistoryVersions and
+    // MaxHistoryVersions; DefaultHistoryVersions while it has never been set (or holds a number
+    // no version of this program writes).
+    static int getHistoryVersionsPref();
+    static void setHistoryVersionsPref(int value);
+    static constexpr int MinHistoryVersions = 2;
+    static constexpr int MaxHistoryVersions = 50;
+    static constexpr int DefaultHistoryVersions = 50;
 
     // The period of the automatic check as timers take it: the frequency setting in minutes,
     // kept between these bounds (a hand-edited or damaged store may hold any number, and a

@@ -79,8 +79,10 @@ public:
     // says and, on a difference from lastContent, stores the new text, the time and status -1.
     // Every check, failed or not, stores its time and outcome in lastCheck().
     // When fieldsLock is given it is held for every read and write of this watcher's fields
-    // and never during a fetch.
-    bool retrieveContentAndCompare(std::mutex* fieldsLock = nullptr);
+    // and never during a fetch. On a change, fetchedText (when given) gets the text the
+    // reduction started from: the page or the feed as fetched.
+    bool retrieveContentAndCompare(std::mutex* fieldsLock = nullptr,
+                                   QString* fetchedText = nullptr);
 
     // The text of the known feed for this watcher's address, or absent (null).
     QString getRSSifExists() const;

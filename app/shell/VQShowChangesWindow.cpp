@@ -4,6 +4,7 @@
 
 #include "shell/VQShowChangesWindow.h"
 
+#include "engine/VQChangeLines.h"
 #include "engine/VQWordDiff.h"
 #include "shell/VQDisplayText.h"
 
@@ -55,6 +56,22 @@ VQShowChangesWindow::VQShowChangesWindow(QWidget* parent) : QDialog(parent)
     m_chooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* chooserLabel = new QLabel(tr("Change:"), this);
     chooserLabel->setBuddy(m_chooser);
+    m_olderChooser = new QComboBox(this);
+    m_olderChooser->setObjectName(QStringLiteral("olderChooser"));
+    m_olderChooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* olderLabel = new QLabel(tr("Compare version:"), this);
+    olderLabel->setBuddy(m_olderChooser);
+    m_newerChooser = new QComboBox(this);
+    m_newerChooser->setObjectName(QStringLiteral("newerChooser"));
+    m_newerChooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* newerLabel = new QLabel(tr("with:"), this);
+    newerLabel->setBuddy(m_newerChooser);
+    m_textChooser = new QComboBox(this);
+    m_textChooser->setObjectName(QStringLiteral("textChooser"));
+    m_textChooser->addItem(tr("Page text as it reads"), int(Text::Visible));
+    m_textChooser->addItem(tr("Compared text"), int(Text::Compared));
+    auto* textLabel = new QLabel(tr("Show:"), this);
+    textLabel->setBuddy(m_textChooser);
     m_times = new QLabel(this);
     m_times->setObjectName(QStringLiteral("times"));
     VQDisplayText::makePlain(m_times);
@@ -71,15 +88,30 @@ VQShowChangesWindow::VQShowChangesWindow(QWidget* parent) : QDialog(parent)
     chooserRow->addWidget(chooserLabel);
     chooserRow->addWidget(m_chooser);
     chooserRow->addStretch(1);
+    chooserRow->addWidget(textLabel);
+    chooserRow->addWidget(m_textChooser);
+    auto* versionsRow = new QHBoxLayout;
+    versionsRow->addWidget(olderLabel);
+    versionsRow->addWidget(m_olderChooser);
+    versionsRow->addWidget(newerLabel);
+    versionsRow->addWidget(m_newerChooser);
+    versionsRow->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
     layout->addLayout(chooserRow);
+    layout->addLayout(versionsRow);
     layout->addWidget(m_times);
     layout->addWidget(m_view, 1);
     layout->addWidget(buttons);
 
     connect(m_chooser, &QComboBox::currentIndexChanged, this,
             &VQShowChangesWindow::showSelectedChange);
+    connect(m_olderChooser, &QComboBox::currentIndexChanged, this,
+            &VQShowChangesWindow::showChosenVersions);
+    connect(m_newerChooser, &QComboBox::currentIndexChanged, this,
+            &VQShowChangesWindow::showChosenVersions);
+    connect(m_textChooser, &QComboBox::currentIndexChanged, this,
+            &VQShowChangesWindow::showChosenVersions);
 }
 
 void VQShowChangesWindow::showChanges(const QString& title, const QString& url,
@@ -91,13 +123,25 @@ void VQShowChangesWindow::showChanges(const QString& title, const QString& url,
     setWindowTitle(VQDisplayText::windowTitle(tr("Changes of %1").arg(name)));
 
     const QSignalBlocker blocker(m_chooser);
+    const QSignalBlocker olderBlocker(m_olderChooser);
+    const QSignalBlocker newerBlocker(m_newerChooser);
     m_chooser->clear();
+    m_olderChooser->clear();
+    m_newerChooser->clear();
     // Newest change first: entry i compares text n-2-i with text n-1-i.
     for (qsizetype newer = versions.size() - 1; newer >= 1; --newer)
         m_chooser->addItem(
             tr("%1 to %2")
                 .arg(shownTime(versions[newer - 1].time), shownTime(versions[newer].time)));
     m_chooser->setEnabled(m_chooser->count() > 1);
+    // Newest version first, numbered as `vantquill --diff INDEX --versions` numbers them.
+    for (qsizetype version = versions.size() - 1; version >= 0; --version) {
+        const QString item = tr("%1: %2").arg(version + 1).arg(shownTime(versions[version].time));
+        m_olderChooser->addItem(item);
+        m_newerChooser->addItem(item);
+    }
+    m_olderChooser->setEnabled(versions.size() > 2);
+    m_newerChooser->setEnabled(versions.size() > 2);
     m_chooser->setCurrentIndex(m_chooser->count() > 0 ? 0 : -1);
     showSelectedChange();
 }
@@ -127,25 +171,80 @@ void VQShowChangesWindow::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     // The marks follow a switch between light and dark styles.
     if (event->type() == QEvent::PaletteChange && !m_versions.isEmpty())
-        showSelectedChange();
+        showChosenVersions();
+}
+
+int VQShowChangesWindow::versionOfItem(int item) const
+{
+    return item < 0 ? -1 : int(m_versions.size()) - 1 - item;
+}
+
+void VQShowChangesWindow::compareVersions(int older, int newer)
+{
+    {
+        const QSignalBlocker olderBlocker(m_olderChooser);
+        const QSignalBlocker newerBlocker(m_newerChooser);
+        m_olderChooser->setCurrentIndex(versionOfItem(older));
+        m_newerChooser->setCurrentIndex(versionOfItem(newer));
+    }
+    showChosenVersions();
+}
+
+VQShowChangesWindow::Text VQShowChangesWindow::shownText() const
+{
+    return m_textChooser->isEnabled() ? Text(m_textChooser->currentData().toInt()) : Text::Compared;
+}
+
+void VQShowChangesWindow::setShownText(Text text)
+{
+    m_textChooser->setCurrentIndex(m_textChooser->findData(int(text)));
 }
 
 void VQShowChangesWindow::showSelectedChange()
 {
-    m_view->clear();
     const int index = m_chooser->currentIndex();
-    if (index < 0 || m_versions.size() < 2) {
+    if (index >= 0 && m_versions.size() >= 2) {
+        // The change chosen is a pair of versions next to each other.
+        const QSignalBlocker olderBlocker(m_olderChooser);
+        const QSignalBlocker newerBlocker(m_newerChooser);
+        m_olderChooser->setCurrentIndex(index + 1);
+        m_newerChooser->setCurrentIndex(index);
+    }
+    showChosenVersions();
+}
+
+void VQShowChangesWindow::showChosenVersions()
+{
+    m_view->clear();
+    const int olderVersion = versionOfItem(m_olderChooser->currentIndex());
+    const int newerVersion = versionOfItem(m_newerChooser->currentIndex());
+    if (m_versions.size() < 2 || olderVersion < 0 || newerVersion < 0) {
         m_times->setText(QString());
+        m_textChooser->setEnabled(false);
         m_view->setPlainText(tr("No change of this page is kept yet. Changes found from now on "
                                 "are shown here."));
         return;
     }
-    const VQChangeHistory::Version& newer = m_versions[m_versions.size() - 1 - index];
-    const VQChangeHistory::Version& older = m_versions[m_versions.size() - 2 - index];
+    // The change chooser follows a pair of neighbours and shows nothing for any other pair.
+    {
+        const QSignalBlocker blocker(m_chooser);
+        m_chooser->setCurrentIndex(
+            newerVersion == olderVersion + 1 ? int(m_versions.size()) - 1 - newerVersion : -1);
+    }
+    const VQChangeHistory::Version& older = m_versions[olderVersion];
+    const VQChangeHistory::Version& newer = m_versions[newerVersion];
     VQDisplayText::setPlainText(
         m_times,
         tr("Older text: %1    Newer text: %2").arg(shownTime(older.time), shownTime(newer.time)));
+    m_textChooser->setEnabled(!older.visibleText.isNull() && !newer.visibleText.isNull());
+    if (shownText() == Text::Visible)
+        showDiff(older.visibleText, newer.visibleText, true);
+    else
+        showDiff(older.text, newer.text, false);
+}
 
+void VQShowChangesWindow::showDiff(const QString& olderText, const QString& newerText, bool folded)
+{
     const QPalette& colours = m_view->palette();
     QTextCharFormat same;
     same.setForeground(colours.color(QPalette::Text));
@@ -155,24 +254,43 @@ void VQShowChangesWindow::showSelectedChange()
     QTextCharFormat inserted = same;
     inserted.setBackground(insertedBackground(colours));
     inserted.setFontUnderline(true);
+    QTextCharFormat fold = same;
+    fold.setForeground(colours.color(QPalette::PlaceholderText));
+    fold.setFontItalic(true);
 
     QTextCursor cursor(m_view->document());
     int firstChange = -1;
-    cursor.beginEditBlock();
-    for (const VQWordDiff::Segment& segment : VQWordDiff::compare(older.text, newer.text)) {
-        if (firstChange < 0 && segment.kind != VQWordDiff::Kind::Same)
-            firstChange = cursor.position();
-        switch (segment.kind) {
-        case VQWordDiff::Kind::Same:
-            cursor.insertText(segment.text, same);
-            break;
-        case VQWordDiff::Kind::Deleted:
-            cursor.insertText(segment.text, deleted);
-            break;
-        case VQWordDiff::Kind::Inserted:
-            cursor.insertText(segment.text, inserted);
-            break;
+    const auto insertPieces = [&](const QList<VQWordDiff::Segment>& pieces) {
+        for (const VQWordDiff::Segment& segment : pieces) {
+            if (firstChange < 0 && segment.kind != VQWordDiff::Kind::Same)
+                firstChange = cursor.position();
+            switch (segment.kind) {
+            case VQWordDiff::Kind::Same:
+                cursor.insertText(segment.text, same);
+                break;
+            case VQWordDiff::Kind::Deleted:
+                cursor.insertText(segment.text, deleted);
+                break;
+            case VQWordDiff::Kind::Inserted:
+                cursor.insertText(segment.text, inserted);
+                break;
+            }
         }
+    };
+    cursor.beginEditBlock();
+    const QList<VQWordDiff::Segment> segments = VQWordDiff::compare(olderText, newerText);
+    if (folded) {
+        const QList<VQChangeLines::Line> lines = VQChangeLines::fold(segments);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                cursor.insertText(QStringLiteral("\n"), same);
+            if (lines[i].folded > 0)
+                cursor.insertText(VQChangeLines::foldText(lines[i].folded), fold);
+            else
+                insertPieces(lines[i].pieces);
+        }
+    } else {
+        insertPieces(segments);
     }
     cursor.endEditBlock();
     // Open at the first change rather than at the top of a long page.

@@ -16,9 +16,12 @@ class QPalette;
 class QTextEdit;
 
 // The "Show Changes" window: one watcher's kept texts, a choice among its kept changes (newest
-// first, each with the times of its older and newer text) and the chosen change as the newer
-// text with deleted words struck through and inserted words marked. The page text is plain
-// text throughout: it goes into the view as characters, never as markup.
+// first, each with the times of its older and newer text) or of any two kept versions, and the
+// chosen change as the newer text with deleted words struck through and inserted words marked.
+// Where both versions hold the page's visible text, that is shown by default, in lines with a
+// few unchanged lines around each change and the rest folded; the text the check compared can
+// be chosen instead, and is all there is for versions kept before visible texts were. The page
+// text is plain text throughout: it goes into the view as characters, never as markup.
 class VQShowChangesWindow : public QDialog
 {
     Q_OBJECT
@@ -34,6 +37,17 @@ public:
     int changeCount() const;
     // Chooses a change: 0 is the latest.
     void selectChange(int index);
+    // Compares kept version older with kept version newer (0 is the oldest kept).
+    void compareVersions(int older, int newer);
+
+    enum class Text
+    {
+        Visible,  // the page as a person reads it
+        Compared, // the reduced text the check compares
+    };
+    // Which text is shown; Compared whenever a version of the pair has no visible text.
+    Text shownText() const;
+    void setShownText(Text text);
 
     // Marks that read in light and dark styles alike: the palette's base colour tinted
     // towards red or green, under the palette's own text colour.
@@ -41,6 +55,10 @@ public:
     static QColor insertedBackground(const QPalette& palette);
 
     QComboBox* changeChooser() const { return m_chooser; }
+    // The two versions compared: items are the kept versions, newest first.
+    QComboBox* olderChooser() const { return m_olderChooser; }
+    QComboBox* newerChooser() const { return m_newerChooser; }
+    QComboBox* textChooser() const { return m_textChooser; }
     QTextEdit* changesView() const { return m_view; }
 
 protected:
@@ -48,10 +66,16 @@ protected:
 
 private:
     void showSelectedChange();
+    void showChosenVersions();
+    void showDiff(const QString& older, const QString& newer, bool folded);
+    int versionOfItem(int item) const;
 
     QLabel* m_heading = nullptr;
     QLabel* m_times = nullptr;
     QComboBox* m_chooser = nullptr;
+    QComboBox* m_olderChooser = nullptr;
+    QComboBox* m_newerChooser = nullptr;
+    QComboBox* m_textChooser = nullptr;
     QTextEdit* m_view = nullptr;
     QList<VQChangeHistory::Version> m_versions;
 };

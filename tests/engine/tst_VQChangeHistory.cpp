@@ -20,7 +20,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
+
+#include <QDataStream>
 
 #include <atomic>
 #include <thread>
@@ -265,14 +268,15 @@ private slots:
         QCOMPARE(textsOf(history.versions(pageA)), QStringList({"58", "59", "60"}));
     }
 
-    // A check cycle that finds a change keeps the text before it beside the new one in the
-    // application folder, and drops what it kept for pages that left the list.
+    // A check cycle keeps a page's first content with its visible text, and at a change the new
+    // text beside it, in the application folder; it drops what it kept for pages that left the
+    // list.
     void theCheckCycleKeepsChanges()
     {
         VQPreferences::checkVersionAndPref();
         VQPreferences::setCheckingMechanismPref(2);
         TestHttpServer server;
-        server.setRoute("/page", HttpResponse::html("first words"));
+        server.setRoute("/page", HttpResponse::html("<p>first words</p><!-- 1 -->"));
         VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
         VQWatcherPtr watcher;
         {
@@ -287,13 +291,19 @@ private slots:
         QCOMPARE(history.folder(),
                  VQFileManagement::pathInApplicationFolderForFile(QStringLiteral("History")));
         QCOMPARE(VQCheckCycle::run(worker, {}), 1); // first content
-        QVERIFY(history.versions(watcher->url()).isEmpty());
+        QCOMPARE(
+            history.versions(watcher->url()),
+            QList<Version>({{*watcher->lastUpdate(), QStringLiteral("<p>first words</p><!-- 1 -->"),
+                             QStringLiteral("first words")}}));
         const QDateTime firstTime = *watcher->lastUpdate();
 
-        server.setRoute("/page", HttpResponse::html("second words"));
+        server.setRoute("/page", HttpResponse::html("<p>second words</p><!-- 2 -->"));
         QCOMPARE(VQCheckCycle::run(worker, {}), 1);
         const QList<Version> versions = history.versions(watcher->url());
-        QCOMPARE(textsOf(versions), QStringList({"first words", "second words"}));
+        QCOMPARE(textsOf(versions),
+                 QStringList({"<p>first words</p><!-- 1 -->", "<p>second words</p><!-- 2 -->"}));
+        QCOMPARE(versions[0].visibleText, QStringLiteral("first words"));
+        QCOMPARE(versions[1].visibleText, QStringLiteral("second words"));
         QCOMPARE(versions[0].time, firstTime);
         QCOMPARE(versions[1].time, *watcher->lastUpdate());
 
@@ -306,6 +316,130 @@ private slots:
         }
         VQCheckCycle::run(worker, {});
         QVERIFY(history.versions(watcher->url()).isEmpty());
+    }
+
+    // The versions preference bounds every page's history in the application folder: fifty
+    // while never set, what the user chose between two and fifty otherwise.
+    void keepsThePreferredNumberOfVersions_data()
+    {
+        QTest::addColumn<int>("stored"); // -1: never set
+        QTest::addColumn<int>("kept");
+        QTest::newRow("never set") << -1 << 50;
+        QTest::newRow("ten") << 10 << 10;
+        QTest::newRow("fifty") << 50 << 50;
+        QTest::newRow("above the most") << 500 << 50;
+        QTest::newRow("below the least") << 1 << 2;
+        QTest::newRow("damaged") << -7 << 50;
+    }
+    void keepsThePreferredNumberOfVersions()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, kept);
+        QSettings settings;
+        if (stored == -1)
+            settings.remove(VQPreferences::HistoryVersionsKey);
+        else
+            settings.setValue(VQPreferences::HistoryVersionsKey, stored);
+        settings.sync();
+        QCOMPARE(VQPreferences::getHistoryVersionsPref(), kept);
+        VQChangeHistory history = VQChangeHistory::inApplicationFolder();
+        QCOMPARE(history.limits().versions, kept);
+        QCOMPARE(history.limits().bytesInTotal, qint64(256) * 1024 * 1024);
+        history.forget(pageA);
+        for (int i = 1; i <= 60; ++i)
+            history.recordChange(pageA, at(0, QString::number(i - 1)), at(1, QString::number(i)));
+        const QStringList texts = textsOf(history.versions(pageA));
+        QCOMPARE(texts.size(), kept);
+        QCOMPARE(texts.first(), QString::number(61 - kept));
+        QCOMPARE(texts.last(), QStringLiteral("60"));
+        history.forget(pageA);
+        settings.remove(VQPreferences::HistoryVersionsKey);
+    }
+
+    // Visible texts go with their versions: kept, carried over when the newest version comes
+    // back as the previous text, and absent where a version was kept without one.
+    void keepsVisibleTexts()
+    {
+        VQChangeHistory history(m_dir->filePath(QStringLiteral("History")), {3, 1 << 20, 1 << 22});
+        const auto seen = [](int minute, const char* text, const char* visible) {
+            Version version = at(minute, QString::fromUtf8(text));
+            version.visibleText = visible ? QString::fromUtf8(visible) : QString();
+            return version;
+        };
+        // A first content without a visible text keeps nothing, with one it is kept alone.
+        history.recordChange(pageA, std::nullopt, seen(0, "<p>0</p>", nullptr));
+        QVERIFY(history.versions(pageA).isEmpty());
+        history.recordChange(pageA, std::nullopt, seen(0, "<p>0</p>", "0"));
+        QCOMPARE(history.versions(pageA), QList<Version>({seen(0, "<p>0</p>", "0")}));
+        // The previous text as the cycle knows it has no visible text: the kept one stays.
+        history.recordChange(pageA, seen(0, "<p>0</p>", nullptr), seen(1, "<p>1</p>", "1"));
+        // A previous text not kept before comes in without one; empty visible texts are known.
+        history.recordChange(pageA, seen(2, "<p>x</p>", nullptr), seen(3, "<p></p>", ""));
+        QCOMPARE(history.versions(pageA),
+                 QList<Version>({seen(1, "<p>1</p>", "1"), seen(2, "<p>x</p>", nullptr),
+                                 seen(3, "<p></p>", "")}));
+        // Read by a fresh store, as the window and the command line do.
+        QCOMPARE(VQChangeHistory(history.folder()).versions(pageA), history.versions(pageA));
+    }
+
+    // Files written before visible texts were kept read as they always did; records of later
+    // kinds that this reader does not know are passed over.
+    void readsOlderAndNewerFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("visible");
+        const auto file = [](const QList<QByteArray>& records) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_4);
+            out << quint32(0x56514831) << quint32(1) << pageA.toUtf8() << quint32(2);
+            out << qint64(1000) << QByteArray("one") << qint64(2000) << QByteArray("two");
+            for (qsizetype i = 0; i + 1 < records.size(); i += 2)
+                out << records[i].toUInt() << records[i + 1];
+            return bytes;
+        };
+        const auto visibleRecord = [](const QList<QByteArray>& texts) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_4);
+            out << quint32(texts.size());
+            for (const QByteArray& text : texts)
+                out << quint8(text.isNull() ? 0 : 1) << text;
+            return bytes;
+        };
+        QTest::newRow("first format")
+            << file({}) << QStringList{"one", "two"} << QStringList{QString(), QString()};
+        QTest::newRow("visible texts")
+            << file({"1", visibleRecord({QByteArray(), "Two"})}) << QStringList{"one", "two"}
+            << QStringList{QString(), "Two"};
+        QTest::newRow("an unknown record before them")
+            << file({"77", "whatever", "1", visibleRecord({"One", "Two"})})
+            << QStringList{"one", "two"} << QStringList{"One", "Two"};
+        QTest::newRow("visible texts that do not fit the versions are not known")
+            << file({"1", visibleRecord({"One"})}) << QStringList{"one", "two"}
+            << QStringList{QString(), QString()};
+    }
+    void readsOlderAndNewerFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, visible);
+        VQChangeHistory history(m_dir->filePath(QStringLiteral("History")));
+        QVERIFY(QDir().mkpath(history.folder()));
+        QFile file(history.folder() + QLatin1Char('/') +
+                   VQChangeHistory::identifierForAddress(pageA) + QStringLiteral(".history"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const QList<Version> versions = history.versions(pageA);
+        QCOMPARE(textsOf(versions), texts);
+        QStringList visibleTexts;
+        for (const Version& version : versions)
+            visibleTexts << version.visibleText;
+        QCOMPARE(visibleTexts, visible);
+        for (qsizetype i = 0; i < visible.size(); ++i)
+            QCOMPARE(versions[i].visibleText.isNull(), visible[i].isNull());
     }
 
 private:

@@ -103,6 +103,55 @@ private slots:
             QLocale().toString(at(9, {}).time.toLocalTime(), QLocale::ShortFormat)));
     }
 
+    // Versions kept with the page's visible text show that, folded around the change; the
+    // compared text is a choice away; any two versions can be compared.
+    void showsVisibleTextAndAnyTwoVersions()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 12; ++i)
+            lines << QStringLiteral("line %1").arg(i);
+        const auto page = [&](int hour, const QString& last) {
+            QStringList text = lines;
+            text.last() = last;
+            Version version = at(hour, QStringLiteral("<p>") + text.join(QStringLiteral("<p>")));
+            version.visibleText = text.join(u'\n');
+            return version;
+        };
+        VQShowChangesWindow window;
+        window.showChanges(QStringLiteral("Lines"), QStringLiteral("https://lines.example/"),
+                           {at(8, QStringLiteral("kept before visible texts")),
+                            page(9, QStringLiteral("first")), page(10, QStringLiteral("second")),
+                            page(11, QStringLiteral("third"))});
+        window.show();
+        QCOMPARE(window.shownText(), VQShowChangesWindow::Text::Visible);
+        QVERIFY(window.textChooser()->isEnabled());
+        QCOMPARE(marked(window.changesView()),
+                 QStringLiteral("\u2026 8 unchanged lines \u2026\nline 9\nline 10\nline 11\n"
+                                "[-second-]{+third+}"));
+        QCOMPARE(window.olderChooser()->count(), 4);
+        QVERIFY(window.olderChooser()->itemText(0).startsWith(QStringLiteral("4: ")));
+
+        window.setShownText(VQShowChangesWindow::Text::Compared);
+        QVERIFY(
+            marked(window.changesView()).endsWith(QStringLiteral("[-11<p>second-]{+11<p>third+}")));
+
+        window.setShownText(VQShowChangesWindow::Text::Visible);
+        window.compareVersions(1, 3);
+        QCOMPARE(window.changeChooser()->currentIndex(), -1);
+        QVERIFY(marked(window.changesView()).endsWith(QStringLiteral("[-first-]{+third+}")));
+        window.compareVersions(1, 2);
+        QCOMPARE(window.changeChooser()->currentIndex(), 1);
+
+        // The oldest version has no visible text: its change shows the compared text.
+        window.selectChange(2);
+        QCOMPARE(window.olderChooser()->currentIndex(), 3);
+        QCOMPARE(window.newerChooser()->currentIndex(), 2);
+        QVERIFY(!window.textChooser()->isEnabled());
+        QCOMPARE(window.shownText(), VQShowChangesWindow::Text::Compared);
+        QVERIFY(marked(window.changesView())
+                    .startsWith(QStringLiteral("[-kept before visible texts-]")));
+    }
+
     void pageTextIsPlainText()
     {
         VQShowChangesWindow window;

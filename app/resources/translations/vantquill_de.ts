@@ -607,6 +607,16 @@
     </message>
 </context>
 <context>
+    <name>VQChangeLines</name>
+    <message numerus="yes">
+        <source>… %n unchanged lines …</source>
+        <translation>
+            <numerusform>… %n unveränderte Zeile …</numerusform>
+            <numerusform>… %n unveränderte Zeilen …</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>VQChangeNotification</name>
     <message>
         <source>%1 has changed</source>
@@ -759,10 +769,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>Wächter aus dem ausgewählten Text anlegen (aus der primären Auswahl, sonst aus der Zwischenablage).</translation>
     </message>
     <message>
-        <source>With --reduce: the page. Without options: pages to watch.</source>
-        <translation>Mit --reduce: die Seite. Ohne Optionen: zu überwachende Seiten.</translation>
-    </message>
-    <message>
         <source>--reduce takes one URL</source>
         <translation>--reduce erwartet genau eine URL</translation>
     </message>
@@ -781,10 +787,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>--add-selection needs a display to read the selection from (DISPLAY is not set)</source>
         <translation>--add-selection braucht eine Anzeige, um die Auswahl zu lesen (DISPLAY ist nicht gesetzt)</translation>
-    </message>
-    <message>
-        <source>Print the latest kept change of watcher INDEX (as --list numbers them) as a word diff: [-deleted-] and {+inserted+} words.</source>
-        <translation>Die letzte aufbewahrte Änderung des Wächters INDEX (nummeriert wie bei --list) als Wortvergleich ausgeben: [-gelöschte-] und {+eingefügte+} Wörter.</translation>
     </message>
     <message>
         <source>--diff takes the index of a watcher (see --list)</source>
@@ -841,6 +843,30 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>--hidden starts the window: give it without a command</source>
         <translation>--hidden startet das Fenster: ohne einen Befehl angeben</translation>
+    </message>
+    <message>
+        <source>Print the latest kept change of watcher INDEX (as --list numbers them) as a word diff: [-deleted-] and {+inserted+} words. With two version numbers N M after it, compare kept version N with M.</source>
+        <translation>Die letzte aufbewahrte Änderung des Wächters INDEX (nummeriert wie bei --list) als Wortvergleich ausgeben: [-gelöschte-] und {+eingefügte+} Wörter. Mit zwei Versionsnummern N M danach die aufbewahrte Version N mit M vergleichen.</translation>
+    </message>
+    <message>
+        <source>With --diff: list the kept versions of the watcher (number, time, size in bytes), oldest first.</source>
+        <translation>Mit --diff: die aufbewahrten Versionen des Wächters auflisten (Nummer, Zeit, Größe in Bytes), die älteste zuerst.</translation>
+    </message>
+    <message>
+        <source>With --reduce: the page. With --diff: two version numbers N M. Without options: pages to watch.</source>
+        <translation>Mit --reduce: die Seite. Mit --diff: zwei Versionsnummern N M. Ohne Optionen: zu beobachtende Seiten.</translation>
+    </message>
+    <message>
+        <source>--versions goes with --diff</source>
+        <translation>--versions gehört zu --diff</translation>
+    </message>
+    <message>
+        <source>--versions takes no version numbers</source>
+        <translation>--versions nimmt keine Versionsnummern</translation>
+    </message>
+    <message>
+        <source>--diff takes a watcher&apos;s index and then none or two version numbers (see --diff INDEX --versions)</source>
+        <translation>--diff nimmt den Index eines Wächters und danach keine oder zwei Versionsnummern (siehe --diff INDEX --versions)</translation>
     </message>
 </context>
 <context>
@@ -909,6 +935,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
             <numerusform>%n Zeile nicht hinzugefügt: keine http- oder https-Adresse mit Host</numerusform>
             <numerusform>%n Zeilen nicht hinzugefügt: keine http- oder https-Adresse mit Host</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>there is no version %1 of watcher %2 (see --diff %2 --versions)</source>
+        <translation>es gibt keine Version %1 des Wächters %2 (siehe --diff %2 --versions)</translation>
     </message>
 </context>
 <context>
@@ -1065,6 +1095,30 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>Older text: %1    Newer text: %2</source>
         <translation>Älterer Text: %1    Neuerer Text: %2</translation>
+    </message>
+    <message>
+        <source>Compare version:</source>
+        <translation>Version vergleichen:</translation>
+    </message>
+    <message>
+        <source>with:</source>
+        <translation>mit:</translation>
+    </message>
+    <message>
+        <source>Page text as it reads</source>
+        <translation>Seitentext, wie er sich liest</translation>
+    </message>
+    <message>
+        <source>Compared text</source>
+        <translation>Verglichener Text</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Zeigen:</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

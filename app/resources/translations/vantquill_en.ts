@@ -47,6 +47,16 @@
     </message>
 </context>
 <context>
+    <name>VQChangeLines</name>
+    <message numerus="yes">
+        <source>… %n unchanged lines …</source>
+        <translation>
+            <numerusform>… %n unchanged line …</numerusform>
+            <numerusform>… %n unchanged lines …</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>VQChangeNotification</name>
     <message numerus="yes">
         <source>%n pages have changed</source>

@@ -607,6 +607,16 @@
     </message>
 </context>
 <context>
+    <name>VQChangeLines</name>
+    <message numerus="yes">
+        <source>… %n unchanged lines …</source>
+        <translation>
+            <numerusform>… %n ligne inchangée …</numerusform>
+            <numerusform>… %n lignes inchangées …</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>VQChangeNotification</name>
     <message>
         <source>%1 has changed</source>
@@ -759,10 +769,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>Ajouter des pages surveillées à partir du texte sélectionné (la sélection primaire, sinon le presse-papiers).</translation>
     </message>
     <message>
-        <source>With --reduce: the page. Without options: pages to watch.</source>
-        <translation>Avec --reduce&#xa0;: la page. Sans option&#xa0;: les pages à surveiller.</translation>
-    </message>
-    <message>
         <source>--reduce takes one URL</source>
         <translation>--reduce attend une seule URL</translation>
     </message>
@@ -781,10 +787,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>--add-selection needs a display to read the selection from (DISPLAY is not set)</source>
         <translation>--add-selection a besoin d’un affichage pour lire la sélection (DISPLAY n’est pas défini)</translation>
-    </message>
-    <message>
-        <source>Print the latest kept change of watcher INDEX (as --list numbers them) as a word diff: [-deleted-] and {+inserted+} words.</source>
-        <translation>Afficher la dernière modification conservée de la page surveillée INDEX (numérotée comme par --list) sous forme de différences par mots&#xa0;: mots [-supprimés-] et {+insérés+}.</translation>
     </message>
     <message>
         <source>--diff takes the index of a watcher (see --list)</source>
@@ -841,6 +843,30 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>--hidden starts the window: give it without a command</source>
         <translation>--hidden démarre la fenêtre&#x202f;: l’indiquer sans commande</translation>
+    </message>
+    <message>
+        <source>Print the latest kept change of watcher INDEX (as --list numbers them) as a word diff: [-deleted-] and {+inserted+} words. With two version numbers N M after it, compare kept version N with M.</source>
+        <translation>Afficher la dernière modification conservée de la page surveillée INDEX (numérotée comme par --list) sous forme de comparaison mot à mot : mots [-supprimés-] et {+insérés+}. Suivi de deux numéros de version N M, comparer la version conservée N avec M.</translation>
+    </message>
+    <message>
+        <source>With --diff: list the kept versions of the watcher (number, time, size in bytes), oldest first.</source>
+        <translation>Avec --diff : lister les versions conservées de la page surveillée (numéro, heure, taille en octets), la plus ancienne d&apos;abord.</translation>
+    </message>
+    <message>
+        <source>With --reduce: the page. With --diff: two version numbers N M. Without options: pages to watch.</source>
+        <translation>Avec --reduce : la page. Avec --diff : deux numéros de version N M. Sans option : les pages à surveiller.</translation>
+    </message>
+    <message>
+        <source>--versions goes with --diff</source>
+        <translation>--versions s&apos;emploie avec --diff</translation>
+    </message>
+    <message>
+        <source>--versions takes no version numbers</source>
+        <translation>--versions ne prend pas de numéros de version</translation>
+    </message>
+    <message>
+        <source>--diff takes a watcher&apos;s index and then none or two version numbers (see --diff INDEX --versions)</source>
+        <translation>--diff prend l&apos;index d&apos;une page surveillée puis aucun ou deux numéros de version (voir --diff INDEX --versions)</translation>
     </message>
 </context>
 <context>
@@ -909,6 +935,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
             <numerusform>%n ligne non ajoutée&#xa0;: aucune adresse http ou https avec un hôte</numerusform>
             <numerusform>%n lignes non ajoutées&#xa0;: aucune adresse http ou https avec un hôte</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>there is no version %1 of watcher %2 (see --diff %2 --versions)</source>
+        <translation>il n&apos;y a pas de version %1 de la page surveillée %2 (voir --diff %2 --versions)</translation>
     </message>
 </context>
 <context>
@@ -1065,6 +1095,30 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>Older text: %1    Newer text: %2</source>
         <translation>Texte ancien&#xa0;: %1    Texte récent&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Compare version:</source>
+        <translation>Comparer la version :</translation>
+    </message>
+    <message>
+        <source>with:</source>
+        <translation>avec :</translation>
+    </message>
+    <message>
+        <source>Page text as it reads</source>
+        <translation>Texte de la page tel qu&apos;il se lit</translation>
+    </message>
+    <message>
+        <source>Compared text</source>
+        <translation>Texte comparé</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Afficher :</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
 </context>
 <context>
