@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Quillmark
+//
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "engine/VQWordDiff.h"

@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Quillmark
+//
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // A word diff laid out in lines: context around changes, the rest folded.
 
 #include "engine/VQChangeLines.h"

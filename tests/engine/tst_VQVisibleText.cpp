@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Quillmark
+//
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The text of pages and feeds as a person reads them.
 
 #include "engine/VQVisibleText.h"
