@@ -99,8 +99,9 @@ void VQApplicationService::AddURLs(const QString& text)
     Q_EMIT addURLsRequested(text);
 }
 
-QString VQApplicationService::CheckNowAndReport(const QDBusMessage& message)
+QString VQApplicationService::CheckNowAndReport(const QDBusMessage& message, QString& failures)
 {
+    failures.clear();
     message.setDelayedReply(true);
     Q_EMIT checkAndReportRequested(message);
     return {};

@@ -16,9 +16,9 @@
 
 // The running application on the session bus: it owns the application's bus name, so only
 // one instance runs, and offers at the application's object path (interface of the same name
-// as the bus name) the methods Activate(), CheckNow(), CheckNowAndReport() -> s and AddURLs(s
-// text), which it turns into Qt signals for the controller, plus the read-only property BadgeCount
-// (the count drawn on the application icon, 0 when none).
+// as the bus name) the methods Activate(), CheckNow(), CheckNowAndReport() -> (s lines,
+// s failures) and AddURLs(s text), which it turns into Qt signals for the controller, plus the
+// read-only property BadgeCount (the count drawn on the application icon, 0 when none).
 class VQApplicationService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -64,8 +64,10 @@ public Q_SLOTS:
     // Checks every watcher and answers when that check ends with two strings: one line per
     // changed watcher, as `vantquill --check` prints them on standard output, and one per
     // failed check, as it prints them on standard error. A check that is stopped or cut short
-    // by quitting answers an error.
-    Q_SCRIPTABLE QString CheckNowAndReport(const QDBusMessage& message);
+    // by quitting answers an error. Both strings are declared as the method's results (the
+    // returned one first), so that clients built from the introspection expect the reply's
+    // two strings; the reply itself is sent later by answerCheck().
+    Q_SCRIPTABLE QString CheckNowAndReport(const QDBusMessage& message, QString& failures);
 
     // The answer to a CheckNowAndReport call.
     static void answerCheck(const QDBusMessage& call, const QString& lines, const QString& failures,

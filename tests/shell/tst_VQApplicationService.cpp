@@ -1,0 +1,211 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The application's service on a private session bus, served by a real controller on the
+// offscreen platform and called from a second connection as a typed client calls it: every
+// method the introspection declares, with arguments of its declared types, answers exactly
+// the types it declares.
+
+#include "engine/VQPreferences.h"
+#include "engine/VQWatchersWorker.h"
+#include "shell/VQAppController.h"
+#include "shell/VQApplicationService.h"
+
+#include "TestHttpServer.h"
+#include "VQTestMain.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+using vqtest::HttpResponse;
+using vqtest::TestHttpServer;
+
+namespace {
+
+struct Argument
+{
+    QString name;
+    QString type;
+};
+
+struct Method
+{
+    QString name;
+    QList<Argument> in;
+    QList<Argument> out;
+};
+
+// The methods of one interface in introspection data.
+QList<Method> methodsOf(const QString& xml, const QString& interfaceName)
+{
+    QList<Method> methods;
+    QXmlStreamReader reader(xml);
+    bool inInterface = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("interface"))
+            inInterface = false;
+        if (!reader.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QLatin1String("interface"))
+            inInterface = attributes.value(QLatin1String("name")) == interfaceName;
+        else if (inInterface && reader.name() == QLatin1String("method"))
+            methods.append({attributes.value(QLatin1String("name")).toString(), {}, {}});
+        else if (inInterface && reader.name() == QLatin1String("arg") && !methods.isEmpty()) {
+            const Argument argument{attributes.value(QLatin1String("name")).toString(),
+                                    attributes.value(QLatin1String("type")).toString()};
+            if (attributes.value(QLatin1String("direction")) == QLatin1String("out"))
+                methods.last().out.append(argument);
+            else
+                methods.last().in.append(argument);
+        }
+    }
+    return methods;
+}
+
+QString signatureOf(const QList<Argument>& arguments)
+{
+    QString signature;
+    for (const Argument& argument : arguments)
+        signature += argument.type;
+    return signature;
+}
+
+} // namespace
+
+class TestVQApplicationService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // A private session bus, set before anything in this process uses the session bus.
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            QSKIP("dbus-daemon is not installed");
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
+        QVERIFY(m_bus.waitForStarted(10000));
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray address;
+        while (!address.contains('\n') && clock.elapsed() < 20000) {
+            m_bus.waitForReadyRead(500);
+            address += m_bus.readAllStandardOutput();
+        }
+        QVERIFY(!address.trimmed().isEmpty());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
+        m_client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
+            QString::fromLatin1(address.trimmed()), QStringLiteral("client")));
+        QVERIFY(m_client->isConnected());
+
+        VQPreferences::checkVersionAndPref();
+        VQPreferences::setCheckingMechanismPref(2);
+        m_server.setRoute("/page", HttpResponse::html("<p>the page</p>"));
+
+        m_service = std::make_unique<VQApplicationService>();
+        QCOMPARE(m_service->registerOnSessionBus(), VQApplicationService::Registration::Registered);
+        m_controller = std::make_unique<VQAppController>();
+        m_controller->setTerminationHandler([] {});
+        m_controller->setService(m_service.get());
+        QVERIFY(m_controller->loadMainInterface());
+        VQWatchersWorker* worker = m_controller->watchersWorker();
+        const std::lock_guard guard(worker->lock());
+        while (worker->watchersCount() > 0)
+            worker->removeWorkerAtIndex(0);
+        worker->insertWatcher(
+            std::make_shared<VQWatcher>(m_server.url("/page"), QStringLiteral("Page")), 0);
+    }
+
+    void cleanupTestCase()
+    {
+        m_controller.reset();
+        m_service.reset();
+        m_client.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        m_bus.terminate();
+        m_bus.waitForFinished(5000);
+    }
+
+    void everyMethodAnswersTheTypesItDeclares()
+    {
+        const QDBusMessage introspection = call(
+            QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+        QCOMPARE(introspection.type(), QDBusMessage::ReplyMessage);
+        const QList<Method> methods = methodsOf(introspection.arguments().value(0).toString(),
+                                                VQApplicationService::interfaceName);
+        QStringList names;
+        for (const Method& method : methods)
+            names << method.name;
+        names.sort();
+        QCOMPARE(names, (QStringList{"Activate", "AddURLs", "CheckNow", "CheckNowAndReport"}));
+
+        for (const Method& method : methods) {
+            QVariantList arguments;
+            for (const Argument& argument : method.in) {
+                QCOMPARE(argument.type, QStringLiteral("s"));
+                arguments << QVariant(m_server.url("/added-by-") + method.name);
+            }
+            const QDBusMessage reply =
+                call(VQApplicationService::interfaceName, method.name, arguments);
+            QVERIFY2(reply.type() == QDBusMessage::ReplyMessage,
+                     qPrintable(method.name + QLatin1String(": ") + reply.errorMessage()));
+            QVERIFY2(reply.signature() == signatureOf(method.out),
+                     qPrintable(QStringLiteral("%1 answered (%2), declares (%3)")
+                                    .arg(method.name, reply.signature(), signatureOf(method.out))));
+        }
+    }
+
+    void theBadgeCountIsTheTypeItDeclares()
+    {
+        const QDBusMessage introspection = call(
+            QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+        QVERIFY(introspection.arguments().value(0).toString().contains(
+            QLatin1String("<property name=\"BadgeCount\" type=\"i\" access=\"read\"/>")));
+        const QDBusMessage reply =
+            call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                 {VQApplicationService::interfaceName, QStringLiteral("BadgeCount")});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(reply.signature(), QStringLiteral("v"));
+        QCOMPARE(qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().metaType(),
+                 QMetaType::fromType<int>());
+    }
+
+private:
+    // Calls the service from the client connection; the event loop runs meanwhile, since the
+    // service answers from this thread.
+    QDBusMessage call(const QString& interfaceName, const QString& method,
+                      const QVariantList& arguments = {})
+    {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(VQApplicationService::serviceName,
+                                           VQApplicationService::objectPath, interfaceName, method);
+        message.setArguments(arguments);
+        QDBusPendingCall pending = m_client->asyncCall(message, 60000);
+        QElapsedTimer clock;
+        clock.start();
+        while (!pending.isFinished() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return pending.reply();
+    }
+
+    TestHttpServer m_server;
+    QProcess m_bus;
+    std::unique_ptr<QDBusConnection> m_client;
+    std::unique_ptr<VQApplicationService> m_service;
+    std::unique_ptr<VQAppController> m_controller;
+};
+
+VQ_TEST_MAIN_WIDGETS(TestVQApplicationService)
+#include "tst_VQApplicationService.moc"
