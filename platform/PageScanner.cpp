@@ -564,7 +564,7 @@ void PageText::makeIndexed()
     for (qsizetype i = 0; i < n; ++i)
         if (m_index[size_t(i)] == Several)
             noteFoldsToMany(m_text[i].unicode());
-    m_expandedReady = false;
+    m_expanded.ready = false;
 }
 
 void PageText::clear()
@@ -575,7 +575,7 @@ void PageText::clear()
     m_foldsToMany.clear();
     m_foldsToManyForms.clear();
     m_needsExpansions.clear();
-    m_expandedReady = false;
+    m_expanded.ready = false;
 }
 
 void PageText::reserve(qsizetype size)
@@ -611,7 +611,7 @@ void PageText::appendPiece(const PageText& source, qsizetype from, qsizetype to)
         if (!source.m_plain)
             m_plain = false;
     }
-    m_expandedReady = false;
+    m_expanded.ready = false;
     const qsizetype at = m_text.size();
     m_text.append(QStringView(source.m_text).sliced(from, to - from));
     if (m_plain && source.m_plain) {
@@ -644,7 +644,7 @@ void PageText::truncate(qsizetype size)
     if (size >= m_text.size())
         return;
     m_text.truncate(std::max<qsizetype>(0, size));
-    m_expandedReady = false;
+    m_expanded.ready = false;
     if (m_plain) {
         // Cutting a surrogate pair leaves half of it alone.
         if (!m_text.isEmpty() && m_text.back().isHighSurrogate())
@@ -686,88 +686,124 @@ void PageText::noteFoldsToMany(char16_t unit)
 
 void PageText::expand() const
 {
-    if (m_expandedReady)
+    Expanded& e = m_expanded;
+    if (e.ready)
         return;
-    m_expanded.clear();
-    m_expansions.clear();
-    m_expansionHint = 0;
-    m_expanded.reserve(m_index.size() + m_index.size() / 2 + 16);
-    // The few units that fold to several letters, with their forms.
-    std::vector<std::pair<char16_t, std::u16string>> forms;
-    for (size_t i = 0; i < m_index.size();) {
-        const size_t several = m_index.find(Several, i);
-        const size_t runEnd = several == std::u16string::npos ? m_index.size() : several;
-        m_expanded.append(m_index, i, runEnd - i);
-        if (runEnd == m_index.size())
+    constexpr qsizetype B = Expanded::BlockUnits;
+    const char16_t* index = m_index.data();
+    const char16_t* text = units(m_text);
+    const qsizetype n = qsizetype(m_index.size());
+    auto nextSeveral = [&](qsizetype from) {
+        return qsizetype(std::find(index + from, index + n, Several) - index);
+    };
+    // The few units that fold to several letters, with their forms; then the size, so that
+    // the expanded units are written into room made once.
+    e.formUnits.clear();
+    e.formLengths.clear();
+    std::vector<std::u16string> forms;
+    qsizetype total = n;
+    for (qsizetype i = nextSeveral(0); i < n; i = nextSeveral(i + 1)) {
+        const char16_t c = text[i];
+        size_t f = e.formUnits.find(c);
+        if (f == std::u16string::npos) {
+            f = e.formUnits.size();
+            e.formUnits.push_back(c);
+            forms.push_back(foldedForm(c));
+            e.formLengths.push_back(qsizetype(forms.back().size()));
+        }
+        total += e.formLengths[f] - 1;
+    }
+    e.units.resize(size_t(total));
+    e.blockStarts.assign(size_t(n / B + 1), 0);
+    e.cursorSource = 0;
+    e.cursorExpanded = 0;
+    char16_t* out = e.units.data();
+    qsizetype at = 0; // where the form of unit i starts
+    qsizetype nextBlock = 0;
+    for (qsizetype i = 0; i <= n;) {
+        const qsizetype runEnd = i < n ? nextSeveral(i) : n;
+        // A run of units that stand for themselves.
+        for (; nextBlock <= runEnd && nextBlock <= n; nextBlock += B)
+            e.blockStarts[size_t(nextBlock / B)] = at + (nextBlock - i);
+        std::copy(index + i, index + runEnd, out + at);
+        at += runEnd - i;
+        if (runEnd == n)
             break;
-        const char16_t c = m_text[qsizetype(runEnd)].unicode();
-        auto form = std::find_if(forms.begin(), forms.end(),
-                                 [c](const auto& known) { return known.first == c; });
-        if (form == forms.end())
-            form = forms.insert(forms.end(), {c, foldedForm(c)});
-        m_expansions.push_back(
-            {qsizetype(m_expanded.size()), qsizetype(runEnd), qsizetype(form->second.size())});
-        m_expanded.append(form->second);
+        const std::u16string& form = forms[e.formUnits.find(text[runEnd])];
+        std::copy(form.begin(), form.end(), out + at);
+        at += qsizetype(form.size());
         i = runEnd + 1;
     }
-    m_expandedReady = true;
+    e.ready = true;
+}
+
+qsizetype PageText::expandedLength(qsizetype at) const
+{
+    if (m_index[size_t(at)] != Several)
+        return 1;
+    const Expanded& e = m_expanded;
+    return e.formLengths[e.formUnits.find(m_text[at].unicode())];
+}
+
+qsizetype PageText::expandedPosition(qsizetype source) const
+{
+    // From the last position looked up when it lies a little before (scanning moves forward),
+    // else from the start of the block.
+    Expanded& e = m_expanded;
+    qsizetype j = e.cursorSource;
+    qsizetype at = e.cursorExpanded;
+    if (source < j || source - j > 2 * Expanded::BlockUnits) {
+        const qsizetype block = source / Expanded::BlockUnits;
+        j = block * Expanded::BlockUnits;
+        at = e.blockStarts[size_t(block)];
+    }
+    for (; j < source; ++j)
+        at += expandedLength(j);
+    e.cursorSource = j;
+    e.cursorExpanded = at;
+    return at;
+}
+
+std::optional<qsizetype> PageText::sourcePosition(qsizetype expanded) const
+{
+    Expanded& e = m_expanded;
+    qsizetype j = e.cursorSource;
+    qsizetype at = e.cursorExpanded;
+    if (expanded < at || expanded - at > 2 * Expanded::BlockUnits) {
+        // The last block that starts at or before the position.
+        const std::vector<qsizetype>& starts = e.blockStarts;
+        const size_t b =
+            size_t(std::upper_bound(starts.begin(), starts.end(), expanded) - starts.begin()) - 1;
+        j = qsizetype(b) * Expanded::BlockUnits;
+        at = starts[b];
+    }
+    const qsizetype n = size();
+    while (at < expanded && j < n)
+        at += expandedLength(j++);
+    e.cursorSource = j;
+    e.cursorExpanded = at;
+    // A match starts and ends between characters, never inside a folded form.
+    if (at != expanded)
+        return std::nullopt;
+    return j;
 }
 
 Range PageText::findWithExpansions(const QString& needle, qsizetype from, bool anchored) const
 {
     expand();
-    // How many expansions come before a position; looked for near the last answer, since
-    // scanning moves forward.
-    auto countBefore = [&](auto before) -> size_t {
-        const auto begin = m_expansions.begin();
-        const size_t n = m_expansions.size();
-        size_t h = std::min(m_expansionHint, n);
-        if (h > 0 && !before(m_expansions[h - 1])) {
-            h = size_t(std::partition_point(begin, begin + qsizetype(h), before) - begin);
-        } else {
-            for (int steps = 0; h < n && before(m_expansions[h]) && steps < 16; ++steps)
-                ++h;
-            if (h < n && before(m_expansions[h]))
-                h = size_t(std::partition_point(begin + qsizetype(h), m_expansions.end(), before) -
-                           begin);
-        }
-        m_expansionHint = h;
-        return h;
-    };
-    // The last expansion that starts before the expanded position p.
-    auto lastBeforeExpanded = [&](qsizetype p) -> const Expansion* {
-        const size_t k = countBefore([p](const Expansion& e) { return e.expanded < p; });
-        return k == 0 ? nullptr : &m_expansions[k - 1];
-    };
-    auto toExpanded = [&](qsizetype s) {
-        const size_t k = countBefore([s](const Expansion& e) { return e.source < s; });
-        if (k == 0)
-            return s;
-        const Expansion& e = m_expansions[k - 1];
-        return e.expanded + e.length + (s - e.source - 1);
-    };
-    // A match starts and ends between characters, never inside a folded form.
-    auto toSource = [&](qsizetype p) -> std::optional<qsizetype> {
-        const Expansion* e = lastBeforeExpanded(p);
-        if (!e)
-            return p;
-        if (p < e->expanded + e->length)
-            return std::nullopt;
-        return e->source + 1 + (p - e->expanded - e->length);
-    };
-    const QStringView expanded(m_expanded.data(), qsizetype(m_expanded.size()));
+    const QStringView expanded(m_expanded.units.data(), qsizetype(m_expanded.units.size()));
     if (anchored) {
-        const qsizetype p = toExpanded(from);
+        const qsizetype p = expandedPosition(from);
         if (findAsciiUnits(expanded.first(std::min(expanded.size(), p + needle.size())), needle, p,
                            true) != p)
             return {};
-        const std::optional<qsizetype> end = toSource(p + needle.size());
+        const std::optional<qsizetype> end = sourcePosition(p + needle.size());
         return end ? Range{from, *end - from} : Range{};
     }
-    for (qsizetype p = findAsciiUnits(expanded, needle, toExpanded(from), true); p >= 0;
+    for (qsizetype p = findAsciiUnits(expanded, needle, expandedPosition(from), true); p >= 0;
          p = findAsciiUnits(expanded, needle, p + 1, true)) {
-        const std::optional<qsizetype> start = toSource(p);
-        const std::optional<qsizetype> end = toSource(p + needle.size());
+        const std::optional<qsizetype> start = sourcePosition(p);
+        const std::optional<qsizetype> end = sourcePosition(p + needle.size());
         if (start && end)
             return {*start, *end - *start};
     }
@@ -1121,7 +1157,7 @@ void PageScanner::takeAllAroundDecimalDigits(PageText& kept)
     kept.m_foldsToMany.clear();
     kept.m_foldsToManyForms.clear();
     kept.m_needsExpansions.clear();
-    kept.m_expandedReady = false;
+    kept.m_expanded.ready = false;
     if (m_base.m_plain)
         return;
     outIndex.resize(size_t(k));

@@ -71,7 +71,7 @@ public:
             to <= source.size()) {
             const QChar* s = source.m_text.constData();
             if (!s[from].isLowSurrogate() && !s[to - 1].isHighSurrogate()) {
-                m_expandedReady = false;
+                m_expanded.ready = false;
                 m_text.append(s + from, to - from);
                 return;
             }
@@ -87,17 +87,38 @@ public:
 private:
     friend class PageScanner;
 
-    struct Expansion
+    // The index with the folded forms of the units that fold to several letters put in, and
+    // where the form of every BlockUnits-th unit starts in it (a few bytes per block of units,
+    // not a record per form). Made on first need; a copy of the text starts without it.
+    struct Expanded
     {
-        qsizetype expanded; // where the folded form starts in m_expanded
-        qsizetype source;   // the unit of the text
-        qsizetype length;   // units of the folded form
+        static constexpr qsizetype BlockUnits = 32;
+        std::u16string units;
+        std::vector<qsizetype> blockStarts;
+        std::u16string formUnits;           // the units that stand for several letters
+        std::vector<qsizetype> formLengths; // and the lengths of their forms
+        qsizetype cursorSource = 0;         // the last position looked up, in the text
+        qsizetype cursorExpanded = 0;       // and in units
+        bool ready = false;
+
+        Expanded() = default;
+        Expanded(const Expanded&) {}
+        Expanded(Expanded&&) = default;
+        Expanded& operator=(const Expanded&)
+        {
+            *this = Expanded();
+            return *this;
+        }
+        Expanded& operator=(Expanded&&) = default;
     };
 
     void appendPiece(const PageText& source, qsizetype from, qsizetype to);
     void makeIndexed();
     void fixJoin(qsizetype at);
     void expand() const;
+    qsizetype expandedLength(qsizetype at) const;
+    qsizetype expandedPosition(qsizetype source) const;
+    std::optional<qsizetype> sourcePosition(qsizetype expanded) const;
     Range findWithExpansions(const QString& needle, qsizetype from, bool anchored) const;
     bool needsExpansions(const QString& needle, unsigned options) const;
     void noteFoldsToMany(char16_t unit);
@@ -113,10 +134,7 @@ private:
         bool needs;
     };
     mutable std::vector<NeedleAnswer> m_needsExpansions;
-    mutable std::u16string m_expanded; // the index with those units' folded forms put in
-    mutable std::vector<Expansion> m_expansions;
-    mutable size_t m_expansionHint = 0;
-    mutable bool m_expandedReady = false;
+    mutable Expanded m_expanded;
 };
 
 // The scanner of a PageText: before each step it skips blanks, tabs and line breaks (Unicode

@@ -88,6 +88,46 @@ private slots:
         QCOMPARE(paddedPage.find(needle, 0), platform::rangeOfString(padded, needle, 0));
     }
 
+    // Letters that fold to two or three letters, many of them, so that matches start, end and
+    // cross them far into the text and at every place in the blocks that map its positions.
+    void foldedFormsFarIntoTheText_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::newRow("across a three-letter form") << u(u"ffis");
+        QTest::newRow("across two forms") << u(u"sst");
+        QTest::newRow("a form and a marker") << u(u"st<");
+        QTest::newRow("one form whole") << u(u"fi");
+        QTest::newRow("forms of one kind") << u(u"ssss");
+    }
+
+    void foldedFormsFarIntoTheText()
+    {
+        QFETCH(QString, needle);
+        const char16_t* const pieces[] = {u"\uFB03",       u"s", u"\u00DF", u"t", u"\uFB06",
+                                          u"\uFB01\u0301", u"f", u"i",      u"<", u"-"};
+        QString text;
+        unsigned seed = 7;
+        while (text.size() < 400) {
+            seed = seed * 1103515245u + 12345u;
+            text += u(pieces[(seed >> 16) % std::size(pieces)]);
+        }
+        const PageText page(text);
+        const unsigned options = platform::CaseInsensitiveSearch;
+        for (qsizetype from = 0; from <= text.size(); ++from) {
+            const Range rest{from, text.size() - from};
+            QCOMPARE(page.find(needle, options, from),
+                     platform::rangeOfString(text, needle, options, rest));
+            QCOMPARE(
+                page.matchAt(needle, options, from),
+                platform::rangeOfString(text, needle, options | platform::AnchoredSearch, rest));
+        }
+        // Backwards, so that no look-up starts near the one before.
+        for (qsizetype from = text.size(); from >= 0; from -= 3)
+            QCOMPARE(page.matchAt(needle, options, from),
+                     platform::rangeOfString(text, needle, options | platform::AnchoredSearch,
+                                             {from, text.size() - from}));
+    }
+
     // A text made of pieces of another keeps its index, and pieces that meet join as their
     // units say: a mark that now follows a letter takes it out of any match.
     void piecesJoin_data()
