@@ -14,6 +14,7 @@
 #include "shell/VQDisplayText.h"
 #include "shell/VQDockStatusItem.h"
 #include "shell/VQLauncherEntry.h"
+#include "shell/VQStatusLine.h"
 #include "shell/VQWatcherTableModel.h"
 #include "shell/VQWindowState.h"
 
@@ -70,6 +71,21 @@ private:
     VQAppController* m_controller;
 };
 
+// The main interface file's loader, which knows the window's own widget classes.
+class MainInterfaceLoader : public QUiLoader
+{
+public:
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+    {
+        if (className == QLatin1String("VQStatusLine")) {
+            auto* line = new VQStatusLine(parent);
+            line->setObjectName(name);
+            return line;
+        }
+        return QUiLoader::createWidget(className, parent, name);
+    }
+};
+
 } // namespace
 
 VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObject* parent)
@@ -117,7 +133,7 @@ bool VQAppController::loadMainInterface()
         platform::systemLog(QStringLiteral("Failed to load MainWindow.ui"));
         return false;
     }
-    QUiLoader loader;
+    MainInterfaceLoader loader;
     std::unique_ptr<QWidget> loaded(loader.load(&file));
     auto* window = qobject_cast<QMainWindow*>(loaded.get());
     if (!window) {
@@ -525,7 +541,11 @@ void VQAppController::postToUiAndWait(std::function<void()> effect,
 void VQAppController::showStatus(const QString& text)
 {
     if (m_statusTextField) {
-        m_statusTextField->setText(VQDisplayText::elided(text));
+        const QString shown = VQDisplayText::elided(text);
+        if (auto* line = qobject_cast<VQStatusLine*>(m_statusTextField))
+            line->showText(shown);
+        else
+            m_statusTextField->setText(shown);
         // At once: the text must be on screen before the next fetch starts.
         if (m_statusTextField->isVisible())
             m_statusTextField->repaint();

@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QTableView>
@@ -77,6 +78,32 @@ private:
     QAbstractItemView* m_table;
 };
 
+// Enter and Return on the table do what a double click does, for those who use the keyboard.
+class TableEnterKey : public QObject
+{
+public:
+    TableEnterKey(std::function<void()> enter, QObject* parent)
+        : QObject(parent), m_enter(std::move(enter))
+    {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                m_enter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_enter;
+};
+
 } // namespace
 
 void VQAppController::setupTable()
@@ -102,6 +129,14 @@ void VQAppController::setupTable()
         const std::lock_guard guard(worker->lock());
         const VQWatcherPtr watcher = worker->watcherAtIndex(row);
         return watcher ? watcher->lastCheck() : VQCheckOutcome{};
+    };
+    source.address = [this](int row) {
+        VQWatchersWorker* worker = watchersWorker();
+        if (!worker)
+            return QString();
+        const std::lock_guard guard(worker->lock());
+        const VQWatcherPtr watcher = worker->watcherAtIndex(row);
+        return watcher ? watcher->url() : QString();
     };
     source.writeRows = [this](const QList<int>& rows) { return tableViewWriteRows(rows); };
     source.validateDrop = [this](const QMimeData* data, int row,
@@ -133,10 +168,18 @@ void VQAppController::setupTable()
     connect(table, &QWidget::customContextMenuRequested, this, &VQAppController::showRowMenu);
     connect(table, &QAbstractItemView::doubleClicked, this,
             [this, table] { doubleClickOnTable(table); });
+    table->installEventFilter(
+        new TableEnterKey([this, table] { doubleClickOnTable(table); }, table));
+    // Arrows move inside the table; Tab goes on to the window's next control.
+    table->setTabKeyNavigation(false);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &VQAppController::validateUserInterfaceItems);
     connect(m_tableModel, &QAbstractItemModel::modelReset, this,
             &VQAppController::validateUserInterfaceItems);
+    // The row that has the keyboard's focus is selected from the start, so the commands on
+    // the selected watcher work before any click.
+    if (m_tableModel->rowCount() > 0 && !table->selectionModel()->hasSelection())
+        table->setCurrentIndex(m_tableModel->index(0, 0));
 }
 
 qint32 VQAppController::selectedRow() const

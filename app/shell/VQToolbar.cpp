@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSizePolicy>
+#include <QToolButton>
 #include <QWidget>
 
 VQToolbar::VQToolbar(const QString& identifier, Delegate delegate, QWidget* parent)
@@ -22,6 +23,9 @@ VQToolbar::VQToolbar(const QString& identifier, Delegate delegate, QWidget* pare
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &VQToolbar::showContextMenu);
+    // The button that shows the items a narrow window has no room for has no text of its own.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More Toolbar Items"));
     m_customizeAction = new QAction(tr("Customize Toolbar…"), this);
     m_customizeAction->setObjectName(QStringLiteral("customizeToolbarAction"));
     connect(m_customizeAction, &QAction::triggered, this, &VQToolbar::runCustomizationPalette);

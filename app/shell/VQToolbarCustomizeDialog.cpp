@@ -34,6 +34,7 @@ VQToolbarCustomizeDialog::VQToolbarCustomizeDialog(const VQToolbar& toolbar, QWi
     m_palette->setDragDropMode(QAbstractItemView::DragOnly);
     m_palette->setDefaultDropAction(Qt::CopyAction);
     m_palette->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_palette->setAccessibleName(tr("Available items"));
 
     m_arrangement = new QListWidget(this);
     m_arrangement->setObjectName(QStringLiteral("arrangementList"));
@@ -41,6 +42,7 @@ VQToolbarCustomizeDialog::VQToolbarCustomizeDialog(const VQToolbar& toolbar, QWi
     m_arrangement->setDefaultDropAction(Qt::MoveAction);
     m_arrangement->setDropIndicatorShown(true);
     m_arrangement->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_arrangement->setAccessibleName(tr("Toolbar items"));
 
     const QStringList allowed = m_toolbar.delegate().allowedItemIdentifiers
                                     ? m_toolbar.delegate().allowedItemIdentifiers()
@@ -56,6 +58,13 @@ VQToolbarCustomizeDialog::VQToolbarCustomizeDialog(const VQToolbar& toolbar, QWi
     remove->setObjectName(QStringLiteral("removeButton"));
     auto* defaults = new QPushButton(tr("Use Default Set"), this);
     defaults->setObjectName(QStringLiteral("defaultSetButton"));
+    // Dragging needs a mouse: the same order by keyboard.
+    auto* up = new QPushButton(tr("Move &Up"), this);
+    up->setObjectName(QStringLiteral("moveUpButton"));
+    auto* down = new QPushButton(tr("Move &Down"), this);
+    down->setObjectName(QStringLiteral("moveDownButton"));
+    connect(up, &QPushButton::clicked, this, [this] { moveSelectedItem(-1); });
+    connect(down, &QPushButton::clicked, this, [this] { moveSelectedItem(1); });
     connect(add, &QPushButton::clicked, this, &VQToolbarCustomizeDialog::addSelectedPaletteItem);
     connect(remove, &QPushButton::clicked, this, &VQToolbarCustomizeDialog::removeSelectedItem);
     connect(defaults, &QPushButton::clicked, this, &VQToolbarCustomizeDialog::useDefaultSet);
@@ -67,15 +76,22 @@ VQToolbarCustomizeDialog::VQToolbarCustomizeDialog(const VQToolbar& toolbar, QWi
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* paletteColumn = new QVBoxLayout;
-    paletteColumn->addWidget(new QLabel(tr("Drag items into the toolbar:"), this));
+    auto* paletteLabel = new QLabel(tr("Drag items into the toolbar:"), this);
+    paletteLabel->setBuddy(m_palette);
+    paletteColumn->addWidget(paletteLabel);
     paletteColumn->addWidget(m_palette);
     auto* middle = new QVBoxLayout;
     middle->addStretch();
     middle->addWidget(add);
     middle->addWidget(remove);
+    middle->addSpacing(12);
+    middle->addWidget(up);
+    middle->addWidget(down);
     middle->addStretch();
     auto* arrangementColumn = new QVBoxLayout;
-    arrangementColumn->addWidget(new QLabel(tr("Toolbar, in order (drag to rearrange):"), this));
+    auto* arrangementLabel = new QLabel(tr("Toolbar, in order (drag to rearrange):"), this);
+    arrangementLabel->setBuddy(m_arrangement);
+    arrangementColumn->addWidget(arrangementLabel);
     arrangementColumn->addWidget(m_arrangement);
     auto* lists = new QHBoxLayout;
     lists->addLayout(paletteColumn);
@@ -147,6 +163,17 @@ void VQToolbarCustomizeDialog::addSelectedPaletteItem()
 void VQToolbarCustomizeDialog::removeSelectedItem()
 {
     delete m_arrangement->takeItem(m_arrangement->currentRow());
+}
+
+void VQToolbarCustomizeDialog::moveSelectedItem(int step)
+{
+    const int from = m_arrangement->currentRow();
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= m_arrangement->count())
+        return;
+    QListWidgetItem* item = m_arrangement->takeItem(from);
+    m_arrangement->insertItem(to, item);
+    m_arrangement->setCurrentItem(item);
 }
 
 void VQToolbarCustomizeDialog::useDefaultSet()

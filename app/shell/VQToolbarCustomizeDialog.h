@@ -13,7 +13,8 @@ class QPushButton;
 class VQToolbar;
 
 // Rearranging a VQToolbar: a palette of the allowed items, the arrangement (ordered by
-// dragging; palette items are dragged in or added), and a way back to the default set.
+// dragging or by Move Up and Move Down; palette items are dragged in or added), and a way back
+// to the default set.
 class VQToolbarCustomizeDialog : public QDialog
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
     // Appends the palette's current item (or inserts it before the arrangement's current one).
     void addSelectedPaletteItem();
     void removeSelectedItem();
+    // Moves the arrangement's current item by one place up (-1) or down (+1), keeping it current.
+    void moveSelectedItem(int step);
     void useDefaultSet();
 
     QListWidget* palette() const { return m_palette; }

@@ -4,6 +4,7 @@
 
 #include "shell/VQWatcherTableModel.h"
 
+#include "engine/VQWatcher.h"
 #include "shell/VQDisplayText.h"
 
 #include <QApplication>
@@ -175,6 +176,10 @@ QVariant VQWatcherTableModel::data(const QModelIndex& index, int role) const
         const std::optional<QColor> colour = m_source.cellBackground(column, index.row());
         return colour ? QVariant(*colour) : QVariant();
     }
+    if (role == Qt::AccessibleTextRole)
+        return accessibleText(column, index.row());
+    if (role == Qt::AccessibleDescriptionRole)
+        return rowDescription(index.row());
     if (role == Qt::TextAlignmentRole && column == QLatin1String("ID"))
         return int(Qt::AlignCenter);
     if (role == Qt::DecorationRole) {
@@ -223,8 +228,49 @@ QString VQWatcherTableModel::lastCheckText(const VQCheckOutcome& outcome)
     return tr("Last checked %1: %2").arg(when, outcome.text());
 }
 
+QString VQWatcherTableModel::accessibleText(const QString& column, int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    const RowState& state = m_rows.at(row);
+    if (column == QLatin1String("ID")) {
+        // The bullets are a mark for the eye; a reader hears the word.
+        if (state.status == VQWatcher::StatusUpdated)
+            return tr("%1, updated").arg(row + 1);
+        return QString::number(row + 1);
+    }
+    const QString shown = data(index(row, int(columnIdentifiers().indexOf(column)))).toString();
+    if (column == QLatin1String("Page") && state.checkFailed)
+        return tr("%1, last check failed").arg(shown);
+    if (column == QLatin1String("LastUpdate") && shown.isEmpty())
+        return tr("never");
+    return shown;
+}
+
+QString VQWatcherTableModel::rowDescription(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    const RowState& state = m_rows.at(row);
+    QStringList parts;
+    parts.append(VQDisplayText::elided(state.page));
+    const QString address = m_source.address ? m_source.address(row) : QString();
+    if (!address.isEmpty() && address != state.page)
+        parts.append(VQDisplayText::elided(address));
+    if (state.status == VQWatcher::StatusUpdated)
+        parts.append(tr("Updated"));
+    if (m_source.lastCheck)
+        parts.append(lastCheckText(m_source.lastCheck(row)));
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(". "));
+}
+
 QVariant VQWatcherTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // The row headers stay hidden, but screen readers still meet them.
+    if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole && section >= 0 &&
+        section < rowCount())
+        return tr("Row %1").arg(section + 1);
     if (orientation != Qt::Horizontal || section < 0 || section >= columnIdentifiers().size())
         return {};
     if (role == Qt::UserRole)

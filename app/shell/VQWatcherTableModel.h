@@ -21,6 +21,8 @@ class QMimeData;
 // identifiers ("ID", "Page", "LastUpdate"); dates are shown in the user's short date-and-time
 // format. A watcher whose last check failed shows the style's warning icon in its "Page" cell,
 // and every cell's tooltip tells when the watcher was last checked and how that ended.
+// For screen readers every cell also has a name (what it shows, said in words) and the
+// row's description: the title, the address, whether it is updated and its last check.
 //
 // A reload compares the list with the one of the last reload (which watcher is in which row,
 // and what its row shows) and reports only the difference: rows inserted, removed or moved,
@@ -60,6 +62,8 @@ public:
         // When the row's watcher was last checked and how that ended, for its tooltips (read
         // when a tooltip is asked for, so they are never stale).
         std::function<VQCheckOutcome(int row)> lastCheck;
+        // The row's page address, for its description (absent: the description leaves it out).
+        std::function<QString(int row)> address;
         // The dragged rows' representations.
         std::function<QMimeData*(const QList<int>& rows)> writeRows;
         std::function<bool(const QMimeData* data, int row, DropOperation operation)> validateDrop;
@@ -73,6 +77,8 @@ public:
     static QStringList columnIdentifiers();
     // "Last checked <time>: <outcome>", or that the watcher was not checked yet.
     static QString lastCheckText(const VQCheckOutcome& outcome);
+    // What a screen reader says of the row: title, address, state and last check.
+    QString rowDescription(int row) const;
     // Reads the rows afresh and reports what changed since the last reload.
     void reloadData();
 
@@ -97,6 +103,8 @@ public:
     std::pair<int, DropOperation> dropTarget(int row, const QModelIndex& parent) const;
 
 private:
+    // The cell's name for a screen reader: what it shows, in words.
+    QString accessibleText(const QString& column, int row) const;
     // Brings m_rows to the order of the rows in now (same watchers), with one move each.
     bool moveRowsInto(const QList<RowState>& now);
 

@@ -245,6 +245,18 @@
         <source>Save the list for another program: OPML, urlwatch jobs or addresses</source>
         <translation>Die Liste für ein anderes Programm speichern: OPML, urlwatch-Jobs oder Adressen</translation>
     </message>
+    <message>
+        <source>Watchers</source>
+        <translation>Wächter</translation>
+    </message>
+    <message>
+        <source>The watched pages. Enter opens or edits the selected one, as the preferences say.</source>
+        <translation>Die beobachteten Seiten. Die Eingabetaste öffnet oder bearbeitet die ausgewählte, wie es die Einstellungen sagen.</translation>
+    </message>
+    <message>
+        <source>Check progress</source>
+        <translation>Fortschritt der Prüfung</translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>
@@ -1131,6 +1143,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>Customize Toolbar…</source>
         <translation>Werkzeugleiste einrichten …</translation>
     </message>
+    <message>
+        <source>More Toolbar Items</source>
+        <translation>Weitere Symbolleistenelemente</translation>
+    </message>
 </context>
 <context>
     <name>VQToolbarCustomizeDialog</name>
@@ -1166,6 +1182,22 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>Flexible Space</source>
         <translation>Flexibler Abstand</translation>
     </message>
+    <message>
+        <source>Available items</source>
+        <translation>Verfügbare Elemente</translation>
+    </message>
+    <message>
+        <source>Toolbar items</source>
+        <translation>Elemente der Symbolleiste</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move &amp;Down</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
 </context>
 <context>
     <name>VQWatcherTableModel</name>
@@ -1188,6 +1220,26 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>Last checked %1: %2</source>
         <translation>Zuletzt geprüft %1: %2</translation>
+    </message>
+    <message>
+        <source>%1, updated</source>
+        <translation>%1, aktualisiert</translation>
+    </message>
+    <message>
+        <source>%1, last check failed</source>
+        <translation>%1, letzte Prüfung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>nie</translation>
+    </message>
+    <message>
+        <source>Updated</source>
+        <translation>Aktualisiert</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Zeile %1</translation>
     </message>
 </context>
 <context>

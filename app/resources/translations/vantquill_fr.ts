@@ -245,6 +245,18 @@
         <source>Save the list for another program: OPML, urlwatch jobs or addresses</source>
         <translation>Enregistrer la liste pour un autre programme&#xa0;: OPML, tâches urlwatch ou adresses</translation>
     </message>
+    <message>
+        <source>Watchers</source>
+        <translation>Pages surveillées</translation>
+    </message>
+    <message>
+        <source>The watched pages. Enter opens or edits the selected one, as the preferences say.</source>
+        <translation>Les pages surveillées. Entrée ouvre ou modifie celle qui est sélectionnée, selon les préférences.</translation>
+    </message>
+    <message>
+        <source>Check progress</source>
+        <translation>Progression de la vérification</translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>
@@ -1131,6 +1143,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>Customize Toolbar…</source>
         <translation>Personnaliser la barre d’outils…</translation>
     </message>
+    <message>
+        <source>More Toolbar Items</source>
+        <translation>Autres éléments de la barre d’outils</translation>
+    </message>
 </context>
 <context>
     <name>VQToolbarCustomizeDialog</name>
@@ -1166,6 +1182,22 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>Flexible Space</source>
         <translation>Espace flexible</translation>
     </message>
+    <message>
+        <source>Available items</source>
+        <translation>Éléments disponibles</translation>
+    </message>
+    <message>
+        <source>Toolbar items</source>
+        <translation>Éléments de la barre d’outils</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Monter d’&amp;un rang</translation>
+    </message>
+    <message>
+        <source>Move &amp;Down</source>
+        <translation>Descendre d’un ran&amp;g</translation>
+    </message>
 </context>
 <context>
     <name>VQWatcherTableModel</name>
@@ -1188,6 +1220,26 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>Last checked %1: %2</source>
         <translation>Dernière vérification %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1, updated</source>
+        <translation>%1, mise à jour</translation>
+    </message>
+    <message>
+        <source>%1, last check failed</source>
+        <translation>%1, dernière vérification en échec</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>jamais</translation>
+    </message>
+    <message>
+        <source>Updated</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Ligne %1</translation>
     </message>
 </context>
 <context>
