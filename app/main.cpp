@@ -179,8 +179,8 @@ int main(int argc, char** argv)
         QStringLiteral("FORMAT"));
     const QCommandLineOption hidden(
         QStringLiteral("hidden"),
-        VQCommandLine::tr("Start the application with its window hidden, when it keeps checking "
-                          "in the system tray (as it starts at login)."));
+        VQCommandLine::tr("Start the application with its window hidden in the system tray "
+                          "(as it starts at login); without a tray the window shows."));
     parser.addOptions({check, list, longList, reduce, diff, versions, mechanism, addUrls,
                        addSelection, importList, exportList, format, hidden});
     parser.addPositionalArgument(

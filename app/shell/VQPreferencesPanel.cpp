@@ -7,6 +7,7 @@
 #include "shell/VQInterfaceFile.h"
 
 #include "QComboBox-KXExtensions.h"
+#include "engine/VQAutostartEntry.h"
 #include "engine/VQPreferences.h"
 #include "platform/SystemLog.h"
 
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -106,6 +108,7 @@ bool VQPreferencesPanel::loadInterface(QWidget* parentWindow)
     m_changeNotificationsCheckbox =
         dialog->findChild<QCheckBox*>(QStringLiteral("changeNotificationsCheckbox"));
     m_keepInTrayCheckbox = dialog->findChild<QCheckBox*>(QStringLiteral("keepInTrayCheckbox"));
+    m_startAtLoginCheckbox = dialog->findChild<QCheckBox*>(QStringLiteral("startAtLoginCheckbox"));
 
     // Closing only hides the panel.
     if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
@@ -143,6 +146,9 @@ void VQPreferencesPanel::fillFromStore()
     if (m_keepInTrayCheckbox)
         connect(m_keepInTrayCheckbox, &QCheckBox::toggled, this,
                 &VQPreferencesPanel::keepInTrayAction);
+    if (m_startAtLoginCheckbox)
+        connect(m_startAtLoginCheckbox, &QCheckBox::toggled, this,
+                &VQPreferencesPanel::startAtLoginAction);
 }
 
 void VQPreferencesPanel::showPreferencesPanel(QWidget* parentWindow,
@@ -156,6 +162,10 @@ void VQPreferencesPanel::showPreferencesPanel(QWidget* parentWindow,
             return;
         }
         fillFromStore();
+    }
+    if (m_startAtLoginCheckbox) {
+        const QSignalBlocker quiet(m_startAtLoginCheckbox);
+        m_startAtLoginCheckbox->setChecked(VQAutostartEntry::isEnabled());
     }
     m_window->show();
     m_window->raise();
@@ -208,4 +218,18 @@ void VQPreferencesPanel::keepInTrayAction()
 {
     if (m_keepInTrayCheckbox)
         VQPreferences::setKeepInTrayPref(m_keepInTrayCheckbox->isChecked() ? 1 : 0);
+}
+
+void VQPreferencesPanel::startAtLoginAction()
+{
+    if (!m_startAtLoginCheckbox)
+        return;
+    const bool wanted = m_startAtLoginCheckbox->isChecked();
+    QString error;
+    if (VQAutostartEntry::setEnabled(wanted, QCoreApplication::applicationFilePath(), &error))
+        return;
+    platform::systemLog(error);
+    QApplication::beep();
+    const QSignalBlocker quiet(m_startAtLoginCheckbox);
+    m_startAtLoginCheckbox->setChecked(!wanted);
 }

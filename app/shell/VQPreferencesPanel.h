@@ -41,6 +41,9 @@ public:
     void iconBadgingAction();
     void changeNotificationsAction();
     void keepInTrayAction();
+    // Writes or removes the start-at-login entry (VQAutostartEntry); when that fails the box
+    // goes back, the log says why and the system beeps.
+    void startAtLoginAction();
 
     // The panel and its controls; null until loaded.
     QDialog* window() const { return m_window; }
@@ -52,6 +55,9 @@ public:
     // Null as well when the interface file has no such box.
     QCheckBox* changeNotificationsCheckbox() const { return m_changeNotificationsCheckbox; }
     QCheckBox* keepInTrayCheckbox() const { return m_keepInTrayCheckbox; }
+    // Shows whether the entry is there each time the panel is shown: the desktop's own
+    // start-up settings may change it meanwhile.
+    QCheckBox* startAtLoginCheckbox() const { return m_startAtLoginCheckbox; }
 
 private:
     explicit VQPreferencesPanel(QObject* parent);
@@ -66,5 +72,6 @@ private:
     QPointer<QComboBox> m_iconBadgingPopup;
     QPointer<QCheckBox> m_changeNotificationsCheckbox;
     QPointer<QCheckBox> m_keepInTrayCheckbox;
+    QPointer<QCheckBox> m_startAtLoginCheckbox;
     ScheduleCheckingTimer m_scheduleCheckingTimer;
 };

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
+#include <QSystemTrayIcon>
 
 #include <cstdio>
 
@@ -86,7 +87,8 @@ int runApplication(int& argc, char** argv)
             QCoreApplication::translate("VQShellCommands", "the main window cannot be loaded"));
     // Started hidden (at login), the window waits in the tray; without a tray it shows, or
     // the user could not reach it.
-    if (!startHidden || !controller.keepsRunningInTray())
+    if (!startHidden || !controller.trayIcon() || !controller.trayIcon()->isVisible() ||
+        !QSystemTrayIcon::isSystemTrayAvailable())
         controller.window()->show();
     // Refused addresses are counted in the status line.
     if (!addresses.isEmpty())

@@ -7,6 +7,7 @@
 
 #include "ControllerFixture.h"
 
+#include "engine/VQAutostartEntry.h"
 #include "engine/VQPreferences.h"
 #include "shell/VQPreferencesPanel.h"
 
@@ -15,6 +16,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -152,7 +156,55 @@ private slots:
         panel->window()->hide();
     }
 
+    void startAtLoginWritesAndRemovesTheEntry()
+    {
+        QVERIFY(f.make({}));
+        VQPreferencesPanel* panel = VQPreferencesPanel::sharedInstance();
+        panel->showPreferencesPanel(f.controller->window(), [] {});
+        QCheckBox* box = panel->startAtLoginCheckbox();
+        QVERIFY(box);
+        QVERIFY(!box->isChecked());
+        box->click();
+        QVERIFY(VQAutostartEntry::isEnabled());
+        QVERIFY(read(VQAutostartEntry::path())
+                    .contains(QStringLiteral("\nExec=%1 --hidden\n")
+                                  .arg(VQAutostartEntry::execArgument(
+                                      QCoreApplication::applicationFilePath()))));
+        box->click();
+        QVERIFY(!QFileInfo::exists(VQAutostartEntry::path()));
+
+        // The desktop's own settings may add or drop it meanwhile: the box shows the file.
+        QVERIFY(VQAutostartEntry::setEnabled(true, QStringLiteral("/usr/bin/vantquill")));
+        panel->window()->hide();
+        panel->showPreferencesPanel(f.controller->window(), [] {});
+        QVERIFY(box->isChecked());
+        QVERIFY(QFile::remove(VQAutostartEntry::path()));
+        panel->window()->hide();
+        panel->showPreferencesPanel(f.controller->window(), [] {});
+        QVERIFY(!box->isChecked());
+
+        // An entry that cannot be written leaves the box as it was.
+        const QString folder = QFileInfo(VQAutostartEntry::path()).path();
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        box->click();
+        QVERIFY(!box->isChecked());
+        QVERIFY(!VQAutostartEntry::isEnabled());
+        QVERIFY(QFile::remove(folder));
+        panel->window()->hide();
+    }
+
 private:
+    static QString read(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll());
+    }
+
     QAction* item(const char* name) const
     {
         QAction* found = f.controller->trayMenu()->findChild<QAction*>(QString::fromLatin1(name));

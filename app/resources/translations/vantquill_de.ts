@@ -372,6 +372,10 @@
         <source>Keep checking in the system tray when the window is closed</source>
         <translation>Im Systemabschnitt der Kontrollleiste weiterprüfen, wenn das Fenster geschlossen wird</translation>
     </message>
+    <message>
+        <source>Start Vantquill in the system tray when I log in</source>
+        <translation>Vantquill bei der Anmeldung im Systemabschnitt der Kontrollleiste starten</translation>
+    </message>
 </context>
 <context>
     <name>VQAppController</name>
@@ -619,6 +623,21 @@
     </message>
 </context>
 <context>
+    <name>VQAutostartEntry</name>
+    <message>
+        <source>the start-at-login entry %1 cannot be removed</source>
+        <translation>der Eintrag zum Start bei der Anmeldung %1 kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>the program&apos;s path cannot be written into a start-at-login entry: %1</source>
+        <translation>der Pfad des Programms kann nicht in einen Eintrag zum Start bei der Anmeldung geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>the start-at-login entry %1 cannot be written: %2</source>
+        <translation>der Eintrag zum Start bei der Anmeldung %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>VQChangeLines</name>
     <message numerus="yes">
         <source>… %n unchanged lines …</source>
@@ -849,10 +868,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>Für jede Zeile der Standardeingabe, die eine http://- oder https://-Adresse enthält, einen Wächter anlegen.</translation>
     </message>
     <message>
-        <source>Start the application with its window hidden, when it keeps checking in the system tray (as it starts at login).</source>
-        <translation>Die Anwendung mit verborgenem Fenster starten, wenn sie im Systemabschnitt der Kontrollleiste weiterprüft (so startet sie bei der Anmeldung).</translation>
-    </message>
-    <message>
         <source>--hidden starts the window: give it without a command</source>
         <translation>--hidden startet das Fenster: ohne einen Befehl angeben</translation>
     </message>
@@ -879,6 +894,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>--diff takes a watcher&apos;s index and then none or two version numbers (see --diff INDEX --versions)</source>
         <translation>--diff nimmt den Index eines Wächters und danach keine oder zwei Versionsnummern (siehe --diff INDEX --versions)</translation>
+    </message>
+    <message>
+        <source>Start the application with its window hidden in the system tray (as it starts at login); without a tray the window shows.</source>
+        <translation>Die Anwendung mit im Systemabschnitt der Kontrollleiste verborgenem Fenster starten (wie bei der Anmeldung); ohne Kontrollleiste erscheint das Fenster.</translation>
     </message>
 </context>
 <context>

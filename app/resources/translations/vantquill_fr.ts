@@ -372,6 +372,10 @@
         <source>Keep checking in the system tray when the window is closed</source>
         <translation>Continuer à vérifier dans la zone de notification quand la fenêtre est fermée</translation>
     </message>
+    <message>
+        <source>Start Vantquill in the system tray when I log in</source>
+        <translation>Démarrer Vantquill dans la zone de notification à l’ouverture de session</translation>
+    </message>
 </context>
 <context>
     <name>VQAppController</name>
@@ -619,6 +623,21 @@
     </message>
 </context>
 <context>
+    <name>VQAutostartEntry</name>
+    <message>
+        <source>the start-at-login entry %1 cannot be removed</source>
+        <translation>l’entrée de démarrage à l’ouverture de session %1 ne peut pas être supprimée</translation>
+    </message>
+    <message>
+        <source>the program&apos;s path cannot be written into a start-at-login entry: %1</source>
+        <translation>le chemin du programme ne peut pas être écrit dans une entrée de démarrage à l’ouverture de session&#x202f;: %1</translation>
+    </message>
+    <message>
+        <source>the start-at-login entry %1 cannot be written: %2</source>
+        <translation>l’entrée de démarrage à l’ouverture de session %1 ne peut pas être écrite&#x202f;: %2</translation>
+    </message>
+</context>
+<context>
     <name>VQChangeLines</name>
     <message numerus="yes">
         <source>… %n unchanged lines …</source>
@@ -849,10 +868,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>Ajouter une page surveillée pour chaque ligne de l’entrée standard qui contient une adresse http:// ou https://.</translation>
     </message>
     <message>
-        <source>Start the application with its window hidden, when it keeps checking in the system tray (as it starts at login).</source>
-        <translation>Démarrer l’application avec sa fenêtre cachée, quand elle continue à vérifier dans la zone de notification (comme au démarrage de la session).</translation>
-    </message>
-    <message>
         <source>--hidden starts the window: give it without a command</source>
         <translation>--hidden démarre la fenêtre&#x202f;: l’indiquer sans commande</translation>
     </message>
@@ -879,6 +894,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>--diff takes a watcher&apos;s index and then none or two version numbers (see --diff INDEX --versions)</source>
         <translation>--diff prend l&apos;index d&apos;une page surveillée puis aucun ou deux numéros de version (voir --diff INDEX --versions)</translation>
+    </message>
+    <message>
+        <source>Start the application with its window hidden in the system tray (as it starts at login); without a tray the window shows.</source>
+        <translation>Démarrer l’application avec sa fenêtre cachée dans la zone de notification (comme à l’ouverture de session)&#x202f;; sans zone de notification, la fenêtre s’affiche.</translation>
     </message>
 </context>
 <context>
