@@ -65,7 +65,8 @@ int runListCommand(bool withLastCheck)
 
 int addUrlsToStoredList(const QString& text)
 {
-    VQWatchersWorker worker;
+    // The exit status follows this one save: the worker does not try again when it goes.
+    VQWatchersWorker worker(VQWatchersWorker::Mode::ExplicitSave);
     int added = 0;
     QString refusal;
     int refused = 0;
@@ -75,10 +76,10 @@ int addUrlsToStoredList(const QString& text)
     }
     if (!refusal.isEmpty())
         return fail(refusal);
-    if (!worker.save()) {
+    if (!worker.save())
         return fail(QCoreApplication::translate("VQHeadlessCommands",
-                                                "the watcher list could not be saved"));
-    }
+                                                "the watcher list could not be saved: %1")
+                        .arg(worker.lastSaveError()));
     reportAddedURLs(added, refused);
     return 0;
 }

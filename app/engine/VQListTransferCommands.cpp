@@ -20,7 +20,8 @@ int runImportCommand(const QString& path, std::optional<VQListFormat> format)
     if (!parsed.ok())
         return fail(QCoreApplication::translate("VQHeadlessCommands", "cannot import %1: %2")
                         .arg(path, parsed.error));
-    VQWatchersWorker worker;
+    // The exit status follows this one save: the worker does not try again when it goes.
+    VQWatchersWorker worker(VQWatchersWorker::Mode::ExplicitSave);
     VQListImport::Appended appended;
     {
         const std::lock_guard guard(worker.lock());
@@ -31,7 +32,8 @@ int runImportCommand(const QString& path, std::optional<VQListFormat> format)
                         .arg(path, appended.refusal));
     if (appended.added > 0 && !worker.save())
         return fail(QCoreApplication::translate("VQHeadlessCommands",
-                                                "the watcher list could not be saved"));
+                                                "the watcher list could not be saved: %1")
+                        .arg(worker.lastSaveError()));
     std::printf("%s\n", VQListImport::summary(parsed, appended).toUtf8().constData());
     return 0;
 }

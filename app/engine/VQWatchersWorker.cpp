@@ -17,6 +17,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -27,9 +28,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -54,7 +57,6 @@ const QString defaultIdentifier = QStringLiteral("default");
 // A live writer holds the lock for one read-merge-write; one older than this is left over
 // from a writer that died on another machine (a dead process here is noticed at once).
 constexpr int staleLockMs = 10 * 60 * 1000;
-constexpr int lockWaitMs = 60 * 1000;
 
 using FileStamp = VQWatchersWorker::FileStamp;
 
@@ -298,6 +300,37 @@ QString asideName(const QString& path, const QString& mark)
     return candidate;
 }
 
+QString lockFilePath()
+{
+    return VQFileManagement::pathInApplicationFolderForFile(VQWatchersWorker::lockFileName());
+}
+
+// A field of the lock file as one short line of plain text: another program wrote it.
+QString lockField(const QString& text)
+{
+    QString field = text.left(100);
+    for (QChar& c : field)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&'))
+            c = QLatin1Char(' ');
+    return field.trimmed();
+}
+
+// Who holds the lock file, as far as it says.
+QString lockHolder(const QLockFile& lockFile)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lockFile.getLockInfo(&pid, &host, &application))
+        return QStringLiteral("another program holds the lock file %1").arg(lockFilePath());
+    application = lockField(application);
+    host = lockField(host);
+    return QStringLiteral("the lock file %1 is held by %2, process %3 on %4")
+        .arg(lockFilePath(), application.isEmpty() ? QStringLiteral("a program") : application,
+             QString::number(pid), host.isEmpty() ? QStringLiteral("an unnamed host") : host);
+}
+
 // Copies a regular file to a new file readable by the owner only.
 bool copyPrivately(const QString& from, const QString& to)
 {
@@ -424,8 +457,8 @@ VQWatchersWorker::VQWatchersWorker(Mode mode) : m_mode(mode)
 
 VQWatchersWorker::~VQWatchersWorker()
 {
-    if (m_mode == Mode::ReadWrite)
-        saveIfChanged();
+    if (m_mode == Mode::ReadWrite && !m_setAside)
+        saveOrSetAside();
     VQWatchersWorker* self = this;
     sharedWorker.compare_exchange_strong(self, nullptr);
 }
@@ -614,7 +647,7 @@ void VQWatchersWorker::load()
     }
     m_loadResult = LoadResult::PartlyRead;
     QString kept;
-    if (m_mode == Mode::ReadWrite) {
+    if (m_mode != Mode::ReadOnly) {
         // The next save drops what was skipped; keep the file as it was.
         const QString copy = asideName(path, QStringLiteral("partly-read"));
         if (copyPrivately(path, copy))
@@ -729,9 +762,8 @@ bool VQWatchersWorker::mergeFromDisk()
     const QString path = VQFileManagement::pathInApplicationFolderForFile(fileName());
     if (m_saveBlocked || (m_saved.known && fileStamp(path) == m_saved.stamp))
         return false;
-    QLockFile lockFile(VQFileManagement::pathInApplicationFolderForFile(lockFileName()));
-    lockFile.setStaleLockTime(staleLockMs);
-    if (!lockFile.tryLock(lockWaitMs))
+    QLockFile lockFile(lockFilePath());
+    if (!takeLockFile(lockFile, nullptr))
         return false;
     return mergeFileLocked(path);
 }
@@ -757,13 +789,10 @@ bool VQWatchersWorker::save()
         return false;
     }
 
-    QLockFile lockFile(VQFileManagement::pathInApplicationFolderForFile(lockFileName()));
-    lockFile.setStaleLockTime(staleLockMs);
-    if (!lockFile.tryLock(lockWaitMs))
-        return refuse((lockFile.error() == QLockFile::LockFailedError
-                           ? QStringLiteral("another program holds the lock file %1")
-                           : QStringLiteral("the lock file %1 cannot be created"))
-                          .arg(VQFileManagement::pathInApplicationFolderForFile(lockFileName())));
+    QLockFile lockFile(lockFilePath());
+    QString lockRefusal;
+    if (!takeLockFile(lockFile, &lockRefusal))
+        return refuse(lockRefusal);
 
     if (!m_saved.known || !(fileStamp(path) == m_saved.stamp))
         mergeFileLocked(path);
@@ -835,12 +864,24 @@ bool VQWatchersWorker::saveIfChanged()
         switch (unsavedChangesLocked()) {
         case Unsaved::Nothing:
             return true;
-        case Unsaved::ChecksOnly:
+        case Unsaved::ChecksOnly: {
             // A run that only checked (the usual periodic check) writes a few hundred bytes a
             // watcher instead of the whole list with every page's text.
-            if (saveChecksLocked())
+            QString lockRefusal;
+            if (saveChecksLocked(&lockRefusal))
                 return true;
+            // The lock file was waited for once already.
+            if (!lockRefusal.isEmpty()) {
+                m_lastSaveError = lockRefusal;
+                platform::systemLog(
+                    QStringLiteral("The watcher list could not be saved to %1 "
+                                   "(%2); the previous file is unchanged")
+                        .arg(VQFileManagement::pathInApplicationFolderForFile(fileName()),
+                             lockRefusal));
+                return false;
+            }
             break;
+        }
         case Unsaved::List:
             break;
         }
@@ -884,11 +925,10 @@ VQWatchersWorker::Unsaved VQWatchersWorker::unsavedChangesLocked() const
     return checked ? Unsaved::ChecksOnly : Unsaved::Nothing;
 }
 
-bool VQWatchersWorker::saveChecksLocked()
+bool VQWatchersWorker::saveChecksLocked(QString* lockRefusal)
 {
-    QLockFile lockFile(VQFileManagement::pathInApplicationFolderForFile(lockFileName()));
-    lockFile.setStaleLockTime(staleLockMs);
-    if (!lockFile.tryLock(lockWaitMs))
+    QLockFile lockFile(lockFilePath());
+    if (!takeLockFile(lockFile, lockRefusal))
         return false;
     // Another writer replaced the list: the full save merges with it.
     if (!(fileStamp(VQFileManagement::pathInApplicationFolderForFile(fileName())) == m_saved.stamp))
@@ -927,6 +967,62 @@ bool VQWatchersWorker::saveChecksLocked()
         QStringLiteral("The last checks could not be written to %1 (%2); the whole list is saved")
             .arg(path, error));
     return false;
+}
+
+bool VQWatchersWorker::takeLockFile(QLockFile& lockFile, QString* why) const
+{
+    lockFile.setStaleLockTime(staleLockMs);
+    QElapsedTimer waited;
+    waited.start();
+    // Polled rather than one long tryLock(), so that a wait shortened meanwhile (at quit) ends
+    // at its new bound.
+    while (!lockFile.tryLock(0)) {
+        if (lockFile.error() != QLockFile::LockFailedError) {
+            if (why)
+                *why = QStringLiteral("the lock file %1 cannot be created").arg(lockFilePath());
+            return false;
+        }
+        if (waited.elapsed() >= m_lockWaitMs) {
+            if (why)
+                *why = lockHolder(lockFile);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+VQWatchersWorker::FinalSave VQWatchersWorker::saveOrSetAside(QString* asidePath, QString* why)
+{
+    if (m_mode == Mode::ReadOnly)
+        return FinalSave::Failed;
+    if (saveIfChanged())
+        return FinalSave::Saved;
+    std::lock_guard saving(saveMutex());
+    const QString path = VQFileManagement::pathInApplicationFolderForFile(fileName());
+    QList<VQWatcher> snapshot;
+    {
+        std::lock_guard guard(m_lock);
+        snapshot = snapshotLocked();
+    }
+    const QVariant tree = archiveTree(snapshot);
+    const QString aside = asideName(path, QStringLiteral("unsaved"));
+    QString error;
+    bool tooLarge = false;
+    if (!writeListFile(aside, tree, platform::PropertyListFormat::Xml, &error, &tooLarge) &&
+        !writeListFile(aside, tree, platform::PropertyListFormat::Binary, &error, &tooLarge)) {
+        // The failed save said why already.
+        return FinalSave::Failed;
+    }
+    m_setAside = true;
+    platform::systemLog(QStringLiteral("The watcher list could not be saved to %1 (%2); this "
+                                       "run's list was written to %3 instead")
+                            .arg(path, m_lastSaveError, aside));
+    if (asidePath)
+        *asidePath = aside;
+    if (why)
+        *why = m_lastSaveError;
+    return FinalSave::SetAside;
 }
 
 bool VQWatchersWorker::hasUnsavedChanges() const

@@ -12,7 +12,10 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <mutex>
+
+class QLockFile;
 
 // The user's ordered list of watchers and its file "Watchers" in the application folder.
 // Index = table row = check order.
@@ -24,7 +27,9 @@
 // themselves (only long enough to copy, compare or merge the list), so callers must not hold
 // it then. Those file operations are serialised among themselves in the process by a save
 // mutex, and across processes by the lock file "Watchers.lock" beside the list (QLockFile),
-// which they hold from reading the file to replacing it.
+// which they hold from reading the file to replacing it. A file operation waits for another
+// holder of the lock file once, a few seconds at most (setLockWait()), and then gives up,
+// naming the holder in lastSaveError().
 //
 // Other processes may write the list file too. Before writing, the worker looks whether the
 // file changed since it last read or wrote it; if so it reads it and merges it three ways into
@@ -42,6 +47,9 @@ public:
         ReadWrite,
         // Loads only: nothing is written, moved or saved (for printing the list).
         ReadOnly,
+        // As ReadWrite, but saves only when asked (save(), saveIfChanged()), never at
+        // destruction: a command's exit status then says what its one save did.
+        ExplicitSave,
     };
 
     // What the load at construction found.
@@ -57,8 +65,9 @@ public:
     // default watcher into an empty list.
     // Makes this worker the shared one.
     explicit VQWatchersWorker(Mode mode = Mode::ReadWrite);
-    // Saves the list (ReadWrite mode) unless the file already holds it (see saveIfChanged()).
-    // Nothing may hold lock() or use the worker any more.
+    // Saves the list (ReadWrite mode) unless the file already holds it, or writes it beside
+    // the file when it cannot be saved (see saveOrSetAside()). Nothing may hold lock() or use
+    // the worker any more.
     ~VQWatchersWorker();
     VQWatchersWorker(const VQWatchersWorker&) = delete;
     VQWatchersWorker& operator=(const VQWatchersWorker&) = delete;
@@ -135,6 +144,23 @@ public:
     // and the list file is left as it is. Answers true when the files hold the list
     // afterwards; ReadOnly workers answer false.
     bool saveIfChanged();
+    // How long a file operation waits for another holder of the lock file; thread-safe, and a
+    // wait in progress ends at the new bound.
+    static constexpr int defaultLockWaitMs = 5000;
+    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+    // What saveOrSetAside() did.
+    enum class FinalSave
+    {
+        Saved,    // the file holds the list (or already did)
+        SetAside, // the file could not be saved; the list went to a dated file beside it
+        Failed,   // neither could be written (logged)
+    };
+    // Saves as saveIfChanged() does. When that fails (the lock file held by another program,
+    // a file that cannot be replaced), writes the list to a new dated file beside the list
+    // ("Watchers.unsaved-<UTC time>", 0600), so that nothing of this run is lost, logs where,
+    // and answers its path in *asidePath and why the save failed in *why. After that the
+    // worker saves nothing more at destruction. ReadOnly workers answer Failed.
+    FinalSave saveOrSetAside(QString* asidePath = nullptr, QString* why = nullptr);
     // Whether the list or a watcher's fields differ from what the file was last seen to hold,
     // or the file is not known to hold it. Takes lock() itself.
     bool hasUnsavedChanges() const;
@@ -188,7 +214,10 @@ private:
     // (VQLastChecks), under the lock file, taking in another run's later ones; false when the
     // list file or the list changed meanwhile, or the write failed. The caller holds the save
     // mutex.
-    bool saveChecksLocked();
+    // *lockRefusal says why when the lock file could not be taken.
+    bool saveChecksLocked(QString* lockRefusal);
+    // Takes the lock file within the wait; else false, and why in *why (when given).
+    bool takeLockFile(QLockFile& lockFile, QString* why) const;
 
     // What the file held when last read or written (base of the merge, and what
     // saveIfChanged() compares with); guarded by the save mutex. QStrings share their data, so
@@ -211,6 +240,9 @@ private:
     mutable std::mutex m_lock;
     QList<VQWatcherPtr> m_watchersArray;
     Mode m_mode;
+    std::atomic<int> m_lockWaitMs{defaultLockWaitMs};
+    // Set once the list was written beside the file by saveOrSetAside().
+    bool m_setAside = false;
     // Set when an unreadable file could not be moved aside: save() must not replace it.
     bool m_saveBlocked = false;
     LoadResult m_loadResult = LoadResult::NoFile;

@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QIcon>
@@ -261,6 +263,10 @@ void VQAppController::windowWillClose()
 
 void VQAppController::applicationWillTerminate()
 {
+    // Quitting never waits long for another program's lock: a save waiting for it now ends
+    // soon, and the last save below sets the list aside instead.
+    if (m_watchersWorker)
+        m_watchersWorker->setLockWait(quitLockWaitMs);
     std::deque<CheckRequest> dropped;
     {
         const std::lock_guard guard(m_queueMutex);
@@ -281,10 +287,38 @@ void VQAppController::applicationWillTerminate()
     if (m_saveThread.joinable())
         m_saveThread.join();
     if (m_watchersWorker) {
-        // Its destruction writes the list file; the table shows nothing afterwards.
+        QString aside;
+        QString why;
+        if (m_watchersWorker->saveOrSetAside(&aside, &why) == VQWatchersWorker::FinalSave::SetAside)
+            reportListSetAside(aside, why);
+        // The table shows nothing afterwards.
         m_watchersWorker.reset();
         reloadData();
     }
+}
+
+void VQAppController::reportListSetAside(const QString& path, const QString& why)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    const QString body =
+        tr("Your watchers could not be saved in the list (%1). They were written to %2.")
+            .arg(why, path);
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"),
+                 QString::fromLatin1(VQApplicationIdentity::desktopEntry));
+    // Critical: it stays until the user has read it.
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+    notify.setArguments({QString::fromLatin1(VQApplicationIdentity::application), uint(0),
+                         QStringLiteral("vantquill"), tr("Watchers saved beside the list"), body,
+                         QStringList(), hints, int(0)});
+    // The process ends next: the call is waited for, briefly.
+    bus.call(notify, QDBus::Block, 1000);
 }
 
 void VQAppController::checkNowAction(QObject*)

@@ -98,9 +98,13 @@ public:
     void windowWillClose();
     // Saves the main window's size and place and the table's column widths in the settings.
     void saveWindowState() const;
-    // Stops a running cycle (its fetch aborts), waits for it, then destroys the list owner,
-    // which writes the list file. Later calls do nothing.
+    // Stops a running cycle (its fetch aborts), waits for it, then saves the list and
+    // destroys its owner. Another program's lock on the list is waited for a moment only:
+    // past it the list goes to a dated file beside the list, and a desktop notification (and
+    // the log) says where. Later calls do nothing.
     void applicationWillTerminate();
+    // How long quitting waits for another program's lock on the list file.
+    static constexpr int quitLockWaitMs = 1500;
     // Checks every watcher on the checking thread, unless a cycle over the whole list runs or
     // waits already (testing and queueing are one atomic step).
     void checkNowAction(QObject* sender = nullptr);
@@ -354,6 +358,9 @@ private:
     // folder watcher calls it (debounced) whenever something in the application folder changes.
     void mergeInBackground();
     void showStatus(const QString& text);
+    // Tells the user, in a desktop notification, that the list was written to path because
+    // it could not be saved (why).
+    void reportListSetAside(const QString& path, const QString& why);
     void startProgressIndicator();
     void stopProgressIndicator();
     void requestAttention();

@@ -120,7 +120,8 @@ int runCheckCommand()
     }
 
     VQPreferences::checkVersionAndPref();
-    VQWatchersWorker worker;
+    // The exit status follows the one save at the end.
+    VQWatchersWorker worker(VQWatchersWorker::Mode::ExplicitSave);
     VQCheckCycle::Callbacks callbacks;
     callbacks.didChange = [&worker](const VQWatcherPtr& watcher) {
         QString line;
@@ -146,8 +147,9 @@ int runCheckCommand()
     VQCheckCycle::run(worker, callbacks);
     // A list that no check changed is what the file already holds.
     if (!worker.saveIfChanged())
-        return fail(
-            QCoreApplication::translate("VQShellCommands", "the watcher list could not be saved"));
+        return fail(QCoreApplication::translate("VQShellCommands",
+                                                "the watcher list could not be saved: %1")
+                        .arg(worker.lastSaveError()));
     return failures > 0 ? CheckFailedExitStatus : 0;
 }
 

@@ -276,6 +276,34 @@ private slots:
         QCOMPARE(readFile(appFolder()), QByteArray("in the way"));
     }
 
+    // Another machine's writer holds the lock: a few seconds' wait, then a refusal that names
+    // the lock and its holder, and nothing saved behind the refusal's back.
+    void addUrlsRefusesWhileAnotherHostHoldsTheLock()
+    {
+        QVERIFY(QDir().mkpath(appFolder()));
+        const QString lockPath = appFolder() + QStringLiteral("/Watchers.lock");
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nvantquill\notherhost\n");
+        lock.close();
+        const Run refused = vantquill({QStringLiteral("--add-urls")}, "http://new.example/\n");
+        QCOMPARE(refused.exitCode, 1);
+        // The log's line first, then the command's own.
+        const QString refusal =
+            QStringLiteral("\nvantquill: the watcher list could not be saved: the lock file %1 "
+                           "is held by vantquill, process 4242 on otherhost\n")
+                .arg(lockPath);
+        QVERIFY2(QString::fromUtf8(refused.err).endsWith(refusal), refused.err.constData());
+        QCOMPARE(refused.out, QByteArray());
+        QVERIFY(!QFileInfo::exists(watchersPath()));
+        QVERIFY(QDir(appFolder()).entryList({QStringLiteral("Watchers.unsaved-*")}).isEmpty());
+
+        QVERIFY(QFile::remove(lockPath));
+        const Run added = vantquill({QStringLiteral("--add-urls")}, "http://new.example/\n");
+        QCOMPARE(added.exitCode, 0);
+        QCOMPARE(vantquill({QStringLiteral("--list")}).out.count("http://new.example/"), 2);
+    }
+
     void twentyConcurrentAddUrlsLoseNothing()
     {
         constexpr int runs = 20;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 
 #include <thread>
 
@@ -326,6 +327,106 @@ private slots:
         QVERIFY(worker.save());
         QCOMPARE(storedTitles(), (QStringList{"a", "b", "c", "d"}));
         QVERIFY(!QFileInfo::exists(lock.fileName()));
+    }
+
+    // Who holds the lock file: a process gone from this machine (stale), one that runs here,
+    // one on another machine (which cannot be looked at, so counts as live).
+    void aLockHeldElsewhereRefusesTheSaveAndNamesItsHolder_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("stale: a process gone from here") << "gone" << true;
+        QTest::newRow("a live process here") << "live" << false;
+        QTest::newRow("another host") << "elsewhere" << false;
+    }
+
+    void aLockHeldElsewhereRefusesTheSaveAndNamesItsHolder()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, saves);
+        storeABC();
+        const QByteArray before = readFile(watchersPath());
+        const QString host = QSysInfo::machineHostName();
+        QProcess sleeper;
+        QByteArray pid = "4242";
+        QByteArray application = "vantquill";
+        QByteArray lockHost = "otherhost";
+        if (holder == QLatin1String("gone")) {
+            pid = QByteArray::number(std::numeric_limits<int>::max() - 7);
+            lockHost = host.toUtf8();
+        } else if (holder == QLatin1String("live")) {
+            sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+            QVERIFY(sleeper.waitForStarted());
+            pid = QByteArray::number(sleeper.processId());
+            application = "sleep";
+            lockHost = host.toUtf8();
+        }
+        const QString lockPath = appFolder() + QLatin1Char('/') + VQWatchersWorker::lockFileName();
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(pid + '\n' + application + '\n' + lockHost + '\n');
+        lock.close();
+
+        platform::LogCapture log;
+        {
+            VQWatchersWorker worker(VQWatchersWorker::Mode::ExplicitSave);
+            worker.setLockWait(300);
+            add(worker, QStringLiteral("d"));
+            QCOMPARE(worker.save(), saves);
+            if (!saves) {
+                const QString why = worker.lastSaveError();
+                QVERIFY2(
+                    why.contains(QStringLiteral("the lock file %1 is held by %2, process %3 on "
+                                                "%4")
+                                     .arg(lockPath, QString::fromUtf8(application),
+                                          QString::fromUtf8(pid), QString::fromUtf8(lockHost))),
+                    qPrintable(why));
+                QCOMPARE(readFile(watchersPath()), before);
+                QCOMPARE(log.lines().size(), 1);
+                QVERIFY(log.lines().first().contains(why));
+                // Once the lock is gone, this worker goes without a second try: the refusal
+                // its caller reported stays true.
+                QVERIFY(QFile::remove(lockPath));
+            }
+        }
+        QCOMPARE(storedTitles(),
+                 saves ? (QStringList{"a", "b", "c", "d"}) : (QStringList{"a", "b", "c"}));
+        QVERIFY(QDir(appFolder()).entryList({QStringLiteral("Watchers.unsaved-*")}).isEmpty());
+        sleeper.kill();
+        sleeper.waitForFinished();
+    }
+
+    void aLockThatStaysHeldSetsTheListAsideAtTheEnd()
+    {
+        storeABC();
+        const QByteArray before = readFile(watchersPath());
+        const QString lockPath = appFolder() + QLatin1Char('/') + VQWatchersWorker::lockFileName();
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nvantquill\notherhost\n");
+        lock.close();
+        platform::LogCapture log;
+        {
+            VQWatchersWorker worker;
+            worker.setLockWait(300);
+            add(worker, QStringLiteral("d"));
+        }
+        QCOMPARE(readFile(watchersPath()), before);
+        const QStringList aside =
+            QDir(appFolder()).entryList({QStringLiteral("Watchers.unsaved-*")});
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = appFolder() + QLatin1Char('/') + aside.first();
+        QCOMPARE(QFileInfo(asidePath).permissions() & QFileDevice::ReadOther,
+                 QFileDevice::Permissions());
+        QList<VQWatcherPtr> kept;
+        QString error;
+        QVERIFY(VQWatchersWorker::unarchiveWatchers(readFile(asidePath), &kept, &error));
+        QCOMPARE(kept.size(), 4);
+        QCOMPARE(kept.last()->title(), QStringLiteral("d"));
+        QVERIFY2(log.lines().last().contains(asidePath) &&
+                     log.lines().last().contains(QLatin1String("process 4242 on otherhost")),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(QFile::remove(lockPath));
     }
 };
 

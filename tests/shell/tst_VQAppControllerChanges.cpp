@@ -11,11 +11,13 @@
 
 #include "engine/VQChangeHistory.h"
 #include "engine/VQPreferences.h"
+#include "platform/SystemLog.h"
 #include "shell/VQChangeNotification.h"
 #include "shell/VQPreferencesPanel.h"
 #include "shell/VQShowChangesWindow.h"
 #include "shell/VQToolbar.h"
 
+#include "ListFileFixtures.h"
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
 
@@ -276,6 +278,52 @@ private slots:
             m_serverConnection->unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
         }
         VQPreferences::setChangeNotificationsPref(1);
+    }
+
+    // Another machine's writer holds the list's lock when the window quits: the quit waits a
+    // moment only, writes this run's list to a dated file beside the list and says where.
+    void quittingWhileTheLockIsHeldSetsTheListAsideAndSaysWhere()
+    {
+        NotificationServer server;
+        const QString name = QStringLiteral("org.freedesktop.Notifications");
+        QVERIFY(m_serverConnection->registerObject(QStringLiteral("/org/freedesktop/Notifications"),
+                                                   &server, QDBusConnection::ExportAllSlots));
+        QVERIFY(m_serverConnection->registerService(name));
+        QVERIFY(f.make({vqtest::watcher(QStringLiteral("kept"))}));
+        QVERIFY(f.controller->saveNow());
+        const QString folder = vqtest::appFolder();
+        const QString lockPath = folder + QLatin1Char('/') + VQWatchersWorker::lockFileName();
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nvantquill\notherhost\n");
+        lock.close();
+        f.setList(
+            {vqtest::watcher(QStringLiteral("kept")), vqtest::watcher(QStringLiteral("new"))});
+
+        platform::LogCapture log;
+        f.controller->applicationWillTerminate();
+        QCOMPARE(f.controller->watchersWorker(), nullptr);
+        QCOMPARE(vqtest::ControllerFixture::storedTitles(), QStringList{QStringLiteral("kept")});
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("Watchers.unsaved-*")});
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = folder + QLatin1Char('/') + aside.first();
+        QFile kept(asidePath);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QList<VQWatcherPtr> watchers;
+        QString error;
+        QVERIFY(VQWatchersWorker::unarchiveWatchers(kept.readAll(), &watchers, &error));
+        QCOMPARE(watchers.size(), 2);
+        QCOMPARE(watchers.last()->title(), QStringLiteral("new"));
+        QVERIFY(log.lines().join(QLatin1Char('\n')).contains(asidePath));
+        QTRY_COMPARE(server.bodies.size(), 1);
+        QVERIFY2(server.bodies.first().contains(asidePath) &&
+                     server.bodies.first().contains(QLatin1String("process 4242 on otherhost")),
+                 qPrintable(server.bodies.first()));
+
+        QVERIFY(QFile::remove(lockPath));
+        QVERIFY(QFile::remove(asidePath));
+        m_serverConnection->unregisterService(name);
+        m_serverConnection->unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
     }
 
 private:

@@ -621,6 +621,14 @@
             <numerusform>%1: %n Seiten aktualisiert</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Your watchers could not be saved in the list (%1). They were written to %2.</source>
+        <translation>Ihre Wächter konnten nicht in der Liste gespeichert werden (%1). Sie wurden in %2 geschrieben.</translation>
+    </message>
+    <message>
+        <source>Watchers saved beside the list</source>
+        <translation>Wächter neben der Liste gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>VQAutostartEntry</name>
@@ -910,10 +918,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>could not write the list</source>
         <translation>die Liste konnte nicht ausgegeben werden</translation>
     </message>
-    <message>
-        <source>the watcher list could not be saved</source>
-        <translation>die Wächterliste konnte nicht gespeichert werden</translation>
-    </message>
     <message numerus="yes">
         <source>Added %n watchers</source>
         <translation>
@@ -970,6 +974,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>there is no version %1 of watcher %2 (see --diff %2 --versions)</source>
         <translation>es gibt keine Version %1 des Wächters %2 (siehe --diff %2 --versions)</translation>
+    </message>
+    <message>
+        <source>the watcher list could not be saved: %1</source>
+        <translation>die Wächterliste konnte nicht gespeichert werden: %1</translation>
     </message>
 </context>
 <context>
@@ -1085,16 +1093,16 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>das Hauptfenster kann nicht geladen werden</translation>
     </message>
     <message>
-        <source>the watcher list could not be saved</source>
-        <translation>die Wächterliste konnte nicht gespeichert werden</translation>
-    </message>
-    <message>
         <source>the running application did not finish the check: %1</source>
         <translation>die laufende Anwendung hat die Prüfung nicht beendet: %1</translation>
     </message>
     <message>
         <source>Vantquill is running: import with File &gt; Import… in its window, or quit it and import again</source>
         <translation>Vantquill läuft: importieren Sie über Datei &gt; Importieren… in seinem Fenster, oder beenden Sie es und importieren Sie erneut</translation>
+    </message>
+    <message>
+        <source>the watcher list could not be saved: %1</source>
+        <translation>die Wächterliste konnte nicht gespeichert werden: %1</translation>
     </message>
 </context>
 <context>

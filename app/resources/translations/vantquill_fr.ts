@@ -621,6 +621,14 @@
             <numerusform>%1&#x202f;: %n pages mises à jour</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Your watchers could not be saved in the list (%1). They were written to %2.</source>
+        <translation>Vos pages surveillées n’ont pas pu être enregistrées dans la liste (%1). Elles ont été écrites dans %2.</translation>
+    </message>
+    <message>
+        <source>Watchers saved beside the list</source>
+        <translation>Pages surveillées enregistrées à côté de la liste</translation>
+    </message>
 </context>
 <context>
     <name>VQAutostartEntry</name>
@@ -910,10 +918,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>could not write the list</source>
         <translation>impossible d’écrire la liste</translation>
     </message>
-    <message>
-        <source>the watcher list could not be saved</source>
-        <translation>la liste des pages surveillées n’a pas pu être enregistrée</translation>
-    </message>
     <message numerus="yes">
         <source>Added %n watchers</source>
         <translation>
@@ -970,6 +974,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>there is no version %1 of watcher %2 (see --diff %2 --versions)</source>
         <translation>il n&apos;y a pas de version %1 de la page surveillée %2 (voir --diff %2 --versions)</translation>
+    </message>
+    <message>
+        <source>the watcher list could not be saved: %1</source>
+        <translation>la liste des pages surveillées n’a pas pu être enregistrée&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -1085,16 +1093,16 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>la fenêtre principale ne peut pas être chargée</translation>
     </message>
     <message>
-        <source>the watcher list could not be saved</source>
-        <translation>la liste des pages surveillées n’a pas pu être enregistrée</translation>
-    </message>
-    <message>
         <source>the running application did not finish the check: %1</source>
         <translation>l’application en cours d’exécution n’a pas terminé la vérification&#xa0;: %1</translation>
     </message>
     <message>
         <source>Vantquill is running: import with File &gt; Import… in its window, or quit it and import again</source>
         <translation>Vantquill est en cours d’exécution&#xa0;: importez avec Fichier &gt; Importer… dans sa fenêtre, ou quittez-le et importez à nouveau</translation>
+    </message>
+    <message>
+        <source>the watcher list could not be saved: %1</source>
+        <translation>la liste des pages surveillées n’a pas pu être enregistrée&#xa0;: %1</translation>
     </message>
 </context>
 <context>
