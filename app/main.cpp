@@ -127,9 +127,14 @@ int main(int argc, char** argv)
     parser.addVersionOption();
     const QCommandLineOption check(
         QStringLiteral("check"),
-        VQCommandLine::tr("Check every watcher once, print the changed ones (title, tab, "
+        VQCommandLine::tr("Check the watchers once (not paused ones, nor those whose own "
+                          "period has not passed), print the changed ones (title, tab, "
                           "address) and save. Failed checks go to standard error (title, tab, "
                           "address, tab, reason) and make the exit status 3."));
+    const QCommandLineOption all(
+        QStringLiteral("all"),
+        VQCommandLine::tr("With --check: every watcher, also paused ones and those whose own "
+                          "period has not passed."));
     const QCommandLineOption list(QStringLiteral("list"),
                                   VQCommandLine::tr("Print the watchers: index, status, last "
                                                     "update, title and address, tab-separated."));
@@ -181,7 +186,7 @@ int main(int argc, char** argv)
         QStringLiteral("hidden"),
         VQCommandLine::tr("Start the application with its window hidden in the system tray "
                           "(as it starts at login); without a tray the window shows."));
-    parser.addOptions({check, list, longList, reduce, diff, versions, mechanism, addUrls,
+    parser.addOptions({check, all, list, longList, reduce, diff, versions, mechanism, addUrls,
                        addSelection, importList, exportList, format, hidden});
     parser.addPositionalArgument(
         QStringLiteral("URL"),
@@ -278,8 +283,10 @@ int main(int argc, char** argv)
         return fail(VQCommandLine::tr("--long goes with --list"));
     if (parser.isSet(list))
         return runListCommand(parser.isSet(longList));
+    if (parser.isSet(all) && !parser.isSet(check))
+        return fail(VQCommandLine::tr("--all goes with --check"));
     if (parser.isSet(check))
-        return runCheckCommand();
+        return runCheckCommand(parser.isSet(all));
     if (parser.isSet(addUrls))
         return runAddUrlsCommand();
     // Without a display Qt would abort with its own message; say plainly what is wrong.

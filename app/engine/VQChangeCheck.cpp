@@ -8,6 +8,7 @@
 #include "engine/VQPageReducer.h"
 #include "engine/VQPageTitle.h"
 #include "engine/VQPreferences.h"
+#include "engine/VQWatcherReduction.h"
 
 #include <mutex>
 #include <optional>
@@ -21,24 +22,26 @@ public:
     explicit FieldsGuard(std::mutex* lock)
     {
         if (lock)
-            m_lock.emplace(*lock);
+            m_lock = std::unique_lock(*lock);
     }
 
 private:
-    std::optional<std::lock_guard<std::mutex>> m_lock;
+    std::unique_lock<std::mutex> m_lock;
 };
 
 } // namespace
 
 bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock, QString* fetchedText)
 {
-    const int mechanism = VQPreferences::getCheckingMechanismPref();
+    const int preference = VQPreferences::getCheckingMechanismPref();
 
     QString address;
     bool wantsTitle = false;
+    VQWatcherSettings settings;
     {
         FieldsGuard guard(fieldsLock);
         address = m_url;
+        settings = m_settings;
         // A watcher that was never checked and carries no title of its own gets the page's.
         wantsTitle = m_lastContent.isNull() && VQPageTitle::isAddressTitle(m_title, m_url);
     }
@@ -61,8 +64,10 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock, QString* fetch
     };
 
     // Fetching and reducing take no lock: the user interface stays free meanwhile.
-    const VQPageReducer::Reduction reduction =
-        VQPageReducer::reduceWithReasons(address, mechanism, fetch);
+    const int mechanism = settings.effectiveMechanism(preference);
+    const VQWatcherReduction::Result reduced =
+        VQWatcherReduction::reduce(address, mechanism, settings, fetch);
+    const VQPageReducer::Reduction& reduction = reduced.reduction;
 
     FieldsGuard guard(fieldsLock);
     VQCheckOutcome outcome;
@@ -77,6 +82,7 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock, QString* fetch
             return false;
         outcome.result = VQCheckOutcome::Result::Failed;
         outcome.failure = reduction.failure;
+        outcome.ruleFailure = reduced.ruleFailure;
         if (reduction.feedFailed)
             outcome.failedFeed = reduction.failedAddress;
         setLastCheck(outcome);
@@ -95,10 +101,25 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock, QString* fetch
     const bool first = m_lastContent.isNull();
     if (first)
         setLastContent(QString(QLatin1String("")));
+    // The settings may have changed while the page was fetched: the basis is that of the
+    // settings the text was reduced with.
+    const QString basis = settings.reductionBasis(preference);
+    const bool newBasis = !first && !m_contentBasis.isEmpty() && m_contentBasis != basis;
+    setContentBasis(basis);
     const bool same = m_contentDigest.isEmpty() ? text == m_lastContent : digest == m_contentDigest;
     setContentDigest(digest);
     if (same) {
         outcome.result = VQCheckOutcome::Result::Unchanged;
+        setLastCheck(outcome);
+        return false;
+    }
+    // Reduced another way, the text says nothing about a change of the page: it is the new
+    // base. A change that the trigger does not let through is kept as the base too, unmarked.
+    if (newBasis || !settings.triggerAllows(*reduction.text)) {
+        setLastContent(text);
+        outcome.result = newBasis ? VQCheckOutcome::Result::Unchanged
+                         : first  ? VQCheckOutcome::Result::FirstContent
+                                  : VQCheckOutcome::Result::Changed;
         setLastCheck(outcome);
         return false;
     }

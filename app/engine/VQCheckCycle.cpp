@@ -125,7 +125,7 @@ bool checkWatcher(VQWatchersWorker& worker, VQChangeHistory& history, const VQWa
 } // namespace
 
 int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
-                      const platform::CancelFlag& cancel)
+                      const platform::CancelFlag& cancel, Scope which)
 {
     std::optional<platform::FetchCancelScope> scope;
     if (cancel)
@@ -138,11 +138,15 @@ int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
         VQWatcherPtr watcher;
         QString title;
         VQChangeHistory::Version previous;
+        bool due = true;
         {
             const std::lock_guard guard(worker.lock());
             if (i >= worker.watchersCount())
                 break;
             watcher = worker.watcherAtIndex(i);
+            if (watcher && which == Scope::Due)
+                due = watcher->settings().isDue(watcher->lastCheck().checkedAt,
+                                                QDateTime::currentDateTimeUtc());
             if (watcher) {
                 title = watcher->title();
                 previous.text = watcher->lastContent();
@@ -152,6 +156,8 @@ int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
         }
         if (!watcher)
             break;
+        if (!due)
+            continue;
         if (checkWatcher(worker, history, watcher, title, previous, callbacks, cancel))
             ++changes;
     }

@@ -45,13 +45,21 @@ public:
     static void setFailureLogEcho(platform::LogEcho echo);
     static void logFailure(const QString& title, const QString& url, const VQCheckOutcome& outcome);
 
+    // Which watchers a cycle checks: those due (not paused, and past their own period when
+    // they have one), or every one.
+    enum class Scope
+    {
+        Due,
+        All,
+    };
+
     // Runs the cycle and answers how many watchers were found changed. Once the flag (when
     // given) is set the running fetch aborts and the cycle stops before the next watcher.
     static int run(VQWatchersWorker& worker, const Callbacks& callbacks,
-                   const platform::CancelFlag& cancel = {});
+                   const platform::CancelFlag& cancel = {}, Scope which = Scope::Due);
 
-    // The same over just these watchers, in the order given; those no longer in the list are
-    // passed over.
+    // The same over just these watchers, in the order given, due or not (checking on request);
+    // those no longer in the list are passed over.
     static int runWatchers(VQWatchersWorker& worker, const QList<VQWatcherPtr>& watchers,
                            const Callbacks& callbacks, const platform::CancelFlag& cancel = {});
 };

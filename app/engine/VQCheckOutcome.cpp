@@ -17,6 +17,11 @@ const QString detailKey = QStringLiteral("VQ_failureDetail");
 const QString httpStatusKey = QStringLiteral("VQ_failureHTTPStatus");
 const QString failedFeedKey = QStringLiteral("VQ_failedFeed");
 
+// Failure reasons of the rules, beside the fetch's own (an older reader takes them for a
+// failed transfer).
+const QString regionMissedCode = QStringLiteral("region-matched-nothing");
+const QString invalidRulesCode = QStringLiteral("invalid-rules");
+
 struct ResultCode
 {
     VQCheckOutcome::Result result;
@@ -110,6 +115,14 @@ QString VQCheckOutcome::reasonText() const
 {
     if (result != Result::Failed)
         return {};
+    switch (ruleFailure) {
+    case RuleFailure::None:
+        break;
+    case RuleFailure::RegionMatchedNothing:
+        return tr("region matched nothing");
+    case RuleFailure::InvalidRules:
+        return tr("the watcher's rules cannot be used: %1").arg(oneBoundedLine(failure.detail));
+    }
     const QString reason = reasonText(failure);
     if (failedFeed.isEmpty())
         return reason;
@@ -141,7 +154,12 @@ void VQCheckOutcome::encode(platform::KeyedArchiver& archiver) const
     archiver.encodeString(codeOf(result), resultKey);
     if (result != Result::Failed)
         return;
-    archiver.encodeString(platform::FetchFailure::codeOf(failure.kind), failureKey);
+    if (ruleFailure == RuleFailure::RegionMatchedNothing)
+        archiver.encodeString(regionMissedCode, failureKey);
+    else if (ruleFailure == RuleFailure::InvalidRules)
+        archiver.encodeString(invalidRulesCode, failureKey);
+    else
+        archiver.encodeString(platform::FetchFailure::codeOf(failure.kind), failureKey);
     if (!failure.detail.isEmpty())
         archiver.encodeString(failure.detail, detailKey);
     if (failure.httpStatus != 0)
@@ -161,7 +179,12 @@ VQCheckOutcome VQCheckOutcome::decode(platform::KeyedUnarchiver& unarchiver)
     outcome.checkedAt = unarchiver.decodeDate(checkedAtKey);
     if (outcome.result != Result::Failed)
         return outcome;
-    outcome.failure.kind = platform::FetchFailure::kindOfCode(unarchiver.decodeString(failureKey));
+    const QString failureCode = unarchiver.decodeString(failureKey);
+    if (failureCode == regionMissedCode)
+        outcome.ruleFailure = RuleFailure::RegionMatchedNothing;
+    else if (failureCode == invalidRulesCode)
+        outcome.ruleFailure = RuleFailure::InvalidRules;
+    outcome.failure.kind = platform::FetchFailure::kindOfCode(failureCode);
     // A failed outcome always has a reason, even one this version does not know.
     if (outcome.failure.kind == platform::FetchFailure::Kind::None)
         outcome.failure.kind = platform::FetchFailure::Kind::TransferFailed;

@@ -40,6 +40,15 @@ public:
     // when it was that feed, not the page, that failed.
     platform::FetchFailure failure;
     QString failedFeed;
+    // When Failed with a page in hand: the watcher's own rules gave no text to compare
+    // (failure.detail then says why the rules cannot be used).
+    enum class RuleFailure
+    {
+        None,
+        RegionMatchedNothing,
+        InvalidRules,
+    };
+    RuleFailure ruleFailure = RuleFailure::None;
 
     bool operator==(const VQCheckOutcome&) const = default;
 

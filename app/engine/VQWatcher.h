@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/VQCheckOutcome.h"
+#include "engine/VQWatcherSettings.h"
 
 #include <QDateTime>
 #include <QString>
@@ -59,25 +60,37 @@ public:
     const VQCheckOutcome& lastCheck() const { return m_lastCheck; }
     void setLastCheck(const VQCheckOutcome& value) { m_lastCheck = value; }
 
+    // How this watcher is checked where it differs from the preferences.
+    const VQWatcherSettings& settings() const { return m_settings; }
+    void setSettings(const VQWatcherSettings& value) { m_settings = value; }
+    // What the reduction of lastContent depended on (VQWatcherSettings::reductionBasis);
+    // empty when unknown (kept by a version that did not note it).
+    const QString& contentBasis() const { return m_contentBasis; }
+    void setContentBasis(const QString& value) { m_contentBasis = value; }
+
     // Which watcher of the list this is, across processes that write the same list file
     // (empty until the list gives it one). The list stores it beside the record's own keys.
     const QString& identifier() const { return m_identifier; }
     void setIdentifier(const QString& value) { m_identifier = value; }
 
     // Reads a watcher from a keyed archive record ("VQ_lastContent", "VQ_lastUpdate",
-    // "VQ_title", "VQ_url", "VQ_status", "VQ_contentDigest" and the last check's keys of
-    // VQCheckOutcome). Starts
+    // "VQ_title", "VQ_url", "VQ_status", "VQ_contentDigest", the last check's keys of
+    // VQCheckOutcome, the settings' keys of VQWatcherSettings and "VQ_contentBasis"). Starts
     // from blank(): a missing key or nil leaves the field absent (status 0, never checked). A
     // decoder that is not keyed logs "Error" and leaves the watcher blank.
     static VQWatcher initWithCoder(platform::Coder& decoder);
-    // Writes the five keyed entries, the digest (when there is one), then the last check's;
-    // readers that do not know the added keys skip them. An encoder that is not keyed gets
+    // Writes the five keyed entries, the digest (when there is one), then the last check's,
+    // the settings' and the content's basis (each only when it says something); readers that
+    // do not know the added keys skip them. An encoder that is not keyed gets
     // nothing and "Error" goes to the log.
     void encodeWithCoder(platform::Coder& encoder) const;
 
     // The change check. Fetches the page (or its feed), reduces it as the checking mechanism
     // says and, on a difference from lastContent, stores the new text, the time and status -1.
-    // Every check, failed or not, stores its time and outcome in lastCheck().
+    // Every check, failed or not, stores its time and outcome in lastCheck(). The watcher's
+    // settings choose the mechanism, the region, the ignored texts and the trigger; a check
+    // after the mechanism, the region or the ignore patterns changed keeps the new text as
+    // its base without marking a change.
     // When fieldsLock is given it is held for every read and write of this watcher's fields
     // and never during a fetch. On a change, fetchedText (when given) gets the text the
     // reduction started from: the page or the feed as fetched.
@@ -106,6 +119,8 @@ private:
     qint32 m_status = StatusSeen;
     QString m_identifier;
     VQCheckOutcome m_lastCheck;
+    VQWatcherSettings m_settings;
+    QString m_contentBasis;
 };
 
 using VQWatcherPtr = std::shared_ptr<VQWatcher>;

@@ -27,6 +27,7 @@ bool isDigest(const QString& text)
             return false;
     return true;
 }
+const QString contentBasisKey = QStringLiteral("VQ_contentBasis");
 
 } // namespace
 
@@ -46,6 +47,8 @@ VQWatcher VQWatcher::initWithCoder(platform::Coder& decoder)
     if (const QString digest = keyed->decodeString(contentDigestKey); isDigest(digest))
         watcher.setContentDigest(digest);
     watcher.setLastCheck(VQCheckOutcome::decode(*keyed));
+    watcher.setSettings(VQWatcherSettings::decode(*keyed));
+    watcher.setContentBasis(keyed->decodeString(contentBasisKey));
     return watcher;
 }
 
@@ -64,4 +67,7 @@ void VQWatcher::encodeWithCoder(platform::Coder& encoder) const
     if (!m_contentDigest.isEmpty())
         keyed->encodeString(m_contentDigest, contentDigestKey);
     m_lastCheck.encode(*keyed);
+    m_settings.encode(*keyed);
+    if (!m_contentBasis.isEmpty())
+        keyed->encodeString(m_contentBasis, contentBasisKey);
 }

@@ -100,7 +100,8 @@ bool identical(const VQWatcher& a, const VQWatcher& b)
     return a.identifier() == b.identifier() && a.status() == b.status() &&
            a.lastUpdate() == b.lastUpdate() && a.lastCheck() == b.lastCheck() &&
            same(a.url(), b.url()) && same(a.title(), b.title()) &&
-           same(a.lastContent(), b.lastContent()) && a.contentDigest() == b.contentDigest();
+           same(a.lastContent(), b.lastContent()) && a.contentDigest() == b.contentDigest() &&
+           a.settings() == b.settings() && same(a.contentBasis(), b.contentBasis());
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)

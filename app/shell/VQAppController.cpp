@@ -199,10 +199,11 @@ void VQAppController::awakeFromNib()
                 &VQAppController::activateWindow);
         connect(m_service, &VQApplicationService::checkNowRequested, this,
                 [this] { checkNowAction(m_service); });
-        connect(m_service, &VQApplicationService::checkAndReportRequested, this,
-                [this](const QDBusMessage& call) {
-                    QPointer<VQAppController> self(this);
-                    checkNowAndReport([self, call](const CheckResult& result) {
+        const auto answerWhenChecked = [this](bool everyWatcher) {
+            return [this, everyWatcher](const QDBusMessage& call) {
+                QPointer<VQAppController> self(this);
+                checkNowAndReport(
+                    [self, call](const CheckResult& result) {
                         QString lines;
                         if (VQWatchersWorker* worker = self ? self->watchersWorker() : nullptr) {
                             const std::lock_guard guard(worker->lock());
@@ -212,8 +213,14 @@ void VQAppController::awakeFromNib()
                         }
                         VQApplicationService::answerCheck(call, lines, result.failures,
                                                           result.completed);
-                    });
-                });
+                    },
+                    everyWatcher);
+            };
+        };
+        connect(m_service, &VQApplicationService::checkAndReportRequested, this,
+                answerWhenChecked(false));
+        connect(m_service, &VQApplicationService::checkAllAndReportRequested, this,
+                answerWhenChecked(true));
     }
     setupCommands();
 
@@ -326,9 +333,10 @@ void VQAppController::checkNowAction(QObject*)
     queueCheck(CheckRequest{});
 }
 
-void VQAppController::checkNowAndReport(CheckReport report)
+void VQAppController::checkNowAndReport(CheckReport report, bool everyWatcher)
 {
     CheckRequest request;
+    request.everyWatcher = everyWatcher;
     request.reports.push_back(std::move(report));
     queueCheck(std::move(request));
 }
@@ -350,14 +358,16 @@ void VQAppController::queueCheck(CheckRequest request)
         const std::lock_guard guard(m_queueMutex);
         if (!m_watchersWorker || m_terminating) {
             refused = std::move(request.reports);
-        } else if (request.wholeList && m_wholeListRunning) {
+        } else if (request.wholeList && m_wholeListRunning && !request.everyWatcher) {
             // A cycle over the whole list runs: the request is that cycle.
             for (CheckReport& report : request.reports)
                 m_runningReports.push_back(std::move(report));
         } else {
             const auto waiting = std::find_if(
-                m_checkQueue.begin(), m_checkQueue.end(),
-                [&](const CheckRequest& queued) { return queued.wholeList == request.wholeList; });
+                m_checkQueue.begin(), m_checkQueue.end(), [&](const CheckRequest& queued) {
+                    return queued.wholeList == request.wholeList &&
+                           queued.everyWatcher == request.everyWatcher;
+                });
             if (waiting != m_checkQueue.end()) {
                 // One waiting request of each kind takes in the later ones.
                 waiting->watchers += request.watchers;
@@ -470,7 +480,9 @@ void VQAppController::runCheck(const CheckRequest& request, const platform::Canc
         failureLines += VQCheckReport::failedLine(title, url, outcome.reasonText());
     };
     if (request.wholeList)
-        VQCheckCycle::run(*m_watchersWorker, callbacks, cancel);
+        VQCheckCycle::run(*m_watchersWorker, callbacks, cancel,
+                          request.everyWatcher ? VQCheckCycle::Scope::All
+                                               : VQCheckCycle::Scope::Due);
     else
         VQCheckCycle::runWatchers(*m_watchersWorker, request.watchers, callbacks, cancel);
 

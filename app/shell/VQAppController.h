@@ -122,7 +122,8 @@ public:
     using CheckReport = std::function<void(const CheckResult& result)>;
     // Check Now, reporting when that cycle ends; a cycle over the whole list that runs already
     // is the one reported.
-    void checkNowAndReport(CheckReport report);
+    // everyWatcher: paused watchers and those whose own period has not passed too.
+    void checkNowAndReport(CheckReport report, bool everyWatcher = false);
     // Checks just these watchers soon, on the checking thread: after the running cycle,
     // never beside it. New watchers are checked so.
     void checkWatchers(const QList<VQWatcherPtr>& watchers);
@@ -331,6 +332,8 @@ private:
     struct CheckRequest
     {
         bool wholeList = true;
+        // With the whole list: every watcher, due or not.
+        bool everyWatcher = false;
         QList<VQWatcherPtr> watchers;
         std::vector<CheckReport> reports;
     };

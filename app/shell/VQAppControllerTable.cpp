@@ -278,6 +278,7 @@ QList<VQWatcherTableModel::RowState> VQAppController::tableRowStates() const
             if (watcher->lastUpdate())
                 row.lastUpdate = *watcher->lastUpdate();
             row.checkFailed = watcher->lastCheck().failed();
+            row.paused = watcher->settings().paused;
         }
         rows.append(row);
     }

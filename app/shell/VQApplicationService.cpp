@@ -107,6 +107,14 @@ QString VQApplicationService::CheckNowAndReport(const QDBusMessage& message, QSt
     return {};
 }
 
+QString VQApplicationService::CheckAllNowAndReport(const QDBusMessage& message, QString& failures)
+{
+    failures.clear();
+    message.setDelayedReply(true);
+    Q_EMIT checkAllAndReportRequested(message);
+    return {};
+}
+
 void VQApplicationService::answerCheck(const QDBusMessage& call, const QString& lines,
                                        const QString& failures, bool completed)
 {

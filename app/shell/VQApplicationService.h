@@ -17,8 +17,9 @@
 // The running application on the session bus: it owns the application's bus name, so only
 // one instance runs, and offers at the application's object path (interface of the same name
 // as the bus name) the methods Activate(), CheckNow(), CheckNowAndReport() -> (s lines,
-// s failures) and AddURLs(s text), which it turns into Qt signals for the controller, plus the
-// read-only property BadgeCount (the count drawn on the application icon, 0 when none).
+// s failures), CheckAllNowAndReport() -> (s lines, s failures) and AddURLs(s text), which it
+// turns into Qt signals for the controller, plus the read-only property BadgeCount (the count
+// drawn on the application icon, 0 when none).
 class VQApplicationService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -68,6 +69,8 @@ public Q_SLOTS:
     // returned one first), so that clients built from the introspection expect the reply's
     // two strings; the reply itself is sent later by answerCheck().
     Q_SCRIPTABLE QString CheckNowAndReport(const QDBusMessage& message, QString& failures);
+    // The same over every watcher, paused ones and those whose own period has not passed too.
+    Q_SCRIPTABLE QString CheckAllNowAndReport(const QDBusMessage& message, QString& failures);
 
     // The answer to a CheckNowAndReport call.
     static void answerCheck(const QDBusMessage& call, const QString& lines, const QString& failures,
@@ -79,6 +82,7 @@ Q_SIGNALS:
     void checkNowRequested();
     // A CheckNowAndReport call, to be answered with answerCheck().
     void checkAndReportRequested(const QDBusMessage& call);
+    void checkAllAndReportRequested(const QDBusMessage& call);
     // Text whose "http://" lines become watchers (the system service).
     void addURLsRequested(const QString& text);
 

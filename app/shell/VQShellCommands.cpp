@@ -96,15 +96,16 @@ int runApplication(int& argc, char** argv)
     return app.exec();
 }
 
-int runCheckCommand()
+int runCheckCommand(bool everyWatcher)
 {
     if (VQApplicationService::isApplicationRunning()) {
         // The running application checks and answers when its cycle ends, however long the
         // cycle takes.
         QString error;
         QVariantList answer;
-        if (!VQApplicationService::callRunningApplication(QStringLiteral("CheckNowAndReport"), {},
-                                                          &error, &answer,
+        const QString method = everyWatcher ? QStringLiteral("CheckAllNowAndReport")
+                                            : QStringLiteral("CheckNowAndReport");
+        if (!VQApplicationService::callRunningApplication(method, {}, &error, &answer,
                                                           VQApplicationService::untilAnswered))
             return fail(
                 QCoreApplication::translate("VQShellCommands",
@@ -144,7 +145,8 @@ int runCheckCommand()
     };
     // Standard error already carries each failure in its own form; syslog still gets the line.
     VQCheckCycle::setFailureLogEcho(platform::LogEcho::SyslogOnly);
-    VQCheckCycle::run(worker, callbacks);
+    VQCheckCycle::run(worker, callbacks, {},
+                      everyWatcher ? VQCheckCycle::Scope::All : VQCheckCycle::Scope::Due);
     // A list that no check changed is what the file already holds.
     if (!worker.saveIfChanged())
         return fail(QCoreApplication::translate("VQShellCommands",

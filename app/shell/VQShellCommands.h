@@ -20,9 +20,10 @@ constexpr int CheckFailedExitStatus = 3;
 
 // One check cycle over the stored list, as the application runs it; prints what changed, and
 // each failed check on standard error (title, tab, address, tab, reason), exiting with
-// CheckFailedExitStatus then. When the application is running it is asked to check now
+// CheckFailedExitStatus then. Paused watchers and those whose own period has not passed are
+// left out unless everyWatcher. When the application is running it is asked to check now
 // instead.
-int runCheckCommand();
+int runCheckCommand(bool everyWatcher = false);
 
 // Reads text from standard input and adds its web-address lines as watchers, through the
 // running application when there is one, else on the list file.

@@ -182,17 +182,29 @@ QVariant VQWatcherTableModel::data(const QModelIndex& index, int role) const
         return rowDescription(index.row());
     if (role == Qt::TextAlignmentRole && column == QLatin1String("ID"))
         return int(Qt::AlignCenter);
+    const bool paused = index.row() < m_rows.size() && m_rows.at(index.row()).paused;
     if (role == Qt::DecorationRole) {
-        if (column == QLatin1String("Page") && index.row() < m_rows.size() &&
-            m_rows.at(index.row()).checkFailed)
+        if (column != QLatin1String("Page") || index.row() >= m_rows.size())
+            return {};
+        if (m_rows.at(index.row()).checkFailed)
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        if (paused)
+            return QApplication::style()->standardIcon(QStyle::SP_MediaPause);
         return {};
     }
     std::optional<VQCheckOutcome> lastCheck;
     if (role == Qt::ToolTipRole && m_source.lastCheck)
         lastCheck = m_source.lastCheck(index.row());
-    if (role == Qt::ToolTipRole && column != QLatin1String("Page"))
-        return lastCheck ? VQDisplayText::toolTip(lastCheckText(*lastCheck)) : QVariant();
+    const QString pausedLine = paused ? tr("Paused: not checked until resumed") : QString();
+    if (role == Qt::ToolTipRole && column != QLatin1String("Page")) {
+        QStringList lines;
+        if (paused)
+            lines.append(pausedLine);
+        if (lastCheck)
+            lines.append(lastCheckText(*lastCheck));
+        return lines.isEmpty() ? QVariant()
+                               : QVariant(VQDisplayText::toolTip(lines.join(QLatin1Char('\n'))));
+    }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     if (!m_source.objectValue)
@@ -209,6 +221,8 @@ QVariant VQWatcherTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::ToolTipRole) {
         // The title or address on the first line (cut to a line of its own), the check below.
         QString tip = VQDisplayText::elided(value.toString(), VQDisplayText::ToolTipLength / 2);
+        if (paused)
+            tip += QLatin1Char('\n') + pausedLine;
         if (lastCheck)
             tip += QLatin1Char('\n') + lastCheckText(*lastCheck);
         return VQDisplayText::toolTip(tip);

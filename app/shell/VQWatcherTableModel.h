@@ -48,6 +48,9 @@ public:
         QDateTime lastUpdate;
         // Whether the last check failed: the row then shows a warning icon.
         bool checkFailed = false;
+        // Whether cycles pass the watcher over: the row then shows a pause icon and says so
+        // in its tooltips.
+        bool paused = false;
         bool operator==(const RowState&) const = default;
     };
 

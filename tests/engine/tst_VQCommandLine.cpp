@@ -114,13 +114,13 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("English help") << QString() << QStringList{QStringLiteral("--help")} << 0
-                                      << QByteArray("Check every watcher once, print the changed");
+                                      << QByteArray("Check the watchers once (not paused ones");
         QTest::newRow("German help")
             << QStringLiteral("de") << QStringList{QStringLiteral("--help")} << 0
-            << QByteArray("Jeden Wächter einmal prüfen, die geänderten");
+            << QByteArray("Die Wächter einmal prüfen");
         QTest::newRow("French help")
             << QStringLiteral("fr") << QStringList{QStringLiteral("--help")} << 0
-            << QByteArray("Vérifier chaque page surveillée une fois");
+            << QByteArray("Vérifier les pages surveillées une fois");
         // Qt's own texts come from Qt's translations.
         QTest::newRow("German unknown option")
             << QStringLiteral("de") << QStringList{QStringLiteral("--bogus")} << 2
@@ -131,7 +131,7 @@ private slots:
             << QByteArray("vantquill: indiquez exactement une option parmi --check");
         QTest::newRow("a language without translation falls back to English")
             << QStringLiteral("eo") << QStringList{QStringLiteral("--help")} << 0
-            << QByteArray("Check every watcher once, print the changed");
+            << QByteArray("Check the watchers once (not paused ones");
     }
 
     void helpAndErrorsInTheUsersLanguage()

@@ -149,7 +149,8 @@ private slots:
         for (const Method& method : methods)
             names << method.name;
         names.sort();
-        QCOMPARE(names, (QStringList{"Activate", "AddURLs", "CheckNow", "CheckNowAndReport"}));
+        QCOMPARE(names, (QStringList{"Activate", "AddURLs", "CheckAllNowAndReport", "CheckNow",
+                                     "CheckNowAndReport"}));
 
         for (const Method& method : methods) {
             QVariantList arguments;

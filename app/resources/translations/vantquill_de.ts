@@ -782,6 +782,14 @@
         <source>Failed: %1</source>
         <translation>Fehlgeschlagen: %1</translation>
     </message>
+    <message>
+        <source>region matched nothing</source>
+        <translation>Bereich ohne Treffer</translation>
+    </message>
+    <message>
+        <source>the watcher&apos;s rules cannot be used: %1</source>
+        <translation>die Regeln des Wächters sind nicht verwendbar: %1</translation>
+    </message>
 </context>
 <context>
     <name>VQCommandLine</name>
@@ -830,10 +838,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>--diff takes the index of a watcher (see --list)</source>
         <translation>--diff erwartet den Index eines Wächters (siehe --list)</translation>
-    </message>
-    <message>
-        <source>Check every watcher once, print the changed ones (title, tab, address) and save. Failed checks go to standard error (title, tab, address, tab, reason) and make the exit status 3.</source>
-        <translation>Jeden Wächter einmal prüfen, die geänderten ausgeben (Titel, Tabulator, Adresse) und speichern. Fehlgeschlagene Prüfungen gehen auf die Standardfehlerausgabe (Titel, Tabulator, Adresse, Tabulator, Grund) und machen den Exit-Status 3.</translation>
     </message>
     <message>
         <source>With --list: add when each watcher was last checked and how that ended (unchanged, changed, first content, or failed and why).</source>
@@ -907,6 +911,18 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>Start the application with its window hidden in the system tray (as it starts at login); without a tray the window shows.</source>
         <translation>Die Anwendung mit im Systemabschnitt der Kontrollleiste verborgenem Fenster starten (wie bei der Anmeldung); ohne Kontrollleiste erscheint das Fenster.</translation>
     </message>
+    <message>
+        <source>Check the watchers once (not paused ones, nor those whose own period has not passed), print the changed ones (title, tab, address) and save. Failed checks go to standard error (title, tab, address, tab, reason) and make the exit status 3.</source>
+        <translation>Die Wächter einmal prüfen (nicht die angehaltenen und nicht die, deren eigener Abstand noch nicht vergangen ist), die geänderten ausgeben (Titel, Tabulator, Adresse) und speichern. Fehlgeschlagene Prüfungen gehen auf die Standardfehlerausgabe (Titel, Tabulator, Adresse, Tabulator, Grund) und ergeben den Exit-Status 3.</translation>
+    </message>
+    <message>
+        <source>With --check: every watcher, also paused ones and those whose own period has not passed.</source>
+        <translation>Mit --check: alle Wächter, auch angehaltene und solche, deren eigener Abstand noch nicht vergangen ist.</translation>
+    </message>
+    <message>
+        <source>--all goes with --check</source>
+        <translation>--all gehört zu --check</translation>
+    </message>
 </context>
 <context>
     <name>VQHeadlessCommands</name>
@@ -978,6 +994,25 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>the watcher list could not be saved: %1</source>
         <translation>die Wächterliste konnte nicht gespeichert werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VQIgnorePatterns</name>
+    <message>
+        <source>an ignore pattern is empty</source>
+        <translation>ein Ignoriermuster ist leer</translation>
+    </message>
+    <message>
+        <source>an ignore pattern holds a line break</source>
+        <translation>ein Ignoriermuster enthält einen Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>the regular expression of an ignore pattern is empty</source>
+        <translation>der reguläre Ausdruck eines Ignoriermusters ist leer</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no valid regular expression: %2</source>
+        <translation>„%1“ ist kein gültiger regulärer Ausdruck: %2</translation>
     </message>
 </context>
 <context>
@@ -1064,6 +1099,45 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
             <numerusform>, %n Eintrag übersprungen, dessen Adresse keine http- oder https-Adresse ist</numerusform>
             <numerusform>, %n Einträge übersprungen, deren Adresse keine http- oder https-Adresse ist</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>VQPageRegion</name>
+    <message>
+        <source>the selector ends too early</source>
+        <translation>der Selektor endet zu früh</translation>
+    </message>
+    <message>
+        <source>unexpected &quot;%1&quot; at position %2 of the selector</source>
+        <translation>unerwartetes „%1“ an Stelle %2 des Selektors</translation>
+    </message>
+    <message>
+        <source>a quoted value of the selector is not closed</source>
+        <translation>ein Wert in Anführungszeichen ist im Selektor nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>pseudo-classes (&quot;%1&quot;) are not supported; use an XPath region (xpath:…) instead</source>
+        <translation>Pseudoklassen („%1“) werden nicht unterstützt; verwenden Sie stattdessen einen XPath-Bereich (xpath:…)</translation>
+    </message>
+    <message>
+        <source>the sibling combinator &quot;%1&quot; is not supported; use an XPath region (xpath:…) instead</source>
+        <translation>der Geschwister-Kombinator „%1“ wird nicht unterstützt; verwenden Sie stattdessen einen XPath-Bereich (xpath:…)</translation>
+    </message>
+    <message>
+        <source>the XPath expression is empty</source>
+        <translation>der XPath-Ausdruck ist leer</translation>
+    </message>
+    <message>
+        <source>the selector is empty</source>
+        <translation>der Selektor ist leer</translation>
+    </message>
+    <message>
+        <source>not a valid XPath expression: %1</source>
+        <translation>kein gültiger XPath-Ausdruck: %1</translation>
+    </message>
+    <message>
+        <source>the XPath expression cannot be evaluated: %1</source>
+        <translation>der XPath-Ausdruck kann nicht ausgewertet werden: %1</translation>
     </message>
 </context>
 <context>
@@ -1227,6 +1301,41 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     </message>
 </context>
 <context>
+    <name>VQWatcherSettings</name>
+    <message>
+        <source>the checking mechanism is 0, 1 or 2</source>
+        <translation>die Prüfmethode ist 0, 1 oder 2</translation>
+    </message>
+    <message>
+        <source>the period is 1 to %1 minutes</source>
+        <translation>der Abstand beträgt 1 bis %1 Minuten</translation>
+    </message>
+    <message>
+        <source>the region is longer than %1 characters</source>
+        <translation>der Bereich ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>region %1: %2</source>
+        <translation>Bereich %1: %2</translation>
+    </message>
+    <message>
+        <source>more than %1 ignore patterns</source>
+        <translation>mehr als %1 Ignoriermuster</translation>
+    </message>
+    <message>
+        <source>an ignore pattern is longer than %1 characters</source>
+        <translation>ein Ignoriermuster ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>the trigger text is longer than %1 characters</source>
+        <translation>der Auslösetext ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>the trigger text holds a line break</source>
+        <translation>der Auslösetext enthält einen Zeilenumbruch</translation>
+    </message>
+</context>
+<context>
     <name>VQWatcherTableModel</name>
     <message>
         <source>#</source>
@@ -1267,6 +1376,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>Row %1</source>
         <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>Paused: not checked until resumed</source>
+        <translation>Angehalten: wird erst nach dem Fortsetzen wieder geprüft</translation>
     </message>
 </context>
 <context>

@@ -782,6 +782,14 @@
         <source>Failed: %1</source>
         <translation>Échec&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>region matched nothing</source>
+        <translation>la région ne correspond à rien</translation>
+    </message>
+    <message>
+        <source>the watcher&apos;s rules cannot be used: %1</source>
+        <translation>les règles de la page surveillée sont inutilisables&#xa0;: %1</translation>
+    </message>
 </context>
 <context>
     <name>VQCommandLine</name>
@@ -830,10 +838,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>--diff takes the index of a watcher (see --list)</source>
         <translation>--diff attend l’index d’une page surveillée (voir --list)</translation>
-    </message>
-    <message>
-        <source>Check every watcher once, print the changed ones (title, tab, address) and save. Failed checks go to standard error (title, tab, address, tab, reason) and make the exit status 3.</source>
-        <translation>Vérifier chaque page surveillée une fois, afficher celles qui ont changé (titre, tabulation, adresse) et enregistrer. Les vérifications échouées vont sur la sortie d’erreur (titre, tabulation, adresse, tabulation, raison) et donnent le code de sortie 3.</translation>
     </message>
     <message>
         <source>With --list: add when each watcher was last checked and how that ended (unchanged, changed, first content, or failed and why).</source>
@@ -907,6 +911,18 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>Start the application with its window hidden in the system tray (as it starts at login); without a tray the window shows.</source>
         <translation>Démarrer l’application avec sa fenêtre cachée dans la zone de notification (comme à l’ouverture de session)&#x202f;; sans zone de notification, la fenêtre s’affiche.</translation>
     </message>
+    <message>
+        <source>Check the watchers once (not paused ones, nor those whose own period has not passed), print the changed ones (title, tab, address) and save. Failed checks go to standard error (title, tab, address, tab, reason) and make the exit status 3.</source>
+        <translation>Vérifier les pages surveillées une fois (ni celles en pause, ni celles dont la période propre n’est pas écoulée), afficher celles qui ont changé (titre, tabulation, adresse) et enregistrer. Les vérifications échouées vont sur la sortie d’erreur (titre, tabulation, adresse, tabulation, raison) et donnent le code de sortie 3.</translation>
+    </message>
+    <message>
+        <source>With --check: every watcher, also paused ones and those whose own period has not passed.</source>
+        <translation>Avec --check&#xa0;: toutes les pages surveillées, y compris celles en pause et celles dont la période propre n’est pas écoulée.</translation>
+    </message>
+    <message>
+        <source>--all goes with --check</source>
+        <translation>--all va avec --check</translation>
+    </message>
 </context>
 <context>
     <name>VQHeadlessCommands</name>
@@ -978,6 +994,25 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>the watcher list could not be saved: %1</source>
         <translation>la liste des pages surveillées n’a pas pu être enregistrée&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VQIgnorePatterns</name>
+    <message>
+        <source>an ignore pattern is empty</source>
+        <translation>un motif à ignorer est vide</translation>
+    </message>
+    <message>
+        <source>an ignore pattern holds a line break</source>
+        <translation>un motif à ignorer contient un saut de ligne</translation>
+    </message>
+    <message>
+        <source>the regular expression of an ignore pattern is empty</source>
+        <translation>l’expression régulière d’un motif à ignorer est vide</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no valid regular expression: %2</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas une expression régulière valide&#xa0;: %2</translation>
     </message>
 </context>
 <context>
@@ -1064,6 +1099,45 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
             <numerusform>, %n entrée ignorée dont l’adresse n’est ni http ni https</numerusform>
             <numerusform>, %n entrées ignorées dont l’adresse n’est ni http ni https</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>VQPageRegion</name>
+    <message>
+        <source>the selector ends too early</source>
+        <translation>le sélecteur se termine trop tôt</translation>
+    </message>
+    <message>
+        <source>unexpected &quot;%1&quot; at position %2 of the selector</source>
+        <translation>«&#xa0;%1&#xa0;» inattendu à la position %2 du sélecteur</translation>
+    </message>
+    <message>
+        <source>a quoted value of the selector is not closed</source>
+        <translation>une valeur entre guillemets du sélecteur n’est pas fermée</translation>
+    </message>
+    <message>
+        <source>pseudo-classes (&quot;%1&quot;) are not supported; use an XPath region (xpath:…) instead</source>
+        <translation>les pseudo-classes («&#xa0;%1&#xa0;») ne sont pas prises en charge&#xa0;; utilisez plutôt une région XPath (xpath:…)</translation>
+    </message>
+    <message>
+        <source>the sibling combinator &quot;%1&quot; is not supported; use an XPath region (xpath:…) instead</source>
+        <translation>le combinateur de frères «&#xa0;%1&#xa0;» n’est pas pris en charge&#xa0;; utilisez plutôt une région XPath (xpath:…)</translation>
+    </message>
+    <message>
+        <source>the XPath expression is empty</source>
+        <translation>l’expression XPath est vide</translation>
+    </message>
+    <message>
+        <source>the selector is empty</source>
+        <translation>le sélecteur est vide</translation>
+    </message>
+    <message>
+        <source>not a valid XPath expression: %1</source>
+        <translation>expression XPath non valide&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>the XPath expression cannot be evaluated: %1</source>
+        <translation>l’expression XPath ne peut pas être évaluée&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -1227,6 +1301,41 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
 </context>
 <context>
+    <name>VQWatcherSettings</name>
+    <message>
+        <source>the checking mechanism is 0, 1 or 2</source>
+        <translation>le mode de vérification est 0, 1 ou 2</translation>
+    </message>
+    <message>
+        <source>the period is 1 to %1 minutes</source>
+        <translation>la période va de 1 à %1 minutes</translation>
+    </message>
+    <message>
+        <source>the region is longer than %1 characters</source>
+        <translation>la région dépasse %1 caractères</translation>
+    </message>
+    <message>
+        <source>region %1: %2</source>
+        <translation>région %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>more than %1 ignore patterns</source>
+        <translation>plus de %1 motifs à ignorer</translation>
+    </message>
+    <message>
+        <source>an ignore pattern is longer than %1 characters</source>
+        <translation>un motif à ignorer dépasse %1 caractères</translation>
+    </message>
+    <message>
+        <source>the trigger text is longer than %1 characters</source>
+        <translation>le texte déclencheur dépasse %1 caractères</translation>
+    </message>
+    <message>
+        <source>the trigger text holds a line break</source>
+        <translation>le texte déclencheur contient un saut de ligne</translation>
+    </message>
+</context>
+<context>
     <name>VQWatcherTableModel</name>
     <message>
         <source>#</source>
@@ -1267,6 +1376,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>Row %1</source>
         <translation>Ligne %1</translation>
+    </message>
+    <message>
+        <source>Paused: not checked until resumed</source>
+        <translation>En pause&#xa0;: pas vérifiée avant la reprise</translation>
     </message>
 </context>
 <context>
