@@ -254,8 +254,9 @@ public:
     void showRefusedLines(int refused);
     // The address as the browser gets it: http and https only, parsed strictly.
     static std::optional<class QUrl> browserURLForAddress(const QString& address);
-    // Hands the address to the user's browser; anything else opens nothing.
-    static bool openPage(const QString& address);
+    // Hands the address to the user's browser; anything else opens nothing. Answers whether
+    // the desktop took it, and when not why, in *reason (for the status line).
+    static bool openPage(const QString& address, QString* reason = nullptr);
 
     // What changed (VQAppControllerChanges.cpp): the Show Changes window and the desktop
     // notification after a cycle that found changes.

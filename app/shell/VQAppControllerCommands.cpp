@@ -8,6 +8,7 @@
 #include "shell/VQAppController.h"
 
 #include "shell/VQApplicationService.h"
+#include "shell/VQDisplayText.h"
 #include "shell/VQEditWatcherController.h"
 #include "shell/VQPreferencesPanel.h"
 #include "shell/VQToolbar.h"
@@ -54,10 +55,20 @@ std::optional<QUrl> VQAppController::browserURLForAddress(const QString& address
     return VQWebAddress::webURL(address);
 }
 
-bool VQAppController::openPage(const QString& address)
+bool VQAppController::openPage(const QString& address, QString* reason)
 {
     const std::optional<QUrl> url = browserURLForAddress(address);
-    return url && QDesktopServices::openUrl(*url);
+    if (!url) {
+        if (reason)
+            *reason = tr("not a web address");
+        return false;
+    }
+    // The desktop answers false when it finds no browser to hand the page to.
+    if (QDesktopServices::openUrl(*url))
+        return true;
+    if (reason)
+        *reason = tr("no web browser found");
+    return false;
 }
 
 void VQAppController::setupCommands()
@@ -320,18 +331,29 @@ void VQAppController::launchURLAction(QObject*)
     const qint32 row = selectedRow();
     if (!worker || row < 0)
         return;
+    VQWatcherPtr watcher;
     QString address;
-    bool changed = false;
+    QString name;
     {
         const std::lock_guard guard(worker->lock());
-        const VQWatcherPtr watcher = worker->watcherAtIndex(row);
+        watcher = worker->watcherAtIndex(row);
         if (!watcher)
             return;
         address = watcher->url();
+        name = watcher->title().isEmpty() ? address : watcher->title();
+    }
+    // A page that did not open stays updated: the user has not seen it.
+    QString reason;
+    if (!openPage(address, &reason)) {
+        showStatus(tr("%1 did not open: %2").arg(VQDisplayText::elided(name, 80), reason));
+        return;
+    }
+    bool changed = false;
+    {
+        const std::lock_guard guard(worker->lock());
         changed = watcher->status() != VQWatcher::StatusSeen;
         watcher->setStatus(VQWatcher::StatusSeen);
     }
-    openPage(address);
     updateDockStatus();
     reloadData();
     if (changed)
@@ -359,25 +381,35 @@ void VQAppController::launchAllNewURLsAction(QObject*)
     if (!worker)
         return;
     bool changed = false;
+    int notOpened = 0;
+    QString reason;
     for (qint32 i = 0;; ++i) {
+        VQWatcherPtr watcher;
         QString address;
         {
             const std::lock_guard guard(worker->lock());
             if (i >= worker->watchersCount())
                 break;
-            const VQWatcherPtr watcher = worker->watcherAtIndex(i);
+            watcher = worker->watcherAtIndex(i);
             if (!watcher || watcher->status() == VQWatcher::StatusSeen)
                 continue;
             address = watcher->url();
-            watcher->setStatus(VQWatcher::StatusSeen);
-            changed = true;
         }
-        openPage(address);
+        // Only the pages the desktop took are seen.
+        if (!openPage(address, &reason)) {
+            ++notOpened;
+            continue;
+        }
+        const std::lock_guard guard(worker->lock());
+        watcher->setStatus(VQWatcher::StatusSeen);
+        changed = true;
     }
     updateDockStatus();
     reloadData();
     if (changed)
         scheduleSave();
+    if (notOpened > 0)
+        showStatus(tr("%n pages did not open: %1", nullptr, notOpened).arg(reason));
 }
 
 void VQAppController::clearAllHightlights(QObject*)
@@ -405,7 +437,9 @@ void VQAppController::clearAllHightlights(QObject*)
 
 void VQAppController::visitWebSiteAction(QObject*)
 {
-    openPage(productWebSite);
+    QString reason;
+    if (!openPage(productWebSite, &reason))
+        showStatus(tr("%1 did not open: %2").arg(productWebSite, reason));
 }
 
 void VQAppController::displayPreferencesAction(QObject*)

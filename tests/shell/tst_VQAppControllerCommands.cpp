@@ -183,6 +183,7 @@ private slots:
         page->setStatus(VQWatcher::StatusUpdated);
         QVERIFY(f.make({watcher(QStringLiteral("a")), page}));
         QSignalSpy badge(f.controller.get(), &VQAppController::dockStatusUpdated);
+        QSignalSpy status(f.controller.get(), &VQAppController::statusTextChanged);
         f.controller->launchURLAction(); // no selection: nothing
         QVERIFY(browser.opened.isEmpty());
         QCOMPARE(page->status(), VQWatcher::StatusUpdated);
@@ -190,14 +191,50 @@ private slots:
         f.select(1);
         f.controller->validateUserInterfaceItems();
         menuItem("launchURLAction")->trigger();
-        if (opened.isEmpty())
+        QCOMPARE(f.controller->selectedRow(), 1);
+        if (opened.isEmpty()) {
+            // Nothing opened, so the page stays updated and the status line says why.
             QVERIFY(browser.opened.isEmpty());
-        else
-            QCOMPARE(browser.opened, QList<QUrl>{QUrl(opened)});
+            QCOMPARE(page->status(), VQWatcher::StatusUpdated);
+            QVERIFY(!status.isEmpty());
+            QCOMPARE(status.last().first().toString(),
+                     QStringLiteral("p did not open: not a web address"));
+            return;
+        }
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(opened)});
         QCOMPARE(page->status(), VQWatcher::StatusSeen);
         QCOMPARE(f.cell(1, 0).toString(), QStringLiteral("2"));
         QCOMPARE(lastBadge(badge), 0);
-        QCOMPARE(f.controller->selectedRow(), 1);
+    }
+
+    // The offscreen platform has no browser to hand pages to, as a desktop without one.
+    void pagesWithoutABrowserStayUpdated()
+    {
+        QVERIFY(f.make({watcher(QStringLiteral("a"), VQWatcher::StatusUpdated),
+                        watcher(QStringLiteral("b")),
+                        watcher(QStringLiteral("c"), VQWatcher::StatusUpdated)}));
+        QSignalSpy status(f.controller.get(), &VQAppController::statusTextChanged);
+        QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
+
+        f.select(0);
+        menuItem("launchURLAction")->trigger();
+        QCOMPARE(f.at(0)->status(), VQWatcher::StatusUpdated);
+        QCOMPARE(status.last().first().toString(),
+                 QStringLiteral("a did not open: no web browser found"));
+
+        menuItem("launchAllNewURLsAction")->trigger();
+        QCOMPARE(f.at(0)->status(), VQWatcher::StatusUpdated);
+        QCOMPARE(f.at(2)->status(), VQWatcher::StatusUpdated);
+        QCOMPARE(status.last().first().toString(),
+                 QStringLiteral("2 pages did not open: no web browser found"));
+
+        // With a browser the same pages open and are seen.
+        UrlRecorder browser;
+        menuItem("launchAllNewURLsAction")->trigger();
+        QCOMPARE(browser.opened.size(), 2);
+        QCOMPARE(f.at(0)->status(), VQWatcher::StatusSeen);
+        QCOMPARE(f.at(2)->status(), VQWatcher::StatusSeen);
+        QTRY_VERIFY(!saved.isEmpty());
     }
 
     void openUpdatedPagesInOrder()

@@ -629,6 +629,25 @@
         <source>Watchers saved beside the list</source>
         <translation>Wächter neben der Liste gespeichert</translation>
     </message>
+    <message>
+        <source>not a web address</source>
+        <translation>keine Webadresse</translation>
+    </message>
+    <message>
+        <source>no web browser found</source>
+        <translation>kein Webbrowser gefunden</translation>
+    </message>
+    <message>
+        <source>%1 did not open: %2</source>
+        <translation>%1 wurde nicht geöffnet: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages did not open: %1</source>
+        <translation>
+            <numerusform>%n Seite wurde nicht geöffnet: %1</numerusform>
+            <numerusform>%n Seiten wurden nicht geöffnet: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQAutostartEntry</name>

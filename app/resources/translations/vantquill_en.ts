@@ -45,6 +45,13 @@
             <numerusform>%1: %n pages updated</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n pages did not open: %1</source>
+        <translation>
+            <numerusform>%n page did not open: %1</numerusform>
+            <numerusform>%n pages did not open: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQChangeLines</name>

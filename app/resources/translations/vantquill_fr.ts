@@ -629,6 +629,25 @@
         <source>Watchers saved beside the list</source>
         <translation>Pages surveillées enregistrées à côté de la liste</translation>
     </message>
+    <message>
+        <source>not a web address</source>
+        <translation>pas une adresse web</translation>
+    </message>
+    <message>
+        <source>no web browser found</source>
+        <translation>aucun navigateur web trouvé</translation>
+    </message>
+    <message>
+        <source>%1 did not open: %2</source>
+        <translation>%1 ne s’est pas ouverte&#x202f;: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages did not open: %1</source>
+        <translation>
+            <numerusform>%n page ne s’est pas ouverte&#x202f;: %1</numerusform>
+            <numerusform>%n pages ne se sont pas ouvertes&#x202f;: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQAutostartEntry</name>
