@@ -4,6 +4,8 @@
 
 #include "platform/PageScanner.h"
 
+#include "platform/HugePageAdvice.h"
+
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
@@ -378,10 +380,20 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
             atStart = false;
         }
         const int kept = std::countr_zero(digit | (~ascii & 0xFFu) | 0x100u);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
-        if constexpr (Indexed)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(outIndex + k),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i)));
+        if (out != s || i - k >= 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+            if constexpr (Indexed)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(outIndex + k),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i)));
+        } else {
+            // In place and less than a block behind: eight units would overwrite some not yet
+            // read.
+            for (int j = 0; j < kept; ++j) {
+                out[k + j] = s[i + j];
+                if constexpr (Indexed)
+                    outIndex[k + j] = index[i + j];
+            }
+        }
         k += kept;
         i += kept;
         if (kept < 8 && (digit >> kept & 1u)) {
@@ -556,6 +568,8 @@ void PageText::makeIndexed()
         return;
     m_plain = false;
     const qsizetype n = m_text.size();
+    m_index.reserve(size_t(n));
+    adviseHugePages(m_index.data(), n * qsizetype(sizeof(char16_t)));
     m_index.resize(size_t(n));
     indexInto(units(m_text), n, m_index.data(), 0, n);
     m_foldsToMany.clear();
@@ -581,8 +595,11 @@ void PageText::clear()
 void PageText::reserve(qsizetype size)
 {
     m_text.reserve(size);
-    if (!m_plain)
+    adviseHugePages(m_text.constData(), m_text.capacity() * qsizetype(sizeof(QChar)));
+    if (!m_plain) {
         m_index.reserve(size_t(size));
+        adviseHugePages(m_index.data(), qsizetype(m_index.capacity() * sizeof(char16_t)));
+    }
 }
 
 void PageText::fixJoin(qsizetype at)
@@ -1123,7 +1140,14 @@ bool PageScanner::scanStringFrom(const QString& marker, qsizetype s)
 
 void PageScanner::takeAllAroundDecimalDigits(PageText& kept)
 {
-    if (m_cut || kept.size() > 0) {
+    const bool inPlace = &kept == &m_base;
+    if (inPlace && m_cut) {
+        PageText result;
+        takeAllAroundDecimalDigits(result);
+        kept = std::move(result);
+        return;
+    }
+    if (m_cut || (!inPlace && kept.size() > 0)) {
         const PageText whole = text();
         while (!atEnd()) {
             if (const std::optional<Range> piece = scanUpToDecimalDigit())
@@ -1134,35 +1158,57 @@ void PageScanner::takeAllAroundDecimalDigits(PageText& kept)
     }
     // One pass over the text: digits go, and so do blanks where a step starts (at the start,
     // after digits). Kept units keep their index units but for the last two before each
-    // join, which look ahead into what now follows them.
-    const char16_t* s = units(m_base.m_text);
+    // join, which look ahead into what now follows them. In place, each unit is read before
+    // anything is written over it (what is kept never lies after where it came from).
     const qsizetype n = m_base.size();
-    QString out(n - m_position, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const bool plain = m_base.m_plain;
+    QString out;
     std::u16string outIndex;
+    char16_t* o = nullptr;
+    char16_t* oi = nullptr;
+    if (inPlace) {
+        o = reinterpret_cast<char16_t*>(kept.m_text.data());
+        oi = kept.m_index.data();
+    } else {
+        out = QString(n - m_position, Qt::Uninitialized);
+        adviseHugePages(out.constData(), out.size() * qsizetype(sizeof(char16_t)));
+        o = reinterpret_cast<char16_t*>(out.data());
+        if (!plain) {
+            outIndex.reserve(size_t(n - m_position));
+            adviseHugePages(outIndex.data(), (n - m_position) * qsizetype(sizeof(char16_t)));
+            outIndex.resize(size_t(n - m_position));
+            oi = outIndex.data();
+        }
+    }
+    const char16_t* s = inPlace ? o : units(m_base.m_text);
     std::vector<qsizetype> joins;
     qsizetype k = 0;
-    if (m_base.m_plain) {
+    if (plain)
         k = keepAroundDigits<false>(s, nullptr, m_position, n, o, nullptr, joins);
-    } else {
-        outIndex.resize(size_t(n - m_position));
-        k = keepAroundDigits<true>(s, m_base.m_index.data(), m_position, n, o, outIndex.data(),
+    else
+        k = keepAroundDigits<true>(s, inPlace ? oi : m_base.m_index.data(), m_position, n, o, oi,
                                    joins);
-    }
     m_position = n;
-    out.truncate(k);
-    kept.m_text = std::move(out);
-    kept.m_plain = m_base.m_plain;
-    kept.m_index.clear();
+    const std::u16string foldsToMany = m_base.m_foldsToMany;
+    if (inPlace) {
+        kept.m_text.truncate(k);
+    } else {
+        out.truncate(k);
+        kept.m_text = std::move(out);
+    }
+    kept.m_plain = plain;
     kept.m_foldsToMany.clear();
     kept.m_foldsToManyForms.clear();
     kept.m_needsExpansions.clear();
     kept.m_expanded.ready = false;
-    if (m_base.m_plain)
+    if (plain) {
+        kept.m_index.clear();
         return;
-    outIndex.resize(size_t(k));
-    kept.m_index = std::move(outIndex);
-    for (char16_t c : m_base.m_foldsToMany)
+    }
+    if (!inPlace)
+        kept.m_index = std::move(outIndex);
+    kept.m_index.resize(size_t(k));
+    for (char16_t c : foldsToMany)
         kept.noteFoldsToMany(c);
     // The units before each join and at the end look ahead into the kept text now.
     const char16_t* t = units(kept.m_text);

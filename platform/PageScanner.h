@@ -217,7 +217,9 @@ public:
     }
 
     // Appends to kept what scanUpToDecimalDigit takes when it and scanDecimalDigits run by
-    // turns until the end, in one pass; the position is then the end.
+    // turns until the end, in one pass; the position is then the end. kept may be the text
+    // scanned, which then becomes what is kept (in place, without new room, when its units
+    // are not shared); the scanner is then done.
     void takeAllAroundDecimalDigits(PageText& kept);
 
     // Whether the units of range, taken as a text of their own, hold marker ignoring case.

@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "platform/TextFetch.h"
+
+#include "platform/HugePageAdvice.h"
 #include "platform/TextFetchLimits.h"
 
 #include <QFile>
@@ -183,6 +185,18 @@ std::optional<QString> decodeWithIcu(const QByteArray& label, const QByteArray& 
     return text;
 }
 
+// What decoder.decode(body) answers, written into room advised for huge pages first.
+QString decodeWhole(QStringDecoder& decoder, const QByteArray& body)
+{
+    if (!decoder.isValid())
+        return decoder.decode(body);
+    QString text(decoder.requiredSpace(body.size()), Qt::Uninitialized);
+    adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
+    const QChar* end = decoder.appendToBuffer(text.data(), body);
+    text.truncate(end - text.constData());
+    return text;
+}
+
 // The text of the body in the encoding a charset label names, or absent when the label is
 // unknown.
 std::optional<QString> decodeAs(const QByteArray& label, const QByteArray& body)
@@ -194,7 +208,7 @@ std::optional<QString> decodeAs(const QByteArray& label, const QByteArray& body)
             // Stateless: the body is all there is, so a sequence cut off at its end is
             // invalid too, not left pending.
             QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
-            return decoder.decode(body);
+            return decodeWhole(decoder, body);
         }
     }
     return decodeWithIcu(label, body);
@@ -298,7 +312,7 @@ QString decodeFetchedText(const QByteArray& body, const QByteArray& contentType)
 
     if (const auto bom = QStringConverter::encodingForData(body)) {
         QStringDecoder decoder(*bom, QStringConverter::Flag::Stateless);
-        return nonNull(decoder.decode(body));
+        return nonNull(decodeWhole(decoder, body));
     }
 
     QByteArray markup = normalisedLabel(charsetFromMarkup(body));
@@ -309,7 +323,7 @@ QString decodeFetchedText(const QByteArray& body, const QByteArray& contentType)
         return nonNull(std::move(*text));
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(body);
+    QString text = decodeWhole(utf8, body);
     if (!utf8.hasError())
         return nonNull(std::move(text));
 
@@ -347,8 +361,16 @@ FetchResult fetchLocalFile(const QUrl& url, const FetchLimits& limits)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(FetchFailure::Kind::FileUnreadable, file.errorString());
-    const QByteArray body = file.read(limits.maxDecodedBytes + 1);
-    if (file.error() != QFileDevice::NoError)
+    // Up to one byte more than the cap, so that a larger file is told apart; read into room
+    // of the file's size (advised for huge pages), and on if the file has grown.
+    const qint64 wanted = limits.maxDecodedBytes + 1;
+    QByteArray body(qBound<qint64>(1, file.size() + 1, wanted), Qt::Uninitialized);
+    adviseHugePages(body.constData(), body.size());
+    const qint64 got = file.read(body.data(), body.size());
+    body.truncate(std::max<qint64>(got, 0));
+    if (got > 0 && body.size() < wanted && file.error() == QFileDevice::NoError)
+        body += file.read(wanted - body.size());
+    if (got < 0 || file.error() != QFileDevice::NoError)
         return failed(FetchFailure::Kind::FileUnreadable, file.errorString());
     if (body.size() > limits.maxDecodedBytes)
         return failed(FetchFailure::Kind::TooLarge, QString::number(limits.maxDecodedBytes));

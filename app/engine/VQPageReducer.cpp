@@ -196,13 +196,13 @@ void filterInto(const PageText& page, const QString& beginning, const QString& e
     }
 }
 
-PageText withoutDigits(const PageText& page)
+PageText withoutDigits(PageText page)
 {
-    // By turns: the units up to the next digit are kept, the digits there skipped.
+    // By turns: the units up to the next digit are kept, the digits there skipped. What is
+    // kept never lies after where it was, so the page's own room takes it.
     PageScanner scanner(page);
-    PageText result;
-    scanner.takeAllAroundDecimalDigits(result);
-    return result;
+    scanner.takeAllAroundDecimalDigits(page);
+    return page;
 }
 
 PageText tagFiltered(PageText page)
@@ -399,7 +399,9 @@ VQPageReducer::Reduction VQPageReducer::reduceWithReasons(const QString& givenAd
             result.text = present(*text);
             return result;
         }
-        page = withoutDigits(page);
+        // The page's units are then its own, to be reduced in place.
+        text.reset();
+        page = withoutDigits(std::move(page));
     }
 
     result.text = present(withoutAdComments(tagFiltered(std::move(page))).text());

@@ -258,6 +258,10 @@ private slots:
         QTest::newRow("marks and folding letters")
             << u(u"e\u0301 1\u0301<a 2 \u00DF3 \uFB06 4<A\u212A 5 x");
         QTest::newRow("surrogate pairs") << u(u"a\U0001D7CE1 \U0001F600 2b\U0001F6003 ");
+        QTest::newRow("long runs after a few digits")
+            << QStringLiteral("1 abcdefghijklmnopqrstuvwxyz 23 ABCDEFGHIJKLMNOPQRS 4 tuvwxyz");
+        QTest::newRow("long runs, a mark and a ligature")
+            << u(u"1 abcdefghijkl\u0301mnopqrstuvw 2 \uFB06ABCDEFGHIJKLMNOPQRS 4 tuvwxyz");
     }
     void digitsDropped()
     {
@@ -281,6 +285,17 @@ private slots:
             for (const QString& needle : {QStringLiteral("<a"), QStringLiteral("st"),
                                           QStringLiteral("k"), QStringLiteral(" x")})
                 compareWithPlatformSearch(kept, needle);
+            // In place, in units of its own and in units it shares with another text.
+            for (const bool shared : {false, true}) {
+                PageText own(shared ? page : QString(page.constData(), page.size()));
+                PageScanner ownScanner(own);
+                ownScanner.takeAllAroundDecimalDigits(own);
+                QCOMPARE(own.text(), expected);
+                for (const QString& needle : {QStringLiteral("<a"), QStringLiteral("st"),
+                                              QStringLiteral("k"), QStringLiteral(" x")})
+                    compareWithPlatformSearch(own, needle);
+            }
+            QCOMPARE(page, QString(shift, QLatin1Char('x')) + text.repeated(3));
         }
     }
 };
