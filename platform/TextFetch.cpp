@@ -377,8 +377,49 @@ FetchResult fetchLocalFile(const QUrl& url, const FetchLimits& limits)
     return succeeded(decodeFetchedText(body));
 }
 
-FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringList& connectTo,
-                      const CancelFlag& cancel)
+// Validators longer than this are no one's; they would only make every request larger.
+constexpr qsizetype kMaxValidatorBytes = 256;
+
+// The value of the named header of the last response, or empty.
+QByteArray responseHeader(CURL* h, const char* name)
+{
+    curl_header* header = nullptr;
+    if (curl_easy_header(h, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header ||
+        !header->value)
+        return {};
+    return QByteArray(header->value).trimmed();
+}
+
+// The strong validators of the last response, from the address that gave it.
+FetchValidators strongValidators(CURL* h, const QString& address)
+{
+    FetchValidators validators;
+    const QByteArray tag = responseHeader(h, "ETag");
+    if (FetchValidators::isEntityTag(tag))
+        validators.entityTag = tag;
+    const QByteArray modified = responseHeader(h, "Last-Modified");
+    const QByteArray date = responseHeader(h, "Date");
+    if (FetchValidators::isHttpDate(modified) && FetchValidators::isHttpDate(date)) {
+        const time_t modifiedAt = curl_getdate(modified.constData(), nullptr);
+        const time_t dateAt = curl_getdate(date.constData(), nullptr);
+        if (dateAt - modifiedAt >= 1)
+            validators.lastModified = modified;
+    }
+    if (!validators.isEmpty())
+        validators.address = address;
+    return validators;
+}
+
+// One transfer. conditional: the validators to send, or null; noCache asks caches on the way
+// to pass the request on.
+struct HttpAnswer
+{
+    FetchResult result;
+    bool unaskedNotModified = false; // a 304 that does not answer the validators sent
+};
+
+HttpAnswer fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringList& connectTo,
+                     const CancelFlag& cancel, const FetchValidators* conditional, bool noCache)
 {
     initCurlOnce();
 
@@ -393,11 +434,31 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
         curl_slist* grown = curl_slist_append(entries, entry.toUtf8().constData());
         if (!grown) {
             curl_slist_free_all(entries);
-            return failed(FetchFailure::Kind::TransferFailed, QStringLiteral("out of memory"));
+            return {failed(FetchFailure::Kind::TransferFailed, QStringLiteral("out of memory"))};
         }
         entries = grown;
     }
     const Slist connectList(entries);
+
+    curl_slist* headerEntries = nullptr;
+    bool headersOk = true;
+    auto addHeader = [&](const QByteArray& line) {
+        curl_slist* grown = curl_slist_append(headerEntries, line.constData());
+        if (grown)
+            headerEntries = grown;
+        headersOk = headersOk && grown;
+    };
+    if (conditional && !conditional->entityTag.isEmpty())
+        addHeader("If-None-Match: " + conditional->entityTag);
+    if (conditional && !conditional->lastModified.isEmpty())
+        addHeader("If-Modified-Since: " + conditional->lastModified);
+    if (noCache) {
+        addHeader("Cache-Control: no-cache");
+        addHeader("Pragma: no-cache");
+    }
+    const Slist headerList(headerEntries);
+    if (!headersOk)
+        return {failed(FetchFailure::Kind::TransferFailed, QStringLiteral("out of memory"))};
 
     FetchContext::Handles& handles = currentFetchContext().handles();
     if (!handles.easy)
@@ -405,8 +466,8 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
     if (!handles.multi)
         handles.multi.reset(curl_multi_init());
     if (!handles.easy || !handles.multi)
-        return failed(FetchFailure::Kind::TransferFailed,
-                      QStringLiteral("the transfer could not be set up"));
+        return {failed(FetchFailure::Kind::TransferFailed,
+                       QStringLiteral("the transfer could not be set up"))};
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     CURL* h = handles.easy.get();
@@ -453,11 +514,13 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     if (connectList)
         curl_easy_setopt(h, CURLOPT_CONNECT_TO, connectList.get());
+    if (headerList)
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
 
     if (curl_multi_add_handle(multi, h) != CURLM_OK) {
         curl_easy_reset(h);
-        return failed(FetchFailure::Kind::TransferFailed,
-                      QStringLiteral("the transfer could not be started"));
+        return {failed(FetchFailure::Kind::TransferFailed,
+                       QStringLiteral("the transfer could not be started"))};
     }
     const Detach detach{multi, h};
 
@@ -495,11 +558,14 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
     const char* contentTypeValue = nullptr;
     curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentTypeValue);
     const QByteArray contentType(contentTypeValue ? contentTypeValue : "");
+    const char* effectiveValue = nullptr;
+    curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effectiveValue);
+    const QString effective = QString::fromUtf8(effectiveValue ? effectiveValue : "");
 
     if (isCancelled(cancel))
-        return failed(FetchFailure::Kind::Cancelled);
+        return {failed(FetchFailure::Kind::Cancelled)};
     if (transfer.overCap)
-        return failed(FetchFailure::Kind::TooLarge, QString::number(limits.maxDecodedBytes));
+        return {failed(FetchFailure::Kind::TooLarge, QString::number(limits.maxDecodedBytes))};
     if (broken || result != CURLE_OK) {
         FetchResult answer;
         answer.failure = fetchFailureOfTransfer(
@@ -512,16 +578,30 @@ FetchResult fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringL
                 (QString::number(status) + QLatin1Char(' ') + httpStatusText(int(status)))
                     .trimmed();
         }
+        return {answer};
+    }
+    if (status == 304) {
+        // Only an answer to what was asked, from where it was asked, says "as before".
+        if (conditional && !conditional->isEmpty() && effective == conditional->address) {
+            FetchResult answer;
+            answer.notModified = true;
+            return {answer};
+        }
+        HttpAnswer answer{failed(FetchFailure::Kind::HttpStatus,
+                                 QStringLiteral("304 ") + httpStatusText(304), 304)};
+        answer.unaskedNotModified = true;
         return answer;
     }
     // An error page is not the page's content; a 3xx left here is a redirect that could not
     // be followed (no usable Location), not the page either.
     if (status >= 300)
-        return failed(
+        return {failed(
             FetchFailure::Kind::HttpStatus,
             (QString::number(status) + QLatin1Char(' ') + httpStatusText(int(status))).trimmed(),
-            int(status));
-    return succeeded(decodeFetchedText(transfer.body, contentType));
+            int(status))};
+    FetchResult answer = succeeded(decodeFetchedText(transfer.body, contentType));
+    answer.validators = strongValidators(h, effective);
+    return {answer};
 }
 
 } // namespace
@@ -545,8 +625,16 @@ FetchResult fetchTextWithReason(const QString& address, const FetchOptions& opti
     }
 
     const QString scheme = url.scheme(); // QUrl keeps schemes in lower case
-    if (scheme == u"http" || scheme == u"https")
-        return fetchHttp(url, limits, connectTo, cancel);
+    if (scheme == u"http" || scheme == u"https") {
+        const FetchValidators* conditional =
+            options.validators.isEmpty() ? nullptr : &options.validators;
+        HttpAnswer answer = fetchHttp(url, limits, connectTo, cancel, conditional, false);
+        // A 304 that answers nothing asked: the content is asked for once more, without
+        // conditions and past any cache on the way.
+        if (answer.unaskedNotModified && !isCancelled(cancel))
+            answer = fetchHttp(url, limits, connectTo, cancel, nullptr, true);
+        return std::move(answer.result);
+    }
     if (scheme == u"file" && options.allowFileScheme)
         return fetchLocalFile(url, limits);
     return failed(FetchFailure::Kind::NotWebAddress);
@@ -555,6 +643,31 @@ FetchResult fetchTextWithReason(const QString& address, const FetchOptions& opti
 std::optional<QString> fetchText(const QString& address, const FetchOptions& options)
 {
     return fetchTextWithReason(address, options).text;
+}
+
+bool FetchValidators::isEntityTag(const QByteArray& value)
+{
+    // entity-tag = opaque-tag, "W/" not allowed: weak tags are not kept.
+    if (value.size() < 2 || value.size() > kMaxValidatorBytes || value.front() != '"' ||
+        value.back() != '"')
+        return false;
+    for (qsizetype i = 1; i + 1 < value.size(); ++i) {
+        const char c = value[i];
+        if (c < 0x21 || c > 0x7E || c == '"')
+            return false;
+    }
+    return true;
+}
+
+bool FetchValidators::isHttpDate(const QByteArray& value)
+{
+    if (value.isEmpty() || value.size() > kMaxValidatorBytes)
+        return false;
+    for (const char c : value)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    initCurlOnce();
+    return curl_getdate(value.constData(), nullptr) != -1;
 }
 
 FetchFailure fetchFailureOfTransfer(int curlCode, const QString& errorBuffer, long osErrno,

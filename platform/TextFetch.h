@@ -17,11 +17,32 @@
 
 namespace platform {
 
+// What an earlier answer said identifies its content, for asking the next time whether it
+// changed. Only strong validators are kept: an entity tag not marked weak, and a
+// Last-Modified time the answer's Date lies at least a second after (a page changed twice in
+// that second would otherwise look unchanged). Bounded in size; plain ASCII.
+struct VQ_PLATFORM_EXPORT FetchValidators
+{
+    QString address;         // the address that answered (after redirects)
+    QByteArray entityTag;    // the ETag value, quotes included, or empty
+    QByteArray lastModified; // the Last-Modified value as sent, or empty
+
+    bool isEmpty() const { return entityTag.isEmpty() && lastModified.isEmpty(); }
+    bool operator==(const FetchValidators&) const = default;
+
+    // Whether the values are ones a fetch could have kept (well formed, within bounds).
+    static bool isEntityTag(const QByteArray& value);
+    static bool isHttpDate(const QByteArray& value);
+};
+
 struct FetchOptions
 {
     // file:// is accepted only for the address the user gave a watcher, never for a
     // redirect or a discovered feed.
     bool allowFileScheme = false;
+    // When given, the request asks with If-None-Match / If-Modified-Since whether the content
+    // changed since the answer they came from.
+    FetchValidators validators;
 };
 
 // Why a fetch gave no text.
@@ -59,15 +80,26 @@ struct VQ_PLATFORM_EXPORT FetchFailure
 
 struct FetchResult
 {
-    std::optional<QString> text; // absent exactly when failure.kind is not None
+    // Absent when failure.kind is not None, or when notModified.
+    std::optional<QString> text;
     FetchFailure failure;
+    // The server answered 304 to validators given in the options, from the address they
+    // came from: the content is the one those validators stand for. Never set otherwise.
+    bool notModified = false;
+    // The strong validators of a successful HTTP answer (empty when it had none).
+    FetchValidators validators;
 };
 
 // Loads the resource at the address synchronously and decodes it to text (see
 // decodeFetchedText), or answers why not: the address cannot be parsed (QUrl, strict mode),
 // the scheme is not allowed, the transfer fails, times out, is cancelled, exceeds the size
 // cap, or ends on an HTTP status of 400 or more (or on a 3xx that could not be followed). An
-// empty body is an empty, non-null string. Safe to call from any thread; one transfer per call.
+// empty body is an empty, non-null string. Safe to call from any thread.
+//
+// A 304 counts as "not modified" only when it answers the validators given, from the address
+// they came from. Any other 304 (none were sent, or a redirect led elsewhere) says nothing
+// about the content, so the page is asked for once more without conditions; a second 304 is
+// an HttpStatus failure.
 VQ_PLATFORM_EXPORT FetchResult fetchTextWithReason(const QString& address,
                                                    const FetchOptions& options = {});
 

@@ -33,41 +33,64 @@ private:
 
 bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock, QString* fetchedText)
 {
-    const int preference = VQPreferences::getCheckingMechanismPref();
+    const CheckPlan plan = prepareCheck(fieldsLock);
+    return applyCheck(plan, fetchForCheck(plan), fieldsLock, fetchedText);
+}
 
-    QString address;
-    bool wantsTitle = false;
-    VQWatcherSettings settings;
-    {
-        FieldsGuard guard(fieldsLock);
-        address = m_url;
-        settings = m_settings;
-        // A watcher that was never checked and carries no title of its own gets the page's.
-        wantsTitle = m_lastContent.isNull() && VQPageTitle::isAddressTitle(m_title, m_url);
+VQWatcher::CheckPlan VQWatcher::prepareCheck(std::mutex* fieldsLock) const
+{
+    CheckPlan plan;
+    plan.preference = VQPreferences::getCheckingMechanismPref();
+    FieldsGuard guard(fieldsLock);
+    plan.address = m_url;
+    plan.settings = m_settings;
+    // A watcher that was never checked and carries no title of its own gets the page's.
+    plan.wantsTitle = m_lastContent.isNull() && VQPageTitle::isAddressTitle(m_title, m_url);
+    // Asking "changed since?" needs the text the answer would stand for, reduced as it would
+    // be now.
+    if (!m_lastContent.isNull() && m_contentBasis == m_settings.reductionBasis(plan.preference)) {
+        plan.validatedAddress = m_validatedAddress;
+        plan.validators = m_validators;
     }
+    return plan;
+}
 
+VQWatcher::Fetched VQWatcher::fetchForCheck(const CheckPlan& plan,
+                                            const VQPageReducer::FetchWithReason& fetchWith)
+{
     // The title comes from the first text fetched: the page, or the feed that stands for it.
-    std::optional<QString> pageTitle;
+    Fetched fetched;
     bool fetchedOnce = false;
-    // The last text fetched is the one reduced: a feed found on the page replaces the page.
-    QString lastFetched;
     const VQPageReducer::FetchWithReason fetch = [&](const QString& from,
                                                      const platform::FetchOptions& options) {
-        platform::FetchResult result = platform::fetchTextWithReason(from, options);
-        if (wantsTitle && result.text && !fetchedOnce) {
+        platform::FetchOptions asked = options;
+        if (!plan.validators.isEmpty() && from == plan.validatedAddress)
+            asked.validators = plan.validators;
+        platform::FetchResult result =
+            fetchWith ? fetchWith(from, asked) : platform::fetchTextWithReason(from, asked);
+        if (plan.wantsTitle && result.text && !fetchedOnce) {
             fetchedOnce = true;
-            pageTitle = VQPageTitle::fromText(*result.text);
+            fetched.pageTitle = VQPageTitle::fromText(*result.text);
         }
-        if (result.text && fetchedText)
-            lastFetched = *result.text;
+        // The last text fetched is the one reduced: a feed found on the page replaces it.
+        if (result.text)
+            fetched.lastText = *result.text;
         return result;
     };
-
     // Fetching and reducing take no lock: the user interface stays free meanwhile.
-    const int mechanism = settings.effectiveMechanism(preference);
-    const VQWatcherReduction::Result reduced =
-        VQWatcherReduction::reduce(address, mechanism, settings, fetch);
-    const VQPageReducer::Reduction& reduction = reduced.reduction;
+    const int mechanism = plan.settings.effectiveMechanism(plan.preference);
+    fetched.reduced = VQWatcherReduction::reduce(plan.address, mechanism, plan.settings, fetch);
+    return fetched;
+}
+
+bool VQWatcher::applyCheck(const CheckPlan& plan, const Fetched& fetched, std::mutex* fieldsLock,
+                           QString* fetchedText)
+{
+    const QString& address = plan.address;
+    const VQWatcherSettings& settings = plan.settings;
+    const int preference = plan.preference;
+    const VQPageReducer::Reduction& reduction = fetched.reduced.reduction;
+    const std::optional<QString>& pageTitle = fetched.pageTitle;
 
     FieldsGuard guard(fieldsLock);
     VQCheckOutcome outcome;
@@ -76,18 +99,30 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock, QString* fetch
     // the user gave meanwhile wins.
     if (reduction.address != address && m_url == address)
         setUrl(reduction.address);
+    // The server says the text is the one already compared: nothing to reduce or store.
+    if (reduction.notModified) {
+        outcome.result = VQCheckOutcome::Result::Unchanged;
+        setLastCheck(outcome);
+        return false;
+    }
     if (!reduction.text) {
         // Quitting cut the check short: that says nothing about the page.
         if (reduction.failure.kind == platform::FetchFailure::Kind::Cancelled)
             return false;
         outcome.result = VQCheckOutcome::Result::Failed;
         outcome.failure = reduction.failure;
-        outcome.ruleFailure = reduced.ruleFailure;
+        outcome.ruleFailure = fetched.reduced.ruleFailure;
         if (reduction.feedFailed)
             outcome.failedFeed = reduction.failedAddress;
         setLastCheck(outcome);
         return false;
     }
+    // The next check asks whether this text changed, unless the user gave another address
+    // meanwhile.
+    if (m_url == address || m_url == reduction.address)
+        setValidators(reduction.sourceAddress, reduction.sourceValidators);
+    else
+        setValidators({}, {});
     // A title the user typed meanwhile stays.
     if (pageTitle && m_lastContent.isNull() &&
         (VQPageTitle::isAddressTitle(m_title, address) ||
@@ -127,7 +162,7 @@ bool VQWatcher::retrieveContentAndCompare(std::mutex* fieldsLock, QString* fetch
     setLastUpdate(outcome.checkedAt);
     setStatus(StatusUpdated);
     if (fetchedText)
-        *fetchedText = lastFetched;
+        *fetchedText = fetched.lastText;
     outcome.result = first ? VQCheckOutcome::Result::FirstContent : VQCheckOutcome::Result::Changed;
     setLastCheck(outcome);
     return true;

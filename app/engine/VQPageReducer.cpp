@@ -291,15 +291,23 @@ VQPageReducer::FetchWithReason withReasons(const VQPageReducer::Fetch& fetch)
     };
 }
 
-std::optional<QString> knownFeedTextOf(const QString& address,
-                                       const VQPageReducer::FetchWithReason& fetch)
+// The known feed's address for the address, or absent.
+std::optional<QString> knownFeedAddressOf(const QString& address)
 {
     for (const VQKnownFeed& row : VQKnownFeeds::rss_array()) {
         // The length first: it rules out most rows without a search.
         if (address.size() < row.key.size() + KnownFeedSlack &&
             containsIgnoringCase(address, row.key))
-            return fetch(row.feed, platform::FetchOptions{}).text;
+            return row.feed;
     }
+    return std::nullopt;
+}
+
+std::optional<QString> knownFeedTextOf(const QString& address,
+                                       const VQPageReducer::FetchWithReason& fetch)
+{
+    if (const std::optional<QString> feed = knownFeedAddressOf(address))
+        return fetch(*feed, platform::FetchOptions{}).text;
     return std::nullopt;
 }
 
@@ -336,15 +344,30 @@ VQPageReducer::Reduction VQPageReducer::reduceWithReasons(const QString& givenAd
     std::optional<QString> text;
     bool wholePage = true;
     QString pageAddress = address;
+    // Notes where the text comes from; answers whether that fetch said "not modified".
+    auto fetchedFrom = [&result](const QString& from, const platform::FetchResult& answer) {
+        result.sourceAddress = from;
+        result.sourceValidators = answer.validators;
+        result.notModified = answer.notModified;
+        return answer.notModified;
+    };
 
     if (mechanism == SiteAware) {
-        text = knownFeedTextOf(address, fetch);
+        if (const std::optional<QString> feed = knownFeedAddressOf(address)) {
+            platform::FetchResult answer = fetch(*feed, platform::FetchOptions{});
+            if (fetchedFrom(*feed, answer))
+                return result;
+            text = std::move(answer.text);
+        }
         if (text && containsIgnoringCase(address, HostB))
             text = filterNumbersFromString(*text);
         if (text)
             wholePage = false;
         if (wholePage && containsIgnoringCase(address, HostC)) {
-            text = fetch(AddressC, platform::FetchOptions{}).text;
+            platform::FetchResult answer = fetch(AddressC, platform::FetchOptions{});
+            if (fetchedFrom(AddressC, answer))
+                return result;
+            text = std::move(answer.text);
             pageAddress = AddressC;
         }
     }
@@ -353,6 +376,8 @@ VQPageReducer::Reduction VQPageReducer::reduceWithReasons(const QString& givenAd
         platform::FetchOptions own;
         own.allowFileScheme = true;
         platform::FetchResult page = fetch(address, own);
+        if (fetchedFrom(address, page))
+            return result;
         text = std::move(page.text);
         pageAddress = address;
         if (!text) {
@@ -373,6 +398,8 @@ VQPageReducer::Reduction VQPageReducer::reduceWithReasons(const QString& givenAd
         if (const std::optional<QString> feed = discoveredFeedAddress(page, pageAddress)) {
             // A feed that cannot be fetched tells nothing about the page: the check fails.
             platform::FetchResult fed = fetch(*feed, platform::FetchOptions{});
+            if (fetchedFrom(*feed, fed))
+                return result;
             if (!fed.text) {
                 result.failedAddress = *feed;
                 result.failure = std::move(fed.failure);

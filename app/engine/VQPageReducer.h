@@ -42,8 +42,15 @@ public:
         // rule replaced it for good.
         QString address;
         // The text to compare; absent when the page, or the feed found on it, could not be
-        // fetched.
+        // fetched, or when notModified.
         std::optional<QString> text;
+        // The fetch whose text is reduced answered that its content is the one its validators
+        // (given by the fetch function) stand for: nothing was reduced.
+        bool notModified = false;
+        // The address whose text was reduced (or that answered notModified), and the
+        // validators its answer carried.
+        QString sourceAddress;
+        platform::FetchValidators sourceValidators;
         // When text is absent: the address whose fetch failed, why, and whether it was the
         // feed the page links to rather than the page itself.
         QString failedAddress;

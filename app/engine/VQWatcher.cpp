@@ -38,3 +38,15 @@ QString VQWatcher::digestOfText(const QString& text)
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
+
+void VQWatcher::setValidators(const QString& requestedAddress,
+                              const platform::FetchValidators& value)
+{
+    if (value.isEmpty() || requestedAddress.isEmpty()) {
+        m_validatedAddress.clear();
+        m_validators = {};
+        return;
+    }
+    m_validatedAddress = requestedAddress;
+    m_validators = value;
+}

@@ -5,7 +5,10 @@
 #pragma once
 
 #include "engine/VQCheckOutcome.h"
+#include "engine/VQPageReducer.h"
+#include "engine/VQWatcherReduction.h"
 #include "engine/VQWatcherSettings.h"
+#include "platform/TextFetch.h"
 
 #include <QDateTime>
 #include <QString>
@@ -67,6 +70,12 @@ public:
     // empty when unknown (kept by a version that did not note it).
     const QString& contentBasis() const { return m_contentBasis; }
     void setContentBasis(const QString& value) { m_contentBasis = value; }
+    // The address last fetched for this watcher's text (the page, or the feed that stands for
+    // it) and the validators its answer carried; the next check asks that address whether its
+    // content changed since. Empty when the answer had none.
+    const QString& validatedAddress() const { return m_validatedAddress; }
+    const platform::FetchValidators& validators() const { return m_validators; }
+    void setValidators(const QString& requestedAddress, const platform::FetchValidators& value);
 
     // Which watcher of the list this is, across processes that write the same list file
     // (empty until the list gives it one). The list stores it beside the record's own keys.
@@ -75,7 +84,9 @@ public:
 
     // Reads a watcher from a keyed archive record ("VQ_lastContent", "VQ_lastUpdate",
     // "VQ_title", "VQ_url", "VQ_status", "VQ_contentDigest", the last check's keys of
-    // VQCheckOutcome, the settings' keys of VQWatcherSettings and "VQ_contentBasis"). Starts
+    // VQCheckOutcome, the settings' keys of VQWatcherSettings, "VQ_contentBasis" and the
+    // validators' keys "VQ_validatedAddress", "VQ_validatorSource", "VQ_entityTag",
+    // "VQ_lastModifiedHeader"; validators that are not well formed are dropped). Starts
     // from blank(): a missing key or nil leaves the field absent (status 0, never checked). A
     // decoder that is not keyed logs "Error" and leaves the watcher blank.
     static VQWatcher initWithCoder(platform::Coder& decoder);
@@ -96,6 +107,32 @@ public:
     // reduction started from: the page or the feed as fetched.
     bool retrieveContentAndCompare(std::mutex* fieldsLock = nullptr,
                                    QString* fetchedText = nullptr);
+
+    // The change check in three steps, so that the fetch may run on another thread while the
+    // results are applied in order: prepareCheck reads what the fetch needs (under
+    // fieldsLock), fetchForCheck fetches and reduces (no lock, any thread, no watcher), and
+    // applyCheck stores the outcome as retrieveContentAndCompare does and answers the same.
+    struct CheckPlan
+    {
+        int preference = 0; // the checking mechanism preference
+        VQWatcherSettings settings;
+        QString address;
+        bool wantsTitle = false;
+        QString validatedAddress;
+        platform::FetchValidators validators;
+    };
+    struct Fetched
+    {
+        VQWatcherReduction::Result reduced;
+        std::optional<QString> pageTitle;
+        QString lastText; // the text the reduction started from
+    };
+    CheckPlan prepareCheck(std::mutex* fieldsLock = nullptr) const;
+    // fetchWith defaults to platform::fetchTextWithReason.
+    static Fetched fetchForCheck(const CheckPlan& plan,
+                                 const VQPageReducer::FetchWithReason& fetchWith = {});
+    bool applyCheck(const CheckPlan& plan, const Fetched& fetched, std::mutex* fieldsLock = nullptr,
+                    QString* fetchedText = nullptr);
 
     // The text of the known feed for this watcher's address, or absent (null).
     QString getRSSifExists() const;
@@ -121,6 +158,8 @@ private:
     VQCheckOutcome m_lastCheck;
     VQWatcherSettings m_settings;
     QString m_contentBasis;
+    QString m_validatedAddress;
+    platform::FetchValidators m_validators;
 };
 
 using VQWatcherPtr = std::shared_ptr<VQWatcher>;

@@ -15,6 +15,34 @@ const QString titleKey = QStringLiteral("VQ_title");
 const QString urlKey = QStringLiteral("VQ_url");
 const QString statusKey = QStringLiteral("VQ_status");
 const QString contentDigestKey = QStringLiteral("VQ_contentDigest");
+const QString validatedAddressKey = QStringLiteral("VQ_validatedAddress");
+const QString validatorSourceKey = QStringLiteral("VQ_validatorSource");
+const QString entityTagKey = QStringLiteral("VQ_entityTag");
+const QString lastModifiedKey = QStringLiteral("VQ_lastModifiedHeader");
+
+// Validators as read, or none when any part is not what a fetch could have kept.
+platform::FetchValidators decodeValidators(platform::KeyedUnarchiver& keyed)
+{
+    platform::FetchValidators validators;
+    validators.address = keyed.decodeString(validatorSourceKey);
+    const QString tag = keyed.decodeString(entityTagKey);
+    const QString modified = keyed.decodeString(lastModifiedKey);
+    if (validators.address.isEmpty() || validators.address.size() > 8192)
+        return {};
+    if (!tag.isEmpty()) {
+        if (!platform::FetchValidators::isEntityTag(tag.toLatin1()) ||
+            QString::fromLatin1(tag.toLatin1()) != tag)
+            return {};
+        validators.entityTag = tag.toLatin1();
+    }
+    if (!modified.isEmpty()) {
+        if (!platform::FetchValidators::isHttpDate(modified.toLatin1()) ||
+            QString::fromLatin1(modified.toLatin1()) != modified)
+            return {};
+        validators.lastModified = modified.toLatin1();
+    }
+    return validators;
+}
 
 // 64 lowercase hexadecimal digits, or nothing: anything else is not a digest this program
 // wrote, and comparing with it would report every check as a change.
@@ -49,6 +77,7 @@ VQWatcher VQWatcher::initWithCoder(platform::Coder& decoder)
     watcher.setLastCheck(VQCheckOutcome::decode(*keyed));
     watcher.setSettings(VQWatcherSettings::decode(*keyed));
     watcher.setContentBasis(keyed->decodeString(contentBasisKey));
+    watcher.setValidators(keyed->decodeString(validatedAddressKey), decodeValidators(*keyed));
     return watcher;
 }
 
@@ -70,4 +99,12 @@ void VQWatcher::encodeWithCoder(platform::Coder& encoder) const
     m_settings.encode(*keyed);
     if (!m_contentBasis.isEmpty())
         keyed->encodeString(m_contentBasis, contentBasisKey);
+    if (!m_validators.isEmpty()) {
+        keyed->encodeString(m_validatedAddress, validatedAddressKey);
+        keyed->encodeString(m_validators.address, validatorSourceKey);
+        if (!m_validators.entityTag.isEmpty())
+            keyed->encodeString(QString::fromLatin1(m_validators.entityTag), entityTagKey);
+        if (!m_validators.lastModified.isEmpty())
+            keyed->encodeString(QString::fromLatin1(m_validators.lastModified), lastModifiedKey);
+    }
 }

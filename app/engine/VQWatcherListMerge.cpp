@@ -101,7 +101,8 @@ bool identical(const VQWatcher& a, const VQWatcher& b)
            a.lastUpdate() == b.lastUpdate() && a.lastCheck() == b.lastCheck() &&
            same(a.url(), b.url()) && same(a.title(), b.title()) &&
            same(a.lastContent(), b.lastContent()) && a.contentDigest() == b.contentDigest() &&
-           a.settings() == b.settings() && same(a.contentBasis(), b.contentBasis());
+           a.settings() == b.settings() && same(a.contentBasis(), b.contentBasis()) &&
+           a.validatedAddress() == b.validatedAddress() && a.validators() == b.validators();
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)

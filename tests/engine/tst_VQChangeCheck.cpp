@@ -8,6 +8,7 @@
 #include "engine/VQPreferences.h"
 #include "engine/VQWatcher.h"
 
+#include "platform/KeyedArchive.h"
 #include "platform/PreferencesStore.h"
 #include "platform/TextFetch.h"
 
@@ -803,6 +804,180 @@ private slots:
         QCOMPARE(error.count('\n'), 1);
         QVERIFY(error.endsWith('\n'));
         QVERIFY(error.contains(url("/missing").toUtf8()));
+    }
+
+    // ---- Conditional requests ------------------------------------------------------------
+
+    // A page that answers as common servers do: 304 when If-None-Match matches its tag (weak
+    // comparison), else when If-Modified-Since names its time; optionally a cache on the way
+    // that answers 304 to every unconditional request after the first.
+    void conditionalChecks_data()
+    {
+        QTest::addColumn<QByteArray>("tagBefore");
+        QTest::addColumn<QByteArray>("tagAfter");
+        QTest::addColumn<bool>("lastModified");
+        QTest::addColumn<bool>("bodyChanges");
+        QTest::addColumn<bool>("stray304");
+        QTest::addColumn<bool>("conditional"); // the second check asks conditionally
+        QTest::addColumn<int>("served304");
+        QTest::addColumn<int>("outcome");
+
+        const int unchanged = int(VQCheckOutcome::Result::Unchanged);
+        const int changed = int(VQCheckOutcome::Result::Changed);
+        const QByteArray a = "\"a\"", b = "\"b\"", weak = "W/\"a\"";
+        QTest::newRow("strong tag, unchanged")
+            << a << a << false << false << false << true << 1 << unchanged;
+        QTest::newRow("strong tag, changed")
+            << a << b << false << true << false << true << 0 << changed;
+        QTest::newRow("last-modified, unchanged")
+            << QByteArray() << QByteArray() << true << false << false << true << 1 << unchanged;
+        QTest::newRow("last-modified, changed")
+            << QByteArray() << QByteArray() << true << true << false << true << 0 << changed;
+        QTest::newRow("weak tag kept while the body changed")
+            << weak << weak << false << true << false << false << 0 << changed;
+        QTest::newRow("weak tag and last-modified, changed")
+            << weak << weak << true << true << false << true << 0 << changed;
+        QTest::newRow("no validators, stray 304, changed")
+            << QByteArray() << QByteArray() << false << true << true << false << 1 << changed;
+        QTest::newRow("no validators, stray 304, unchanged")
+            << QByteArray() << QByteArray() << false << false << true << false << 1 << unchanged;
+    }
+
+    void conditionalChecks()
+    {
+        QFETCH(QByteArray, tagBefore);
+        QFETCH(QByteArray, tagAfter);
+        QFETCH(bool, lastModified);
+        QFETCH(bool, bodyChanges);
+        QFETCH(bool, stray304);
+        QFETCH(bool, conditional);
+        QFETCH(int, served304);
+        QFETCH(int, outcome);
+
+        std::mutex stateLock; // the server answers on its own thread
+        int version = 1;
+        int notModified = 0;
+        int requests = 0;
+        m_server->setHandler("/versioned", [&](const HttpRequest& request) {
+            const std::lock_guard guard(stateLock);
+            ++requests;
+            const QByteArray tag = version == 1 ? tagBefore : tagAfter;
+            const QByteArray modified =
+                version == 1 ? "Tue, 01 Dec 2026 10:00:00 GMT" : "Tue, 01 Dec 2026 11:00:00 GMT";
+            auto bare = [](QByteArray t) { return t.startsWith("W/") ? t.mid(2) : t; };
+            const QByteArray askedTag = request.header("If-None-Match");
+            const QByteArray askedTime = request.header("If-Modified-Since");
+            const bool same = !askedTag.isEmpty()
+                                  ? !tag.isEmpty() && bare(askedTag) == bare(tag)
+                                  : lastModified && !askedTime.isEmpty() && askedTime == modified;
+            const bool strayed = stray304 && requests > 1 && askedTag.isEmpty() &&
+                                 askedTime.isEmpty() && request.header("Cache-Control").isEmpty();
+            if (same || strayed) {
+                ++notModified;
+                return HttpResponse::error(304);
+            }
+            HttpResponse response = HttpResponse::html("page v" + QByteArray::number(version));
+            if (!tag.isEmpty())
+                response.headers.append(qMakePair(QByteArray("ETag"), tag));
+            if (lastModified) {
+                response.headers.append(qMakePair(QByteArray("Last-Modified"), modified));
+                response.headers.append(
+                    qMakePair(QByteArray("Date"), QByteArray("Thu, 31 Dec 2026 10:00:00 GMT")));
+            }
+            return response;
+        });
+
+        VQPreferences::setCheckingMechanismPref(2);
+        VQWatcher watcher(url("/versioned"), QStringLiteral("Title"));
+        QVERIFY(watcher.retrieveContentAndCompare());
+        const QString firstContent = watcher.lastContent();
+        const std::optional<QDateTime> firstUpdate = watcher.lastUpdate();
+        watcher.setStatus(VQWatcher::StatusSeen);
+        {
+            const std::lock_guard guard(stateLock);
+            if (bodyChanges)
+                version = 2;
+        }
+        m_server->clearRequests();
+        const bool changedNow = watcher.retrieveContentAndCompare();
+
+        const HttpRequest asked = m_server->requests().first();
+        QCOMPARE(!asked.header("If-None-Match").isEmpty() ||
+                     !asked.header("If-Modified-Since").isEmpty(),
+                 conditional);
+        // A weak tag is never sent: a server may keep one for a body that changed.
+        QVERIFY(!asked.header("If-None-Match").startsWith("W/"));
+        QCOMPARE(notModified, served304);
+        QCOMPARE(int(watcher.lastCheck().result), outcome);
+        QCOMPARE(changedNow, bodyChanges);
+        if (!bodyChanges) {
+            QCOMPARE(watcher.lastContent(), firstContent);
+            QCOMPARE(watcher.lastUpdate(), firstUpdate);
+            QCOMPARE(watcher.status(), VQWatcher::StatusSeen);
+        } else {
+            QCOMPARE(watcher.lastContent(), QStringLiteral("page v2"));
+        }
+    }
+
+    void feedIsAskedConditionally()
+    {
+        serve("/news", "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" "
+                       "href=\"/feed.xml\"></head><body>x</body></html>");
+        int notModified = 0;
+        m_server->setHandler("/feed.xml", [&notModified](const HttpRequest& request) {
+            if (request.header("If-None-Match") == "\"f1\"") {
+                ++notModified;
+                return HttpResponse::error(304);
+            }
+            HttpResponse response = HttpResponse::html("<rss>story</rss>");
+            response.headers.append(qMakePair(QByteArray("ETag"), QByteArray("\"f1\"")));
+            return response;
+        });
+        VQPreferences::setCheckingMechanismPref(0);
+        VQWatcher watcher(url("/news"), QStringLiteral("News"));
+        QVERIFY(watcher.retrieveContentAndCompare());
+        QCOMPARE(watcher.validatedAddress(), url("/feed.xml"));
+        QVERIFY(!watcher.retrieveContentAndCompare());
+        QCOMPARE(notModified, 1);
+        QCOMPARE(int(watcher.lastCheck().result), int(VQCheckOutcome::Result::Unchanged));
+        QCOMPARE(watcher.lastContent(), QStringLiteral("<rss>story</rss>"));
+    }
+
+    void validatorsKeptInTheRecord_data()
+    {
+        QTest::addColumn<QByteArray>("entityTag");
+        QTest::addColumn<QByteArray>("lastModified");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("both") << QByteArray("\"x\"") << QByteArray("Tue, 01 Dec 2026 10:00:00 GMT")
+                              << true;
+        QTest::newRow("tag only") << QByteArray("\"x\"") << QByteArray() << true;
+        QTest::newRow("weak tag dropped") << QByteArray("W/\"x\"") << QByteArray() << false;
+        QTest::newRow("not a date dropped") << QByteArray() << QByteArray("soon") << false;
+        QTest::newRow("none") << QByteArray() << QByteArray() << false;
+    }
+
+    void validatorsKeptInTheRecord()
+    {
+        QFETCH(QByteArray, entityTag);
+        QFETCH(QByteArray, lastModified);
+        QFETCH(bool, kept);
+        VQWatcher watcher(QStringLiteral("http://example.test/"), QStringLiteral("T"));
+        platform::FetchValidators validators;
+        validators.address = QStringLiteral("http://example.test/feed");
+        validators.entityTag = entityTag;
+        validators.lastModified = lastModified;
+        watcher.setValidators(QStringLiteral("http://example.test/feed"), validators);
+        platform::KeyedArchiver archiver;
+        watcher.encodeWithCoder(archiver);
+        platform::KeyedUnarchiver unarchiver;
+        QVERIFY(unarchiver.open(archiver.encodedData()));
+        const VQWatcher read = VQWatcher::initWithCoder(unarchiver);
+        QCOMPARE(read.validators().isEmpty(), !kept);
+        if (kept) {
+            QCOMPARE(read.validators(), validators);
+            QCOMPARE(read.validatedAddress(), QStringLiteral("http://example.test/feed"));
+        }
+        QCOMPARE(read.url(), watcher.url());
     }
 };
 

@@ -963,6 +963,122 @@ private slots:
         QCOMPARE(fetchText(url("/good")), QStringLiteral("good"));
     }
 
+    // ---- Conditional requests ------------------------------------------------------------
+
+    void keepsOnlyStrongValidators_data()
+    {
+        QTest::addColumn<QByteArrayList>("headers"); // "Name: value"
+        QTest::addColumn<QByteArray>("entityTag");
+        QTest::addColumn<QByteArray>("lastModified");
+
+        const QByteArray modified = "Tue, 01 Dec 2026 10:00:00 GMT";
+        const QByteArray dayLater = "Wed, 02 Dec 2026 10:00:00 GMT";
+        QTest::newRow("strong tag, last-modified a day before the date")
+            << QByteArrayList{"ETag: \"v1\"", "Last-Modified: " + modified, "Date: " + dayLater}
+            << QByteArray("\"v1\"") << modified;
+        QTest::newRow("weak tag") << QByteArrayList{"ETag: W/\"v1\""} << QByteArray()
+                                  << QByteArray();
+        QTest::newRow("tag without quotes")
+            << QByteArrayList{"ETag: v1"} << QByteArray() << QByteArray();
+        QTest::newRow("tag too long") << QByteArrayList{"ETag: \"" + QByteArray(300, 'a') + '"'}
+                                      << QByteArray() << QByteArray();
+        QTest::newRow("last-modified in the second of the date")
+            << QByteArrayList{"Last-Modified: " + modified, "Date: " + modified} << QByteArray()
+            << QByteArray();
+        QTest::newRow("last-modified without a date")
+            << QByteArrayList{"Last-Modified: " + modified} << QByteArray() << QByteArray();
+        QTest::newRow("last-modified not a date")
+            << QByteArrayList{"Last-Modified: yesterday", "Date: " + dayLater} << QByteArray()
+            << QByteArray();
+    }
+
+    void keepsOnlyStrongValidators()
+    {
+        QFETCH(QByteArrayList, headers);
+        QFETCH(QByteArray, entityTag);
+        QFETCH(QByteArray, lastModified);
+        HttpResponse response = HttpResponse::html("page");
+        for (const QByteArray& line : headers) {
+            const qsizetype colon = line.indexOf(':');
+            response = withHeader(response, line.left(colon), line.mid(colon + 2));
+        }
+        m_server.setRoute("/page", response);
+        const platform::FetchResult result = platform::fetchTextWithReason(url("/page"));
+        QCOMPARE(result.text, std::optional<QString>(QStringLiteral("page")));
+        QCOMPARE(result.validators.entityTag, entityTag);
+        QCOMPARE(result.validators.lastModified, lastModified);
+        QCOMPARE(result.validators.address, result.validators.isEmpty() ? QString() : url("/page"));
+    }
+
+    // A 304 is "not modified" only as the answer to the validators sent, from where they
+    // came; any other is asked again without conditions.
+    void conditionalAnswers_data()
+    {
+        QTest::addColumn<QString>("validatorsFrom"); // path the validators came from, or empty
+        QTest::addColumn<QByteArrayList>("answers"); // per request: "304", "200" or "redirect"
+        QTest::addColumn<bool>("notModified");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("failureStatus");
+        QTest::addColumn<int>("requests");
+
+        QTest::newRow("304 to the validators sent")
+            << "/page" << QByteArrayList{"304"} << true << QString() << 0 << 1;
+        QTest::newRow("200 to the validators sent")
+            << "/page" << QByteArrayList{"200"} << false << "v2" << 0 << 1;
+        QTest::newRow("304 to a request without validators, then the page")
+            << "" << QByteArrayList{"304", "200"} << false << "v2" << 0 << 2;
+        QTest::newRow("304 to a request without validators, twice")
+            << "" << QByteArrayList{"304", "304"} << false << QString() << 304 << 2;
+        QTest::newRow("304 from an address the validators are not from")
+            << "/elsewhere" << QByteArrayList{"304", "200"} << false << "v2" << 0 << 2;
+        QTest::newRow("304 after a redirect elsewhere")
+            << "/page" << QByteArrayList{"redirect", "304", "redirect", "200"} << false << "v2" << 0
+            << 4;
+    }
+
+    void conditionalAnswers()
+    {
+        QFETCH(QString, validatorsFrom);
+        QFETCH(QByteArrayList, answers);
+        QFETCH(bool, notModified);
+        QFETCH(QString, text);
+        QFETCH(int, failureStatus);
+        QFETCH(int, requests);
+        int next = 0;
+        auto answer = [&](const vqtest::HttpRequest&) {
+            const QByteArray kind = answers.value(next++, "200");
+            if (kind == "redirect")
+                return HttpResponse::redirect("/moved");
+            if (kind == "304")
+                return HttpResponse::error(304);
+            return HttpResponse::html("v2");
+        };
+        m_server.setHandler("/page", answer);
+        m_server.setHandler("/moved", answer);
+        platform::FetchOptions options;
+        if (!validatorsFrom.isEmpty()) {
+            options.validators.address = m_server.url(validatorsFrom);
+            options.validators.entityTag = "\"v1\"";
+            options.validators.lastModified = "Tue, 01 Dec 2026 10:00:00 GMT";
+        }
+        const platform::FetchResult result = platform::fetchTextWithReason(url("/page"), options);
+        QCOMPARE(result.notModified, notModified);
+        QCOMPARE(result.text.value_or(QString()), text);
+        QCOMPARE(result.text.has_value(), !text.isNull());
+        QCOMPARE(result.failure.httpStatus, failureStatus);
+        const QList<vqtest::HttpRequest> seen = m_server.requests();
+        QCOMPARE(int(seen.size()), requests);
+        // The first request carries the validators; a request after a stray 304 carries none
+        // and asks caches to pass it on.
+        QCOMPARE(seen.first().header("If-None-Match"), options.validators.entityTag);
+        QCOMPARE(seen.first().header("If-Modified-Since"), options.validators.lastModified);
+        if (requests > 1 && answers.first() != "redirect") {
+            QCOMPARE(seen.last().header("If-None-Match"), QByteArray());
+            QCOMPARE(seen.last().header("If-Modified-Since"), QByteArray());
+            QCOMPARE(seen.last().header("Cache-Control"), QByteArray("no-cache"));
+        }
+    }
+
     void fetchesFromManyThreadsAtOnce()
     {
         m_server.setRoute("/page", HttpResponse::html("\xc3\xa9t\xc3\xa9"));
