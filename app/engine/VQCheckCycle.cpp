@@ -219,6 +219,7 @@ void VQCheckCycle::logFailure(const QString& title, const QString& url,
     if (!vqCheckLog().isWarningEnabled())
         return;
     platform::systemLog(QStringLiteral("Check failed: %1 <%2>: %3")
-                            .arg(flat(title), flat(url), flat(outcome.reasonText())),
+                            .arg(flat(title), flat(url),
+                                 flat(outcome.reasonText(VQCheckOutcome::Language::English))),
                         failureLogEcho.load());
 }

@@ -49,6 +49,11 @@ QString oneBoundedLine(const QString& text)
 
 } // namespace
 
+QString VQCheckOutcome::textIn(const char* english, Language language)
+{
+    return language == Language::English ? QString::fromUtf8(english) : tr(english);
+}
+
 QString VQCheckOutcome::codeOf(Result result)
 {
     for (const ResultCode& entry : resultCodes)
@@ -65,83 +70,92 @@ VQCheckOutcome::Result VQCheckOutcome::resultOfCode(const QString& code)
     return Result::None;
 }
 
-QString VQCheckOutcome::reasonText(const platform::FetchFailure& failure)
+QString VQCheckOutcome::reasonText(const platform::FetchFailure& failure, Language language)
 {
+    const auto say = [language](const char* english) { return textIn(english, language); };
     using Kind = platform::FetchFailure::Kind;
     const QString detail = oneBoundedLine(failure.detail);
     switch (failure.kind) {
     case Kind::None:
         return {};
     case Kind::NotWebAddress:
-        return tr("not a web address");
+        return say(QT_TR_NOOP("not a web address"));
     case Kind::NameNotFound:
-        return detail.isEmpty() ? tr("name not found") : tr("name not found: %1").arg(detail);
+        return detail.isEmpty() ? say(QT_TR_NOOP("name not found"))
+                                : say(QT_TR_NOOP("name not found: %1")).arg(detail);
     case Kind::ConnectionRefused:
-        return tr("connection refused");
+        return say(QT_TR_NOOP("connection refused"));
     case Kind::CouldNotConnect:
-        return detail.isEmpty() ? tr("could not connect") : tr("could not connect: %1").arg(detail);
+        return detail.isEmpty() ? say(QT_TR_NOOP("could not connect"))
+                                : say(QT_TR_NOOP("could not connect: %1")).arg(detail);
     case Kind::TimedOut:
-        return tr("timed out");
+        return say(QT_TR_NOOP("timed out"));
     case Kind::Tls:
-        return detail.isEmpty() ? tr("TLS failure") : tr("TLS failure: %1").arg(detail);
+        return detail.isEmpty() ? say(QT_TR_NOOP("TLS failure"))
+                                : say(QT_TR_NOOP("TLS failure: %1")).arg(detail);
     case Kind::HttpStatus:
         if (!detail.isEmpty())
-            return tr("HTTP status %1").arg(detail);
-        return tr("HTTP status %1").arg(failure.httpStatus);
+            return say(QT_TR_NOOP("HTTP status %1")).arg(detail);
+        return say(QT_TR_NOOP("HTTP status %1")).arg(failure.httpStatus);
     case Kind::TooLarge: {
         bool ok = false;
         const qint64 cap = detail.toLongLong(&ok);
         if (ok && cap > 0)
-            return tr("page larger than the limit of %1")
-                .arg(QLocale().formattedDataSize(cap, 0, QLocale::DataSizeTraditionalFormat));
-        return tr("page larger than the limit");
+            return say(QT_TR_NOOP("page larger than the limit of %1"))
+                .arg((language == Language::English ? QLocale::c() : QLocale())
+                         .formattedDataSize(cap, 0, QLocale::DataSizeTraditionalFormat));
+        return say(QT_TR_NOOP("page larger than the limit"));
     }
     case Kind::TooManyRedirects:
-        return tr("too many redirects");
+        return say(QT_TR_NOOP("too many redirects"));
     case Kind::BadRedirect:
-        return tr("redirected to an address that is not a web address");
+        return say(QT_TR_NOOP("redirected to an address that is not a web address"));
     case Kind::FileUnreadable:
-        return detail.isEmpty() ? tr("file cannot be read")
-                                : tr("file cannot be read: %1").arg(detail);
+        return detail.isEmpty() ? say(QT_TR_NOOP("file cannot be read"))
+                                : say(QT_TR_NOOP("file cannot be read: %1")).arg(detail);
     case Kind::Cancelled:
-        return tr("cancelled");
+        return say(QT_TR_NOOP("cancelled"));
     case Kind::TransferFailed:
-        return detail.isEmpty() ? tr("transfer failed") : tr("transfer failed: %1").arg(detail);
+        return detail.isEmpty() ? say(QT_TR_NOOP("transfer failed"))
+                                : say(QT_TR_NOOP("transfer failed: %1")).arg(detail);
     }
-    return tr("transfer failed");
+    return say(QT_TR_NOOP("transfer failed"));
 }
 
-QString VQCheckOutcome::reasonText() const
+QString VQCheckOutcome::reasonText(Language language) const
 {
+    const auto say = [language](const char* english) { return textIn(english, language); };
     if (result != Result::Failed)
         return {};
     switch (ruleFailure) {
     case RuleFailure::None:
         break;
     case RuleFailure::RegionMatchedNothing:
-        return tr("region matched nothing");
+        return say(QT_TR_NOOP("region matched nothing"));
     case RuleFailure::InvalidRules:
-        return tr("the watcher's rules cannot be used: %1").arg(oneBoundedLine(failure.detail));
+        return say(QT_TR_NOOP("the watcher's rules cannot be used: %1"))
+            .arg(oneBoundedLine(failure.detail));
     }
-    const QString reason = reasonText(failure);
+    const QString reason = reasonText(failure, language);
     if (failedFeed.isEmpty())
         return reason;
-    return tr("feed failed (%1): %2").arg(oneBoundedLine(failedFeed), reason);
+    return say(QT_TR_NOOP("feed failed (%1): %2")).arg(oneBoundedLine(failedFeed), reason);
 }
 
-QString VQCheckOutcome::text() const
+QString VQCheckOutcome::text(Language language) const
 {
+    const auto say = [language](const char* english) { return textIn(english, language); };
     switch (result) {
     case Result::None:
         return {};
     case Result::Unchanged:
-        return tr("Unchanged");
+        return say(QT_TR_NOOP("Unchanged"));
     case Result::Changed:
-        return tr("Changed");
+        return say(QT_TR_NOOP("Changed"));
     case Result::FirstContent:
-        return tr("First content");
+        return say(QT_TR_NOOP("First content"));
     case Result::Failed:
-        return tr("Failed: %1").arg(reasonText());
+        return say(QT_TR_NOOP("Failed: %1")).arg(reasonText(language));
     }
     return {};
 }

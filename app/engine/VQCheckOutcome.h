@@ -54,13 +54,23 @@ public:
 
     bool failed() const { return result == Result::Failed; }
 
+    // The language of the texts below: the user's, for the window, or the English words the
+    // documentation gives, for what scripts read (--list --long, --check's failure lines)
+    // whatever the locale.
+    enum class Language
+    {
+        Translated,
+        English,
+    };
+
     // The outcome as a person reads it: "Unchanged", "Changed", "First content" or
     // "Failed: " and the reason; empty when never checked.
-    QString text() const;
+    QString text(Language language = Language::Translated) const;
     // The reason alone ("HTTP status 404 Not Found", "timed out", ...); empty unless Failed.
-    QString reasonText() const;
+    QString reasonText(Language language = Language::Translated) const;
     // The reason of a fetch failure.
-    static QString reasonText(const platform::FetchFailure& failure);
+    static QString reasonText(const platform::FetchFailure& failure,
+                              Language language = Language::Translated);
 
     // The archive keys: written only when there is something to say, so a never-checked
     // watcher's record is what it always was.
@@ -71,4 +81,8 @@ public:
     // an unknown name reads as None.
     static QString codeOf(Result result);
     static Result resultOfCode(const QString& code);
+
+private:
+    // An English text of this class (marked for translation) in the language asked for.
+    static QString textIn(const char* english, Language language);
 };

@@ -51,7 +51,8 @@ int runListCommand(bool withLastCheck)
                 QString checked;
                 if (check.checkedAt && check.checkedAt->isValid())
                     checked = check.checkedAt->toUTC().toString(Qt::ISODate);
-                out += '\t' + checked.toUtf8() + '\t' + field(check.text());
+                out += '\t' + checked.toUtf8() + '\t' +
+                       field(check.text(VQCheckOutcome::Language::English));
             }
             out += '\n';
         }

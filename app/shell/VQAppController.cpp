@@ -477,7 +477,9 @@ void VQAppController::runCheck(const CheckRequest& request, const platform::Canc
                                                    const QString& url,
                                                    const VQCheckOutcome& outcome) {
         ++failures;
-        failureLines += VQCheckReport::failedLine(title, url, outcome.reasonText());
+        // Read by scripts (the handed-over --check): in English, as --check alone prints it.
+        failureLines += VQCheckReport::failedLine(
+            title, url, outcome.reasonText(VQCheckOutcome::Language::English));
     };
     if (request.wholeList)
         VQCheckCycle::run(*m_watchersWorker, callbacks, cancel,

@@ -139,7 +139,8 @@ int runCheckCommand(bool everyWatcher)
     callbacks.didFail = [&failures](const VQWatcherPtr&, const QString& title, const QString& url,
                                     const VQCheckOutcome& outcome) {
         ++failures;
-        const QString line = VQCheckReport::failedLine(title, url, outcome.reasonText());
+        const QString line = VQCheckReport::failedLine(
+            title, url, outcome.reasonText(VQCheckOutcome::Language::English));
         std::fputs(line.toUtf8().constData(), stderr);
         std::fflush(stderr);
     };

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QTranslator>
 
 using Kind = platform::FetchFailure::Kind;
 using Result = VQCheckOutcome::Result;
@@ -192,6 +193,28 @@ private slots:
         QFETCH(VQCheckOutcome, outcome);
         QFETCH(QString, text);
         QCOMPARE(outcome.text(), text);
+    }
+
+    // The window shows the outcome in the user's language; scripts get the English words
+    // from the same outcome.
+    void englishForScriptsTranslatedForPeople()
+    {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/vantquill/translations/vantquill_de.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&german));
+        VQCheckOutcome unchanged;
+        unchanged.result = VQCheckOutcome::Result::Unchanged;
+        VQCheckOutcome refused;
+        refused.result = VQCheckOutcome::Result::Failed;
+        refused.failure.kind = platform::FetchFailure::Kind::ConnectionRefused;
+        const QStringList translated{unchanged.text(), refused.text()};
+        const QStringList english{unchanged.text(VQCheckOutcome::Language::English),
+                                  refused.text(VQCheckOutcome::Language::English)};
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(translated, (QStringList{QStringLiteral("Unverändert"),
+                                          QStringLiteral("Fehlgeschlagen: Verbindung abgelehnt")}));
+        QCOMPARE(english, (QStringList{QStringLiteral("Unchanged"),
+                                       QStringLiteral("Failed: connection refused")}));
     }
 
     void outcomeRoundTripsThroughTheList_data()

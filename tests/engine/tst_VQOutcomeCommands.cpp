@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
 
 using vqtest::HttpResponse;
 using vqtest::TestHttpServer;
@@ -28,10 +29,17 @@ struct Run
     QByteArray err;
 };
 
-Run vantquill(const QStringList& arguments)
+Run vantquill(const QStringList& arguments, const QString& language = {},
+              const QByteArray& input = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!language.isEmpty()) {
+        env.insert(QStringLiteral("LANGUAGE"), language);
+        env.insert(QStringLiteral("LANG"), language + QStringLiteral(".UTF-8"));
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+    }
     // No session bus and no display: the commands must work on the file alone.
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                QStringLiteral("unix:path=") + QDir::tempPath() + QStringLiteral("/no-such-bus"));
@@ -46,6 +54,7 @@ Run vantquill(const QStringList& arguments)
     Run run;
     if (!process.waitForStarted(10000))
         return run;
+    process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -148,6 +157,61 @@ private slots:
         QCOMPARE(vantquill({QStringLiteral("--check")}).exitCode, 0);
         QVERIFY(vantquill({QStringLiteral("--list"), QStringLiteral("--long")})
                     .out.endsWith("\tUnchanged\n"));
+    }
+
+    // What scripts read (the outcome column of --list --long, the reasons of --check's failure
+    // lines) is the documented English in every language; the messages for people are not.
+    void machineWordsAreEnglishInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("translatedMessage");
+        QTest::newRow("en") << "en" << QByteArray("Added 1 watcher");
+        QTest::newRow("de") << "de" << QByteArray("1 Wächter hinzugefügt");
+        QTest::newRow("fr") << "fr" << QByteArray("1 page surveillée ajoutée");
+    }
+
+    void machineWordsAreEnglishInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, translatedMessage);
+        const QString moving = QStringLiteral("/moving-") + language;
+        m_server.setRoute(moving.toUtf8(), HttpResponse::html("<p>first</p>"));
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+        closed.close();
+        const QString fine = m_server.url(QStringLiteral("/fine"));
+        const QString gone = m_server.url(QStringLiteral("/gone"));
+        storeList({{fine, QStringLiteral("Steady")},
+                   {m_server.url(moving), QStringLiteral("Moving")},
+                   {gone, QStringLiteral("Gone")},
+                   {refused, QStringLiteral("Refused")}});
+        const QList<QByteArray> failures{"Gone\t" + gone.toUtf8() + "\tHTTP status 404 Not Found",
+                                         "Refused\t" + refused.toUtf8() + "\tconnection refused"};
+
+        const Run first = vantquill({QStringLiteral("--check")}, language);
+        QCOMPARE(first.exitCode, 3);
+        QCOMPARE(lines(first.err), failures);
+        const QList<QByteArray> firstRows =
+            lines(vantquill({QStringLiteral("--list"), QStringLiteral("--long")}, language).out);
+        QCOMPARE(firstRows.size(), 4);
+        QCOMPARE(firstRows[0].split('\t').value(6), "First content");
+
+        m_server.setRoute(moving.toUtf8(), HttpResponse::html("<p>second</p>"));
+        const Run second = vantquill({QStringLiteral("--check")}, language);
+        QCOMPARE(lines(second.err), failures);
+        QList<QByteArray> outcomes;
+        for (const QByteArray& row :
+             lines(vantquill({QStringLiteral("--list"), QStringLiteral("--long")}, language).out))
+            outcomes << row.split('\t').value(6);
+        QCOMPARE(outcomes,
+                 (QList<QByteArray>{"Unchanged", "Changed", "Failed: HTTP status 404 Not Found",
+                                    "Failed: connection refused"}));
+
+        // The same run speaks the language to people.
+        const QByteArray added =
+            vantquill({QStringLiteral("--add-urls")}, language, "http://added.example/\n").out;
+        QCOMPARE(added, translatedMessage + '\n');
     }
 
     void reduceNamesTheReason()
