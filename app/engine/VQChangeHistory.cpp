@@ -4,6 +4,7 @@
 
 #include "engine/VQChangeHistory.h"
 
+#include "engine/VQApplicationFile.h"
 #include "engine/VQFileManagement.h"
 #include "engine/VQPreferences.h"
 
@@ -13,10 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <mutex>
 
@@ -118,10 +117,12 @@ void decodeVisibleTexts(const QByteArray& bytes, Stored& stored)
 
 std::optional<Stored> readStored(const QString& path, qint64 sizeLimit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > sizeLimit)
+    // A FIFO, a device or a link standing there reads as nothing, at once.
+    QString error;
+    const std::optional<QByteArray> read = VQApplicationFile::readAll(path, sizeLimit, &error);
+    if (!read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read;
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0;
@@ -152,7 +153,8 @@ std::optional<Stored> readStored(const QString& path, qint64 sizeLimit)
     return stored;
 }
 
-bool writeStored(const QString& path, const Stored& stored)
+bool writeStored(const QString& path, const Stored& stored,
+                 const std::optional<QDateTime>& modified = std::nullopt)
 {
     QByteArray bytes;
     {
@@ -165,22 +167,17 @@ bool writeStored(const QString& path, const Stored& stored)
         if (stored.hasVisibleTexts())
             out << visibleTextsTag << encodedVisibleTexts(stored);
     }
-    // A temporary file beside the target, renamed over it: readers see the old file or the
-    // new one. Unlike QSaveFile it is not synced to disk: these texts can be lost in a crash
-    // without harm (a damaged file reads as nothing), and a sync per changed page made a
-    // check of many pages several times slower. QTemporaryFile creates it readable by its
-    // owner only: the texts are pages the user reads, nobody else's business.
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open())
+    // A new file beside the target, renamed over it: readers see the old file or the new one,
+    // and whatever stood at the path (a link too) is replaced, never written through. Not
+    // synced to disk: these texts can be lost in a crash without harm (a damaged file reads as
+    // nothing), and a sync per changed page made a check of many pages several times slower.
+    VQApplicationFile::Writer writer(path);
+    QString error;
+    if (!writer.open(&error) || writer.file().write(bytes) != bytes.size())
         return false;
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (modified && !writer.file().setFileTime(*modified, QFileDevice::FileModificationTime))
         return false;
-    file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(),
-                    QFile::encodeName(path).constData()) != 0)
-        return false;
-    file.setAutoRemove(false);
-    return true;
+    return writer.commit(false, &error);
 }
 
 qint64 timeOf(const QDateTime& time)
@@ -255,13 +252,12 @@ void VQChangeHistory::recordChange(const QString& url, const std::optional<Versi
         stored.dropOldest();
 
     if (stored.texts.isEmpty()) {
-        QFile::remove(path);
+        VQApplicationFile::remove(path);
         return;
     }
-    if (!QDir().mkpath(m_folder))
+    // Created for the owner alone; a folder that is a link is not written into.
+    if (!VQApplicationFile::ensureFolder(m_folder))
         return;
-    QFile::setPermissions(m_folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const qint64 before = QFileInfo(path).size();
     if (writeStored(path, stored)) {
         if (m_folderBytes >= 0)
@@ -273,8 +269,10 @@ void VQChangeHistory::recordChange(const QString& url, const std::optional<Versi
 QList<VQChangeHistory::Version> VQChangeHistory::versions(const QString& url) const
 {
     const std::lock_guard guard(historyLock());
-    const std::optional<Stored> stored = readStored(pathFor(url), m_limits.bytesPerWatcher);
     QList<Version> result;
+    if (!VQApplicationFile::isRealFolder(m_folder))
+        return result;
+    const std::optional<Stored> stored = readStored(pathFor(url), m_limits.bytesPerWatcher);
     if (!stored || stored->url != url)
         return result;
     for (qsizetype i = 0; i < stored->texts.size(); ++i) {
@@ -292,25 +290,29 @@ QList<VQChangeHistory::Version> VQChangeHistory::versions(const QString& url) co
 void VQChangeHistory::forget(const QString& url)
 {
     const std::lock_guard guard(historyLock());
-    QFile::remove(pathFor(url));
+    if (VQApplicationFile::isRealFolder(m_folder))
+        VQApplicationFile::remove(pathFor(url));
 }
 
 void VQChangeHistory::retainOnly(const QStringList& urls)
 {
     const std::lock_guard guard(historyLock());
+    // Another folder linked in its place is none of ours to empty.
+    if (!VQApplicationFile::isRealFolder(m_folder))
+        return;
     QSet<QString> kept;
     for (const QString& url : urls)
         kept.insert(identifierForAddress(url) + fileSuffix);
     const QDir dir(m_folder);
     for (const QString& name : dir.entryList({QLatin1Char('*') + fileSuffix}, QDir::Files))
         if (!kept.contains(name))
-            QFile::remove(dir.filePath(name));
+            VQApplicationFile::remove(dir.filePath(name));
     // Temporary files a crash left behind; a write in progress is younger than this.
     const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-600);
     for (const QFileInfo& file :
          dir.entryInfoList({QLatin1Char('*') + fileSuffix + QStringLiteral(".*")}, QDir::Files))
         if (file.lastModified().toUTC() < stale)
-            QFile::remove(file.absoluteFilePath());
+            VQApplicationFile::remove(file.absoluteFilePath());
 }
 
 // Runs with the lock held. Takes the oldest text of the page changed longest ago until the
@@ -324,8 +326,8 @@ void VQChangeHistory::trimFolder(const QString& keptPath)
             return;
         // Unsorted: the folder usually fits, and sorting by time asks for every file's time
         // again and again.
-        const QFileInfoList files =
-            dir.entryInfoList({QLatin1Char('*') + fileSuffix}, QDir::Files, QDir::Unsorted);
+        const QFileInfoList files = dir.entryInfoList(
+            {QLatin1Char('*') + fileSuffix}, QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
         qint64 total = 0;
         for (const QFileInfo& file : files)
             total += file.size();
@@ -350,17 +352,12 @@ void VQChangeHistory::trimFolder(const QString& keptPath)
         const QString path = victim->absoluteFilePath();
         std::optional<Stored> stored = readStored(path, m_limits.bytesPerWatcher);
         if (stored && stored->texts.size() > 1) {
-            const QDateTime modified = victimTime;
             stored->dropOldest();
-            if (writeStored(path, *stored)) {
-                // Keep its place in the order: it did not change, it only lost a text.
-                QFile file(path);
-                if (file.open(QIODevice::ReadWrite))
-                    file.setFileTime(modified, QFileDevice::FileModificationTime);
+            // Keeps its place in the order: it did not change, it only lost a text.
+            if (writeStored(path, *stored, victimTime))
                 continue;
-            }
         }
-        if (!QFile::remove(path))
+        if (!VQApplicationFile::remove(path))
             return;
     }
 }

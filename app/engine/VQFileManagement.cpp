@@ -4,13 +4,14 @@
 
 #include "engine/VQFileManagement.h"
 
+#include "engine/VQApplicationFile.h"
+
 #include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -30,8 +31,9 @@ QString VQFileManagement::createApplicationFolder()
     const QString folder = QDir(parent).absoluteFilePath(applicationFolderName());
     if (!entryExists(parent))
         QDir().mkpath(parent);
+    // The owner's alone: the list holds addresses that may carry passwords.
     if (!entryExists(folder))
-        QDir().mkdir(folder);
+        VQApplicationFile::ensureFolder(folder);
     return folder;
 }
 
@@ -55,14 +57,9 @@ bool VQFileManagement::writePListObject(const QVariant& object, const QString& f
         platform::systemLog(error);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Replaces what stands at the path, never writes through it.
+    QString writeError;
+    return VQApplicationFile::writeReplacing(path, bytes, true, &writeError);
 }
 
 QVariant VQFileManagement::readPListObjectFromFile(const QString& fileName)
@@ -70,9 +67,10 @@ QVariant VQFileManagement::readPListObjectFromFile(const QString& fileName)
     const QString path = pathInApplicationFolderForFile(fileName);
     if (!entryExists(path))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        platform::systemLog(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+    QFile file;
+    QString openError;
+    if (!VQApplicationFile::openForReading(path, file, &openError)) {
+        platform::systemLog(QStringLiteral("cannot open %1: %2").arg(path, openError));
         return {};
     }
     QString error;

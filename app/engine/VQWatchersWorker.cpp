@@ -4,6 +4,7 @@
 
 #include "engine/VQWatchersWorker.h"
 
+#include "engine/VQApplicationFile.h"
 #include "engine/VQFileManagement.h"
 #include "engine/VQLastChecks.h"
 #include "engine/VQListLimits.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
@@ -34,10 +34,7 @@
 #include <memory>
 #include <thread>
 
-#include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace {
@@ -156,57 +153,14 @@ FileStamp fileStamp(const QString& path)
     return stampOf(st);
 }
 
-// Kernel and pseudo file systems: their "regular" files are interfaces (a read of /proc/kmsg
-// waits for kernel messages), never a watcher list.
-bool isPseudoFileSystem(const struct statfs& fs)
-{
-    switch (fs.f_type) {
-    case PROC_SUPER_MAGIC:
-    case SYSFS_MAGIC:
-    case DEBUGFS_MAGIC:
-    case TRACEFS_MAGIC:
-    case SECURITYFS_MAGIC:
-    case CGROUP_SUPER_MAGIC:
-    case CGROUP2_SUPER_MAGIC:
-    case DEVPTS_SUPER_MAGIC:
-    case BPF_FS_MAGIC:
-    case PSTOREFS_MAGIC:
-    case EFIVARFS_MAGIC:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Opens path for reading only if it is a regular file of an ordinary file system (symbolic
-// links are followed). Opening never blocks: a FIFO or device is refused before any read.
+// Opens path for reading only if it is a regular file of an ordinary file system; a link to
+// one is followed. Opening never blocks: a FIFO or device is refused before any read.
 bool openRegularFile(const QString& path, QFile& file, FileStamp* stamp, QString* error)
 {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
     struct stat st = {};
-    struct statfs fs = {};
-    if (::fstat(fd, &st) != 0 || ::fstatfs(fd, &fs) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
+    if (!VQApplicationFile::openForReading(path, file, error,
+                                           VQApplicationFile::Links::FollowToRegular, &st))
         return false;
-    }
-    if (!S_ISREG(st.st_mode) || isPseudoFileSystem(fs)) {
-        *error = QStringLiteral("not a regular file");
-        ::close(fd);
-        return false;
-    }
-    // Regular files ignore O_NONBLOCK, but leave nothing surprising behind.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *error = file.errorString();
-        ::close(fd);
-        return false;
-    }
     *stamp = stampOf(st);
     return true;
 }
@@ -264,9 +218,8 @@ VQLastChecks::Entries readLastChecks()
         (errno == ENOENT || errno == ENOTDIR))
         return entries;
     QFile file;
-    FileStamp stamp;
     QString problem;
-    if (!openRegularFile(path, file, &stamp, &problem) ||
+    if (!VQApplicationFile::openForReading(path, file, &problem) ||
         !VQLastChecks::read(&file, VQListLimits::current().file, &entries, &problem))
         platform::systemLog(
             QStringLiteral("The last checks %1 could not be read (%2); the list's own are used")
@@ -276,7 +229,7 @@ VQLastChecks::Entries readLastChecks()
 
 void removeLastChecks()
 {
-    QFile::remove(lastChecksPath());
+    VQApplicationFile::remove(lastChecksPath());
 }
 
 QList<VQWatcher> copies(const QList<VQWatcherPtr>& watchers)
@@ -418,25 +371,18 @@ bool writeListFile(const QString& path, const QVariant& tree, platform::Property
                    QString* error, bool* tooLarge)
 {
     *tooLarge = false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
     // Addresses may hold passwords and pages private text: the owner's alone.
-    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
+    VQApplicationFile::Writer writer(path);
+    if (!writer.open(error))
         return false;
-    }
-    BoundedDevice bounded(&file, VQListLimits::current().file.maxInputBytes);
+    BoundedDevice bounded(&writer.file(), VQListLimits::current().file.maxInputBytes);
     QString writeError;
-    if (platform::writePropertyList(tree, &bounded, format, &writeError) && file.commit())
+    if (platform::writePropertyList(tree, &bounded, format, &writeError) &&
+        writer.commit(true, &writeError))
         return true;
     *tooLarge = bounded.exceeded();
     *error = bounded.exceeded() ? bounded.errorString()
-                                : (writeError.isEmpty() ? file.errorString() : writeError);
-    file.cancelWriting();
+                                : (writeError.isEmpty() ? writer.file().errorString() : writeError);
     return false;
 }
 
