@@ -14,6 +14,8 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -66,7 +68,11 @@ QVariant parsePropertyList(QIODevice* device, QString* errorDescription, Propert
     }
     const QByteArray head = device->peek(plist::binaryMagicSize);
     if (device->isSequential() || looksBinary(head) || head.isEmpty()) {
-        const QByteArray data = device->read(limits.maxInputBytes + 1);
+        // A file's size is known: a buffer of the cap's size would be allocated for nothing.
+        const qint64 wanted = device->isSequential() ? limits.maxInputBytes + 1
+                                                     : std::min(limits.maxInputBytes + 1,
+                                                                device->size() - device->pos());
+        const QByteArray data = device->read(wanted);
         return parsePropertyList(data, errorDescription, format, limits);
     }
     if (format)

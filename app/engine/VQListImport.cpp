@@ -5,6 +5,7 @@
 #include "engine/VQListImport.h"
 
 #include "engine/VQListLimits.h"
+#include "engine/VQPageTitle.h"
 #include "engine/VQWatchersWorker.h"
 #include "engine/VQYamlReader.h"
 
@@ -15,16 +16,24 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// A title from outside: one line without control characters, bounded.
+// A title from outside: one line without control characters or characters that reorder the
+// text around them (as page titles drop them), bounded.
 QString cleanTitle(const QString& text)
 {
-    QString line = text.left(VQListImport::MaxTitleLength);
-    for (QChar& c : line)
+    QString line;
+    line.reserve(std::min(text.size(), VQListImport::MaxTitleLength));
+    for (const QChar c : QStringView(text).left(VQListImport::MaxTitleLength)) {
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
+            line += QLatin1Char(' ');
+        else if (!VQPageTitle::isDroppedCharacter(c.unicode()))
+            line += c;
+    }
     return line.simplified();
 }
 
@@ -54,12 +63,94 @@ VQListImport::Parsed failure(const QString& error)
     return parsed;
 }
 
-VQListImport::Parsed parseOpml(const QByteArray& data)
+VQListImport::Parsed cancelled()
 {
     VQListImport::Parsed parsed;
+    parsed.cancelled = true;
+    return parsed;
+}
+
+// What an outline file must not hold for its reading to stay linear, found in one pass over
+// the bytes: an element with more attributes than the bound, elements nested deeper than the
+// bound (each open element costs the reader memory), or a document type with
+// declarations of its own (entities and attribute defaults cost the reader for every use).
+// Empty when there is none. Counts every '=' outside quoted values in a tag, which is at
+// least the number of attributes a reader sees there before it stops.
+QString opmlRefusal(const QByteArray& data)
+{
+    const char* p = data.constData();
+    const qsizetype size = data.size();
+    qsizetype i = 0;
+    qsizetype depth = 0;
+    const auto skipPast = [&](const char* end) {
+        const qsizetype found = data.indexOf(end, i);
+        i = found < 0 ? size : found + qsizetype(std::strlen(end));
+    };
+    const auto startsHere = [&](QByteArrayView text) {
+        return QByteArrayView(p + i, size - i).startsWith(text);
+    };
+    while (i < size) {
+        const qsizetype open = data.indexOf('<', i);
+        if (open < 0)
+            break;
+        i = open + 1;
+        if (startsHere("!--")) {
+            i += 3;
+            skipPast("-->");
+        } else if (startsHere("![CDATA[")) {
+            skipPast("]]>");
+        } else if (i < size && p[i] == '?') {
+            skipPast("?>");
+        } else if (i < size && p[i] == '!') {
+            // A document type: without an internal subset it is only a name.
+            while (i < size && p[i] != '>') {
+                if (p[i] == '[')
+                    return VQListImport::tr("the file declares entities or attributes of its "
+                                            "own, which outline files do not use");
+                ++i;
+            }
+        } else {
+            const bool endTag = i < size && p[i] == '/';
+            int attributes = 0;
+            char quote = 0;
+            for (; i < size; ++i) {
+                const char c = p[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > VQListImport::MaxAttributesPerElement)
+                        return VQListImport::tr("an element has more than %1 attributes")
+                            .arg(VQListImport::MaxAttributesPerElement);
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (endTag)
+                --depth;
+            else if (i < size && p[i - 1] != '/' && ++depth > VQListImport::MaxDepth)
+                return VQListImport::tr("elements are nested deeper than %1")
+                    .arg(VQListImport::MaxDepth);
+        }
+    }
+    return {};
+}
+
+VQListImport::Parsed parseOpml(const QByteArray& data, const VQListImport::Progress& progress)
+{
+    if (const QString refusal = opmlRefusal(data); !refusal.isEmpty())
+        return failure(VQListImport::tr("not an OPML file: %1").arg(refusal));
+    VQListImport::Parsed parsed;
     QXmlStreamReader reader(data);
+    // Outline files use no namespaces; resolving prefixes costs a search per name.
+    reader.setNamespaceProcessing(false);
     bool sawRoot = false;
+    unsigned tokens = 0;
     while (!reader.atEnd()) {
+        if (progress && ++tokens % 4096 == 0 && !progress(reader.characterOffset(), data.size()))
+            return cancelled();
         reader.readNext();
         if (!reader.isStartElement())
             continue;
@@ -106,18 +197,23 @@ std::optional<QString> scalarText(const VQYamlNode* node)
     return node->text;
 }
 
-VQListImport::Parsed parseUrlwatch(const QByteArray& data)
+VQListImport::Parsed parseUrlwatch(const QByteArray& data, const VQListImport::Progress& progress)
 {
     VQListImport::Parsed parsed;
     int job = 0;
     QString problem;
     VQYamlReader::Failure yamlFailure;
+    bool stopped = false;
     const bool read = VQYamlReader::readDocuments(
         data,
-        [&](const VQYamlNode& document, qint64) {
+        [&](const VQYamlNode& document, qint64 offset) {
             if (document.isNull())
                 return true;
             ++job;
+            if (progress && !progress(offset, data.size())) {
+                stopped = true;
+                return false;
+            }
             if (!document.isMapping()) {
                 problem = VQListImport::tr("not a urlwatch job list: job %1 is not a set of keys")
                               .arg(job);
@@ -137,7 +233,14 @@ VQListImport::Parsed parseUrlwatch(const QByteArray& data)
             addEntry(parsed, scalarText(document.value(u"name")).value_or(QString()), *url);
             return true;
         },
-        &yamlFailure);
+        &yamlFailure, VQYamlReader::Limits{},
+        [&](qint64 offset) {
+            if (progress && !progress(offset, data.size()))
+                stopped = true;
+            return !stopped;
+        });
+    if (stopped)
+        return cancelled();
     if (!problem.isEmpty())
         return failure(problem);
     if (!read)
@@ -191,15 +294,18 @@ VQListFormat VQListImport::guessFormat(const QString& fileName, const QByteArray
     return VQListFormat::Text;
 }
 
-VQListImport::Parsed VQListImport::parse(const QByteArray& data, VQListFormat format)
+VQListImport::Parsed VQListImport::parse(const QByteArray& data, VQListFormat format,
+                                         const Progress& progress)
 {
     if (data.size() > MaxFileBytes)
         return failure(tr("the file is larger than %1 bytes").arg(MaxFileBytes));
+    if (progress && !progress(0, data.size()))
+        return cancelled();
     switch (format) {
     case VQListFormat::Opml:
-        return parseOpml(data);
+        return parseOpml(data, progress);
     case VQListFormat::Urlwatch:
-        return parseUrlwatch(data);
+        return parseUrlwatch(data, progress);
     case VQListFormat::Text:
         return parseText(data);
     }
@@ -207,7 +313,8 @@ VQListImport::Parsed VQListImport::parse(const QByteArray& data, VQListFormat fo
 }
 
 VQListImport::Parsed VQListImport::parseFile(const QString& path,
-                                             std::optional<VQListFormat> format)
+                                             std::optional<VQListFormat> format,
+                                             const Progress& progress)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile())
@@ -217,7 +324,7 @@ VQListImport::Parsed VQListImport::parseFile(const QString& path,
     const QByteArray data = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return failure(tr("cannot read %1: %2").arg(path, file.errorString()));
-    return parse(data, format ? *format : guessFormat(path, data));
+    return parse(data, format ? *format : guessFormat(path, data), progress);
 }
 
 VQListImport::Appended VQListImport::appendTo(VQWatchersWorker& worker,

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class VQWatchersWorker;
@@ -30,7 +31,8 @@ public:
         int otherJobs = 0;          // urlwatch jobs that are not url jobs (shell, browser)
         int notWebAddresses = 0;    // entries whose address is not an http or https address
         QString error;              // set for bad input: then nothing is imported
-        bool ok() const { return error.isEmpty(); }
+        bool cancelled = false;     // the progress asked to stop: nothing is imported
+        bool ok() const { return error.isEmpty() && !cancelled; }
     };
 
     struct Appended
@@ -45,14 +47,25 @@ public:
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
     static constexpr qsizetype MaxTitleLength = 1000;
     static constexpr qsizetype MaxAddressLength = 8000;
+    // An XML reader compares each attribute of an element with the ones before it, so an
+    // outline file with more on one element is refused before it is parsed.
+    static constexpr int MaxAttributesPerElement = 100;
+    // Outlines nest a few levels; an open element costs the reader memory.
+    static constexpr int MaxDepth = 256;
+
+    // Called now and then from the reading with the bytes read so far and the whole size;
+    // answers false to stop the reading (it may be called on any thread the parse runs on).
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
 
     // The format a file holds: by its name's ending (.opml, .xml; .yaml, .yml; .txt), else by
     // its first characters.
     static VQListFormat guessFormat(const QString& fileName, const QByteArray& data);
 
-    static Parsed parse(const QByteArray& data, VQListFormat format);
+    // Any input within MaxFileBytes is read in time and memory linear in its size.
+    static Parsed parse(const QByteArray& data, VQListFormat format, const Progress& progress = {});
     // Reads the file (at most MaxFileBytes) and parses it in the format given, or guessed.
-    static Parsed parseFile(const QString& path, std::optional<VQListFormat> format = {});
+    static Parsed parseFile(const QString& path, std::optional<VQListFormat> format = {},
+                            const Progress& progress = {});
 
     // Appends a watcher for each entry, in order, skipping addresses the list already holds
     // (an address twice in the file is added once). An import that would add more watchers

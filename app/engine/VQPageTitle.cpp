@@ -93,9 +93,7 @@ QString decodeMarkup(QStringView raw)
 
 bool isRemoved(char32_t c)
 {
-    // Controls, and the characters that reorder the text around them.
-    return QChar::category(c) == QChar::Other_Control || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+    return VQPageTitle::isDroppedCharacter(c);
 }
 
 // Blanks for breaks, controls removed, one blank for a run, no blank at either end, bounded.
@@ -163,3 +161,9 @@ bool isAddressTitle(const QString& title, const QString& address)
 }
 
 } // namespace VQPageTitle
+
+bool VQPageTitle::isDroppedCharacter(char32_t c)
+{
+    return QChar::category(c) == QChar::Other_Control || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+}

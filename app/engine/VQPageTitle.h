@@ -19,6 +19,10 @@ inline constexpr qsizetype maxLength = 200;
 // Only the head of a page is searched: titles stand near the top.
 inline constexpr qsizetype searchedLength = 512 * 1024;
 
+// Whether a title drops the character: a control, or one that reorders the text around it
+// (direction embeddings, overrides, isolates and marks).
+bool isDroppedCharacter(char32_t c);
+
 // Absent when the text holds no title element or only an empty one.
 std::optional<QString> fromText(const QString& text);
 

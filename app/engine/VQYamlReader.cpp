@@ -115,7 +115,7 @@ const VQYamlNode* VQYamlNode::value(QStringView key) const
 }
 
 bool VQYamlReader::readDocuments(QByteArrayView data, const DocumentHandler& onDocument,
-                                 Failure* failure, const Limits& limits)
+                                 Failure* failure, const Limits& limits, const Progress& progress)
 {
     Parser parser(data);
     if (!parser.ready()) {
@@ -154,7 +154,13 @@ bool VQYamlReader::readDocuments(QByteArrayView data, const DocumentHandler& onD
             open.back().node.items.push_back(std::move(node));
     };
 
+    constexpr unsigned eventsBetweenProgress = 4096;
+    unsigned events = 0;
     for (;;) {
+        if (progress && ++events % eventsBetweenProgress == 0 && !progress(parser.offset())) {
+            *failure = {};
+            return false;
+        }
         const yaml_event_t* event = parser.next();
         if (!event) {
             *failure = parser.error();

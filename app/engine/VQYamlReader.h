@@ -60,14 +60,18 @@ public:
     // Called with each document and the byte offset reached in the data; answers whether to
     // go on.
     using DocumentHandler = std::function<bool(const VQYamlNode& document, qint64 offset)>;
+    // Called every few thousand events with the byte offset reached; answers whether to go on.
+    using Progress = std::function<bool(qint64 offset)>;
 
     VQYamlReader() = delete;
 
     // Hands every document of data to onDocument in turn. Answers false with the reason in
     // *failure when the data is no YAML or passes a bound (the documents before it were
     // handed over), or when onDocument answered false (failure's problem then empty).
+    // A progress that answered false stops the reading the same way (failure's problem empty).
     static bool readDocuments(QByteArrayView data, const DocumentHandler& onDocument,
-                              Failure* failure, const Limits& limits);
+                              Failure* failure, const Limits& limits,
+                              const Progress& progress = {});
     static bool readDocuments(QByteArrayView data, const DocumentHandler& onDocument,
                               Failure* failure)
     {

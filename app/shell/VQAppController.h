@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/VQListFormat.h"
+#include "engine/VQListImportJob.h"
 #include "engine/VQWatchersWorker.h"
 #include "platform/TextFetch.h"
 #include "shell/VQWatcherTableModel.h"
@@ -226,7 +227,16 @@ public:
     // Appends the pages of another tool's list file (the format guessed when absent) as new
     // watchers, skipping addresses the list holds; bad input changes nothing.
     ListTransfer importList(const QString& path, std::optional<VQListFormat> format = {});
+    // The same with the file read on a thread of its own behind a progress dialog that can
+    // cancel it; the window stays responsive. The box that says what happened follows when
+    // showResult is set; importFinished() comes in any case, once the import is over.
+    void importListInBackground(const QString& path, std::optional<VQListFormat> format,
+                                bool showResult = true);
+    // The import running in the background, if any.
+    VQListImportJob* runningImport() const { return m_importJob.get(); }
     ListTransfer exportList(const QString& path, VQListFormat format) const;
+    // Appends what a parse of a list file read (the second half of importList).
+    ListTransfer applyImport(const VQListImport::Parsed& parsed);
     // Watchers that were just put into the list (by a drop, the service, an import), with
     // their rows: one undoable step under actionName, saved soon and checked at once.
     void watchersWereAdded(const QList<std::pair<qint32, VQWatcherPtr>>& added,
@@ -327,6 +337,8 @@ Q_SIGNALS:
     // What another process saved to the list file was looked at; changed: the list in memory
     // took something from it.
     void listMerged(bool changed);
+    // An import in the background is over: what it did, or why it did nothing (cancelled too).
+    void importFinished(bool ok, const QString& message);
 
 private:
     // A check waiting for the checking thread: the whole list, or just some watchers.
@@ -404,6 +416,8 @@ private:
     // Failed checks of the last finished cycle; UI thread only.
     int m_failuresInLastCycle = 0;
     QPointer<VQShowChangesWindow> m_showChangesWindow;
+    std::unique_ptr<VQListImportJob> m_importJob;
+    QPointer<class QProgressDialog> m_importProgress;
     VQChangeNotification* m_changeNotification = nullptr;
     // The watchers found changed in the running or last cycle, in the order found.
     QList<VQWatcherPtr> m_changedInCycle;

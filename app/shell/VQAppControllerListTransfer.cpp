@@ -14,8 +14,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
 
 namespace {
 
@@ -67,11 +70,19 @@ const FormatChoice* choiceOfFilter(const QList<FormatChoice>& choices, const QSt
 VQAppController::ListTransfer VQAppController::importList(const QString& path,
                                                           std::optional<VQListFormat> format)
 {
+    if (!watchersWorker())
+        return {false, tr("There is no watcher list.")};
+    // Read in full before the list is touched: bad input changes nothing.
+    return applyImport(VQListImport::parseFile(path, format));
+}
+
+VQAppController::ListTransfer VQAppController::applyImport(const VQListImport::Parsed& parsed)
+{
     VQWatchersWorker* worker = watchersWorker();
     if (!worker)
         return {false, tr("There is no watcher list.")};
-    // Read in full before the list is touched: bad input changes nothing.
-    const VQListImport::Parsed parsed = VQListImport::parseFile(path, format);
+    if (parsed.cancelled)
+        return {false, tr("The import was cancelled; nothing was added.")};
     if (!parsed.ok())
         return {false, parsed.error};
     VQListImport::Appended appended;
@@ -118,10 +129,64 @@ void VQAppController::importListAction(QObject*)
     if (path.isEmpty())
         return;
     const FormatChoice* choice = choiceOfFilter(choices, filter);
-    const ListTransfer result = importList(path, choice ? choice->format : std::nullopt);
-    reportListTransfer(result, tr("Import Watchers"),
-                       result.ok ? tr("The list was imported.")
-                                 : tr("%1 cannot be imported.").arg(QFileInfo(path).fileName()));
+    importListInBackground(path, choice ? choice->format : std::nullopt);
+}
+
+void VQAppController::importListInBackground(const QString& path,
+                                             std::optional<VQListFormat> format, bool showResult)
+{
+    if (m_importJob) {
+        emit importFinished(false, tr("Another import is still running."));
+        return;
+    }
+    m_importJob = std::make_unique<VQListImportJob>(path, format);
+    VQListImportJob* job = m_importJob.get();
+    // Shown only when the reading takes a while; Cancel stops the reading, not the window.
+    auto* progress = new QProgressDialog(window());
+    // The file's name comes from outside: plain text.
+    auto* label = new QLabel(progress);
+    VQDisplayText::makePlain(label);
+    progress->setLabel(label);
+    progress->setLabelText(tr("Reading %1…").arg(QFileInfo(path).fileName()));
+    progress->setCancelButtonText(tr("Cancel"));
+    progress->setRange(0, 1000);
+    progress->setWindowTitle(tr("Import Watchers"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(400);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setValue(0);
+    m_importProgress = progress;
+    auto* ticker = new QTimer(progress);
+    ticker->setInterval(100);
+    connect(ticker, &QTimer::timeout, progress, [job, progress] {
+        const qint64 total = job->total();
+        progress->setValue(total > 0 ? int(job->done() * 1000 / total) : 0);
+    });
+    connect(progress, &QProgressDialog::canceled, job, &VQListImportJob::cancel);
+    connect(job, &VQListImportJob::finished, this, [this, path, showResult] {
+        VQListImport::Parsed parsed = m_importJob->result();
+        // Cancelled after the reading ended but before its result arrived: still nothing.
+        if (m_importJob->isCancelled())
+            parsed.cancelled = true;
+        // The job is the sender: it goes once its signal has returned.
+        m_importJob.release()->deleteLater();
+        if (m_importProgress)
+            m_importProgress->deleteLater();
+        const ListTransfer result = applyImport(parsed);
+        emit importFinished(result.ok, result.message);
+        if (parsed.cancelled) {
+            showStatus(result.message);
+            return;
+        }
+        if (showResult)
+            reportListTransfer(result, tr("Import Watchers"),
+                               result.ok
+                                   ? tr("The list was imported.")
+                                   : tr("%1 cannot be imported.").arg(QFileInfo(path).fileName()));
+    });
+    ticker->start();
+    job->start();
 }
 
 void VQAppController::exportListAction(QObject*)

@@ -36,6 +36,28 @@ std::unique_ptr<VQWatchersWorker> workerWith(const QStringList& urls)
     return worker;
 }
 
+// One outline with this many attributes, its address among them.
+QByteArray opmlWithAttributes(int count)
+{
+    QByteArray outline = "<outline";
+    for (int i = 1; i < count; ++i)
+        outline += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    return "<opml><body>" + outline + " url=\"http://a.example/\"/></body></opml>";
+}
+
+// A document whose every level aliases the one before it ten times: few bytes, ten to the
+// power of levels nodes.
+QByteArray aliasLadder(int levels)
+{
+    QByteArray yaml = "l0: &l0 [x, x, x, x, x, x, x, x, x, x]\n";
+    for (int i = 1; i < levels; ++i) {
+        const QByteArray previous = "*l" + QByteArray::number(i - 1);
+        yaml += "l" + QByteArray::number(i) + ": &l" + QByteArray::number(i) + " [" +
+                (previous + ", ").repeated(9) + previous + "]\n";
+    }
+    return yaml + "url: http://a.example/\n";
+}
+
 QStringList urlsOf(VQWatchersWorker& worker)
 {
     const std::lock_guard guard(worker.lock());
@@ -106,6 +128,44 @@ private slots:
             << 0 << 2;
         QTest::newRow("empty text")
             << VQListFormat::Text << QByteArray() << QList<VQListEntry>{} << 0 << 0;
+        QTest::newRow("opml title with direction overrides")
+            << VQListFormat::Opml
+            << QByteArray("<opml><body><outline text=\"a&#x202E;b&#x2066;c&#x200F;d\" "
+                          "url=\"http://a.example/\"/></body></opml>")
+            << QList<VQListEntry>{entry("abcd", "http://a.example/")} << 0 << 0;
+        QTest::newRow("urlwatch name with direction overrides")
+            << VQListFormat::Urlwatch
+            << QByteArray("name: \"x\\u202Ey\\u061Cz\"\nurl: http://a.example/\n")
+            << QList<VQListEntry>{entry("xyz", "http://a.example/")} << 0 << 0;
+        QTest::newRow("opml with as many attributes as allowed")
+            << VQListFormat::Opml << opmlWithAttributes(VQListImport::MaxAttributesPerElement)
+            << QList<VQListEntry>{entry("", "http://a.example/")} << 0 << 0;
+        QTest::newRow("opml names with prefixes are names")
+            << VQListFormat::Opml
+            << QByteArray("<opml xmlns:p=\"urn:x\"><body><p:outline url=\"http://b.example/\"/>"
+                          "<outline p:title=\"t\" text=\"T\" url=\"http://a.example/\"/>"
+                          "</body></opml>")
+            << QList<VQListEntry>{entry("", "http://b.example/"), entry("T", "http://a.example/")}
+            << 0 << 0;
+        QTest::newRow("opml equals signs in comments and text do not count")
+            << VQListFormat::Opml
+            << QByteArray("<opml><!-- ") + QByteArray("a=1 ").repeated(200) +
+                   QByteArray(" --><body>") + QByteArray("b=2 ").repeated(200) +
+                   QByteArray("<outline url=\"http://a.example/?") +
+                   QByteArray("c=3&amp;").repeated(200) + QByteArray("\"/></body></opml>")
+            << QList<VQListEntry>{entry("",
+                                        "http://a.example/?" + QByteArray("c=3&").repeated(200))}
+            << 0 << 0;
+        QTest::newRow("opml nested as deep as allowed")
+            << VQListFormat::Opml
+            << "<opml><body>" +
+                   QByteArray("<outline text=\"x\">").repeated(VQListImport::MaxDepth - 3) +
+                   "<outline url=\"http://a.example/\"/>" +
+                   QByteArray("</outline>").repeated(VQListImport::MaxDepth - 3) + "</body></opml>"
+            << QList<VQListEntry>{entry("", "http://a.example/")} << 0 << 0;
+        QTest::newRow("yaml of empty documents only")
+            << VQListFormat::Urlwatch << QByteArray("---\n").repeated(50000) << QList<VQListEntry>{}
+            << 0 << 0;
     }
 
     void readsEachFormat()
@@ -152,6 +212,33 @@ private slots:
             << QStringLiteral("not a urlwatch job list: job 1 has no url");
         QTest::newRow("deep nesting") << VQListFormat::Urlwatch << QByteArray(100000, '[')
                                       << QStringLiteral("not a urlwatch job list: ");
+        QTest::newRow("opml element with too many attributes")
+            << VQListFormat::Opml << opmlWithAttributes(VQListImport::MaxAttributesPerElement + 1)
+            << QStringLiteral("not an OPML file: an element has more than 100 attributes");
+        QTest::newRow("opml nested too deep")
+            << VQListFormat::Opml
+            << "<opml><body>" +
+                   QByteArray("<outline text=\"x\">").repeated(VQListImport::MaxDepth) +
+                   QByteArray("</outline>").repeated(VQListImport::MaxDepth) + "</body></opml>"
+            << QStringLiteral("not an OPML file: elements are nested deeper than 256");
+        QTest::newRow("opml declaring its own entities")
+            << VQListFormat::Opml
+            << QByteArray("<!DOCTYPE opml [<!ENTITY e \"eeeeeeee\">]><opml><body>"
+                          "<outline text=\"&e;&e;\" url=\"http://a.example/\"/></body></opml>")
+            << QStringLiteral("not an OPML file: the file declares entities or attributes");
+        QTest::newRow("opml declaring default attributes")
+            << VQListFormat::Opml
+            << QByteArray("<!DOCTYPE opml [<!ATTLIST outline a CDATA \"1\">]><opml/>")
+            << QStringLiteral("not an OPML file: the file declares entities or attributes");
+        QTest::newRow("yaml anchor on an empty key")
+            << VQListFormat::Urlwatch << QByteArray(",&x : ")
+            << QStringLiteral("not a urlwatch job list: ");
+        QTest::newRow("yaml aliases of aliases")
+            << VQListFormat::Urlwatch << aliasLadder(12)
+            << QStringLiteral("not a urlwatch job list: more nodes than");
+        QTest::newRow("yaml unclosed flow mapping")
+            << VQListFormat::Urlwatch << QByteArray("{a: b, ").repeated(20000)
+            << QStringLiteral("not a urlwatch job list: ");
         QTest::newRow("binary as text")
             << VQListFormat::Text << QByteArray("http://a.example/\n\0\x01\x02", 21)
             << QStringLiteral("not a list of addresses: the file holds binary data");
@@ -173,6 +260,55 @@ private slots:
         QVERIFY2(parsed.error.startsWith(error), qPrintable(parsed.error));
         QVERIFY(!parsed.error.contains(QLatin1Char('\n')));
         QVERIFY(parsed.entries.isEmpty());
+    }
+
+    // Every form stops when its progress asks it to and then imports nothing; a progress that
+    // goes on sees the reading reach the end.
+    void stopsWhenTheProgressSaysSo_data()
+    {
+        QTest::addColumn<VQListFormat>("format");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("callsBeforeStop");
+        QByteArray jobs;
+        QByteArray outlines = "<opml><body>";
+        for (int i = 0; i < 3000; ++i) {
+            jobs += "url: http://a.example/" + QByteArray::number(i) + "\n---\n";
+            outlines += "<outline url=\"http://a.example/" + QByteArray::number(i) + "\"/>";
+        }
+        outlines += "</body></opml>";
+        QTest::newRow("urlwatch, at once") << VQListFormat::Urlwatch << jobs << 0;
+        QTest::newRow("urlwatch, midway") << VQListFormat::Urlwatch << jobs << 100;
+        QTest::newRow("opml, at once") << VQListFormat::Opml << outlines << 0;
+        QTest::newRow("opml, midway") << VQListFormat::Opml << outlines << 1;
+        QTest::newRow("text, at once")
+            << VQListFormat::Text << QByteArray("http://a.example/\n") << 0;
+    }
+
+    void stopsWhenTheProgressSaysSo()
+    {
+        QFETCH(VQListFormat, format);
+        QFETCH(QByteArray, data);
+        QFETCH(int, callsBeforeStop);
+        int calls = 0;
+        qint64 reached = -1;
+        const VQListImport::Parsed stopped =
+            VQListImport::parse(data, format, [&](qint64 done, qint64 total) {
+                if (done < reached || total != data.size())
+                    return false;
+                reached = done;
+                return calls++ < callsBeforeStop;
+            });
+        QVERIFY(stopped.cancelled);
+        QVERIFY(!stopped.ok());
+        QVERIFY(stopped.entries.isEmpty());
+        QCOMPARE(calls, callsBeforeStop + 1);
+
+        calls = 0;
+        const VQListImport::Parsed read =
+            VQListImport::parse(data, format, [&](qint64, qint64) { return ++calls > 0; });
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QVERIFY(!read.entries.isEmpty());
+        QVERIFY(calls >= 1);
     }
 
     void guessesTheFormat_data()

@@ -194,6 +194,51 @@ private slots:
                                   VQListFormat::Text)
                      .ok);
     }
+
+    // File > Import reads on a thread of its own; the window's loop runs meanwhile, and a
+    // cancel or bad input adds nothing.
+    void importsInTheBackground_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("titles");
+        const QByteArray opml = "<opml><body><outline text=\"B\" url=\"http://b.test/\"/>"
+                                "</body></opml>";
+        QTest::newRow("read and added")
+            << opml << false << true << QStringLiteral("Added 1 watcher(s).")
+            << QStringList{QStringLiteral("a"), QStringLiteral("B")};
+        QTest::newRow("cancelled") << opml << true << false
+                                   << QStringLiteral("The import was cancelled; nothing was added.")
+                                   << QStringList{QStringLiteral("a")};
+        QTest::newRow("too many attributes")
+            << "<opml><body><outline " + QByteArray("x=\"1\" ").repeated(101) + "/></body></opml>"
+            << false << false
+            << QStringLiteral("not an OPML file: an element has more than 100 attributes")
+            << QStringList{QStringLiteral("a")};
+    }
+
+    void importsInTheBackground()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, cancel);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        QFETCH(QStringList, titles);
+        QVERIFY(f.make({vqtest::watcher(QStringLiteral("a"))}));
+        const QString path = writeHomeFile(QStringLiteral("list.opml"), data);
+        QSignalSpy finished(f.controller.get(), &VQAppController::importFinished);
+        f.controller->importListInBackground(path, std::nullopt, false);
+        QVERIFY(f.controller->runningImport());
+        if (cancel)
+            f.controller->runningImport()->cancel();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), ok);
+        QCOMPARE(finished.first().at(1).toString(), message);
+        QCOMPARE(f.titles(), titles);
+        QVERIFY(!f.controller->runningImport());
+    }
 };
 
 VQ_TEST_MAIN_WIDGETS(TestVQCheckOutcomeDisplay)

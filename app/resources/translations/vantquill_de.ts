@@ -648,6 +648,22 @@
             <numerusform>%n Seiten wurden nicht geöffnet: %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The import was cancelled; nothing was added.</source>
+        <translation>Der Import wurde abgebrochen; nichts wurde hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Another import is still running.</source>
+        <translation>Ein anderer Import läuft noch.</translation>
+    </message>
+    <message>
+        <source>Reading %1…</source>
+        <translation>%1 wird gelesen …</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>VQAutostartEntry</name>
@@ -1118,6 +1134,22 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
             <numerusform>, %n Eintrag übersprungen, dessen Adresse keine http- oder https-Adresse ist</numerusform>
             <numerusform>, %n Einträge übersprungen, deren Adresse keine http- oder https-Adresse ist</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>the file declares entities or attributes of its own, which outline files do not use</source>
+        <translation>die Datei deklariert eigene Entitäten oder Attribute, die Gliederungsdateien nicht verwenden</translation>
+    </message>
+    <message>
+        <source>an element has more than %1 attributes</source>
+        <translation>ein Element hat mehr als %1 Attribute</translation>
+    </message>
+    <message>
+        <source>elements are nested deeper than %1</source>
+        <translation>Elemente sind tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>not an OPML file: %1</source>
+        <translation>keine OPML-Datei: %1</translation>
     </message>
 </context>
 <context>

@@ -648,6 +648,22 @@
             <numerusform>%n pages ne se sont pas ouvertes&#x202f;: %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The import was cancelled; nothing was added.</source>
+        <translation>L’importation a été annulée&#xa0;; rien n’a été ajouté.</translation>
+    </message>
+    <message>
+        <source>Another import is still running.</source>
+        <translation>Une autre importation est encore en cours.</translation>
+    </message>
+    <message>
+        <source>Reading %1…</source>
+        <translation>Lecture de %1…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>VQAutostartEntry</name>
@@ -1118,6 +1134,22 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
             <numerusform>, %n entrée ignorée dont l’adresse n’est ni http ni https</numerusform>
             <numerusform>, %n entrées ignorées dont l’adresse n’est ni http ni https</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>the file declares entities or attributes of its own, which outline files do not use</source>
+        <translation>le fichier déclare ses propres entités ou attributs, que les fichiers de plan n’utilisent pas</translation>
+    </message>
+    <message>
+        <source>an element has more than %1 attributes</source>
+        <translation>un élément a plus de %1 attributs</translation>
+    </message>
+    <message>
+        <source>elements are nested deeper than %1</source>
+        <translation>des éléments sont imbriqués sur plus de %1 niveaux</translation>
+    </message>
+    <message>
+        <source>not an OPML file: %1</source>
+        <translation>pas un fichier OPML&#xa0;: %1</translation>
     </message>
 </context>
 <context>
