@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -185,7 +187,7 @@ bool continuesAt(const char16_t* s, qsizetype n, qsizetype j)
 class FactsCursor
 {
 public:
-    const UnitFacts::Page& of(char16_t c)
+    inline __attribute__((always_inline)) const UnitFacts::Page& of(char16_t c)
     {
         if ((c >> 8) != m_high) {
             m_high = c >> 8;
@@ -213,8 +215,10 @@ char16_t indexUnitAt(const char16_t* s, qsizetype n, qsizetype i)
 }
 
 // indexUnitAt, with the facts of the unit and of the one after it looked up through cursors.
-char16_t indexUnitAt(const char16_t* s, qsizetype n, qsizetype i, FactsCursor& cursor,
-                     FactsCursor& next)
+// Always inlined into the loops that index a whole text unit by unit: called, it cost more
+// than the look-ups.
+inline __attribute__((always_inline)) char16_t
+indexUnitAt(const char16_t* s, qsizetype n, qsizetype i, FactsCursor& cursor, FactsCursor& next)
 {
     const char16_t c = s[i];
     const char16_t unit =
@@ -303,6 +307,22 @@ qsizetype nextDigit(const char16_t* s, qsizetype n, qsizetype from)
     return i;
 }
 
+// Per BMP unit: DigitFlag when it is a decimal digit (Unicode Nd), BlankFlag when it is a blank
+// (White_Space), as the facts of a unit say; made once, at a small cost (64 KiB, no ICU).
+constexpr std::uint8_t DigitFlag = 1;
+constexpr std::uint8_t BlankFlag = 2;
+const std::uint8_t* digitsAndBlanks()
+{
+    static const std::unique_ptr<std::uint8_t[]> table = [] {
+        auto flags = std::make_unique<std::uint8_t[]>(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c)
+            flags[c] = std::uint8_t((QChar::isDigit(c) ? DigitFlag : 0) |
+                                    (QChar::isSpace(c) ? BlankFlag : 0));
+        return flags;
+    }();
+    return table.get();
+}
+
 // The units of s[from, n) without decimal digits and without the blanks at the start and after
 // each run of digits, into out (and their index units into outIndex when Indexed): the count
 // kept. joins gets the places in out where kept units meet across what went.
@@ -310,7 +330,7 @@ template <bool Indexed>
 qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype from, qsizetype n,
                            char16_t* out, char16_t* outIndex, std::vector<qsizetype>& joins)
 {
-    FactsCursor cursor;
+    const std::uint8_t* flags = digitsAndBlanks();
     qsizetype i = from;
     qsizetype k = 0;
     bool atStart = true; // a step starts here: blanks are skipped
@@ -325,9 +345,8 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
                 digit = unsigned(c - u'0') <= 9u;
                 space = unsigned(c == u' ' || (c >= 0x09 && c <= 0x0d));
             } else {
-                const UnitFacts::Page& page = cursor.of(c);
-                digit = page.digit[c & 0xFF];
-                space = page.space[c & 0xFF];
+                digit = flags[c] & DigitFlag;
+                space = flags[c] >> 1;
             }
             const unsigned drop = digit | (unsigned(atStart) & space);
             if constexpr (Indexed) {
@@ -341,8 +360,9 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
         }
     };
 #ifdef VQ_PAGE_SCANNER_SSE2
-    // Eight units at a time: one bit per unit for ASCII, ASCII digit and ASCII blank. A run of
-    // kept ASCII units is written with one store (what follows it overwrites the rest).
+    // Eight units at a time: one bit per unit for ordinary units (ASCII, or neither digit nor
+    // blank), ASCII digit and ASCII blank. A run of kept ordinary units is written with one
+    // store (what follows it overwrites the rest).
     const __m128i minusOne = _mm_set1_epi16(-1);
     const __m128i nonAscii = _mm_set1_epi16(0x80);
     const __m128i beforeZero = _mm_set1_epi16(0x2F);
@@ -357,9 +377,15 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const unsigned ascii =
             bits(_mm_and_si128(_mm_cmpgt_epi16(v, minusOne), _mm_cmplt_epi16(v, nonAscii)));
-        if (!(ascii & 1u)) {
-            // Units that are not ASCII, up to the next ASCII one.
-            unitByUnit(i + std::countr_zero(ascii | 0x100u));
+        unsigned ordinary = ascii;
+        for (unsigned other = ~ascii & 0xFFu; other; other &= other - 1) {
+            const int j = std::countr_zero(other);
+            if (!flags[s[i + j]])
+                ordinary |= 1u << j;
+        }
+        if (!(ordinary & 1u)) {
+            // Digits and blanks of other scripts, up to the next ordinary unit.
+            unitByUnit(i + std::countr_zero(ordinary | 0x100u));
             continue;
         }
         const unsigned digit =
@@ -373,13 +399,13 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
                 i += dropped;
                 continue;
             }
-            // An ASCII unit that is kept: a piece starts here.
+            // An ordinary unit, kept: a piece starts here.
             if constexpr (Indexed)
                 if (k > 0)
                     joins.push_back(k);
             atStart = false;
         }
-        const int kept = std::countr_zero(digit | (~ascii & 0xFFu) | 0x100u);
+        const int kept = std::countr_zero(digit | (~ordinary & 0xFFu) | 0x100u);
         if (out != s || i - k >= 8) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
             if constexpr (Indexed)

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <bitset>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -406,6 +408,8 @@ public:
                 for (unsigned low = 0; low < 256; ++low) {
                     const char16_t unit = char16_t(index << 8 | low);
                     pages_[index][low] = !QChar::isSurrogate(unit) && isPlainForAscii(unit);
+                    known_[unit].store(pages_[index][low] ? KnownPlain : KnownNotPlain,
+                                       std::memory_order_relaxed);
                 }
                 ready_[index].store(true, std::memory_order_release);
             }
@@ -413,11 +417,22 @@ public:
         return pages_[index];
     }
 
+    // Whether c is known to be plain: its page has been worked out and says so. No page is
+    // looked up, so a block of units is tested unit by unit at the cost of a load each.
+    bool knownPlain(char16_t c) const
+    {
+        return known_[c].load(std::memory_order_relaxed) == KnownPlain;
+    }
+
 private:
-    // A page is written once, under buildMutex_, before its flag is set; read after it.
+    static constexpr std::uint8_t KnownPlain = 1;
+    static constexpr std::uint8_t KnownNotPlain = 2;
+    // A page is written once, under buildMutex_, before its flag is set; read after it. Each
+    // unit's entry of known_ is written once too, and means what it says on its own.
     mutable std::mutex buildMutex_;
     mutable std::atomic<bool> ready_[256] = {};
     mutable std::bitset<256> pages_[256];
+    mutable std::atomic<std::uint8_t> known_[0x10000] = {};
 };
 
 const PlainUnits& plainUnits()
@@ -548,9 +563,15 @@ bool isAsciiSearchPlain(QStringView text)
     while (i < n) {
         // Whole blocks of ASCII at a time, then the next block unit by unit.
 #ifdef VQ_STRING_SEARCH_SSE2
+        // Units of other scripts already known to be plain go along with the block.
         while (i + 8 <= n) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF)
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
+            unsigned other = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(ascii, zero))) & 0xFFu;
+            bool known = true;
+            for (; other && known; other &= other - 1)
+                known = units.knownPlain(s[i + std::countr_zero(other)]);
+            if (!known)
                 break;
             i += 8;
         }

@@ -258,6 +258,10 @@ private slots:
         QTest::newRow("marks and folding letters")
             << u(u"e\u0301 1\u0301<a 2 \u00DF3 \uFB06 4<A\u212A 5 x");
         QTest::newRow("surrogate pairs") << u(u"a\U0001D7CE1 \U0001F600 2b\U0001F6003 ");
+        QTest::newRow("letters of other scripts in long runs")
+            << u(u"1 \u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E "
+                 u"\u0967\u0968 \u0645\u0631\u062D\u0628\u0627\u00A0\u0628\u0627\u0644\u0639 "
+                 u"\u0663 \u4E2D\u6587\u5B57\u7B26\u4E32\u6D4B\u8BD5\u3000\u5B57 5");
         QTest::newRow("long runs after a few digits")
             << QStringLiteral("1 abcdefghijklmnopqrstuvwxyz 23 ABCDEFGHIJKLMNOPQRS 4 tuvwxyz");
         QTest::newRow("long runs, a mark and a ligature")

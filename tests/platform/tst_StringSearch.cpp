@@ -224,13 +224,28 @@ private slots:
         QTest::newRow("combining mark") << QStringLiteral("e\u0301t\u00E9") << false;
         QTest::newRow("lone high surrogate") << (QStringLiteral("ab") + QChar(0xD800)) << false;
         QTest::newRow("lone low surrogate") << (QChar(0xDC00) + QStringLiteral("ab")) << false;
+        const QString vietnamese = QStringLiteral("Vi\u1EC7t Nam th\u00E0nh ph\u1ED1 ").repeated(6);
+        QTest::newRow("long Vietnamese") << vietnamese << true;
+        QTest::newRow("long Vietnamese, then a mark")
+            << vietnamese + QStringLiteral("e\u0301 x") << false;
+        QTest::newRow("long Vietnamese, then a sharp s")
+            << vietnamese + QStringLiteral("\u00DF") << false;
+        QTest::newRow("long Chinese, then a lone surrogate")
+            << QStringLiteral("\u65B0\u95FB\u4ECA\u65E5").repeated(9) + QChar(0xD800) +
+                   QStringLiteral("\u65B0\u95FB\u4ECA\u65E5")
+            << false;
     }
 
     void asciiSearchPlainText()
     {
         QFETCH(QString, text);
         QFETCH(bool, plain);
-        QCOMPARE(platform::isAsciiSearchPlain(text), plain);
+        // At every place in a block, and again once the units are known.
+        for (qsizetype shift = 0; shift < 8; ++shift) {
+            const QString shifted = QString(shift, QLatin1Char('x')) + text;
+            QCOMPARE(platform::isAsciiSearchPlain(shifted), plain);
+            QCOMPARE(platform::isAsciiSearchPlain(shifted), plain);
+        }
     }
 
     void findAsciiUnits_data()
