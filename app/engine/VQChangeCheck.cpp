@@ -161,6 +161,7 @@ bool VQWatcher::applyCheck(const CheckPlan& plan, const Fetched& fetched, std::m
     setLastContent(text);
     setLastUpdate(outcome.checkedAt);
     setStatus(StatusUpdated);
+    setNew(first);
     if (fetchedText)
         *fetchedText = fetched.lastText;
     outcome.result = first ? VQCheckOutcome::Result::FirstContent : VQCheckOutcome::Result::Changed;

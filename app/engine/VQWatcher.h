@@ -58,7 +58,17 @@ public:
     // the address that is checked is the one that opens.
     void setUrl(const QString& value) { m_url = value.isNull() ? value : value.trimmed(); }
     qint32 status() const { return m_status; }
-    void setStatus(qint32 value) { m_status = value; }
+    // A status other than updated also ends being new.
+    void setStatus(qint32 value)
+    {
+        m_status = value;
+        if (value != StatusUpdated)
+            m_new = false;
+    }
+    // Whether the watcher is updated by the first content it ever held, not by a change: it
+    // shows as new until seen. Setting it true means nothing unless the status is updated.
+    bool isNew() const { return m_new && m_status == StatusUpdated; }
+    void setNew(bool value) { m_new = value; }
     // When the page was last checked and how that ended (never, for a new watcher).
     const VQCheckOutcome& lastCheck() const { return m_lastCheck; }
     void setLastCheck(const VQCheckOutcome& value) { m_lastCheck = value; }
@@ -83,21 +93,22 @@ public:
     void setIdentifier(const QString& value) { m_identifier = value; }
 
     // Reads a watcher from a keyed archive record ("VQ_lastContent", "VQ_lastUpdate",
-    // "VQ_title", "VQ_url", "VQ_status", "VQ_contentDigest", the last check's keys of
+    // "VQ_title", "VQ_url", "VQ_status", "VQ_contentDigest", "VQ_new", the last check's keys of
     // VQCheckOutcome, the settings' keys of VQWatcherSettings, "VQ_contentBasis" and the
     // validators' keys "VQ_validatedAddress", "VQ_validatorSource", "VQ_entityTag",
     // "VQ_lastModifiedHeader"; validators that are not well formed are dropped). Starts
     // from blank(): a missing key or nil leaves the field absent (status 0, never checked). A
     // decoder that is not keyed logs "Error" and leaves the watcher blank.
     static VQWatcher initWithCoder(platform::Coder& decoder);
-    // Writes the five keyed entries, the digest (when there is one), then the last check's,
-    // the settings' and the content's basis (each only when it says something); readers that
-    // do not know the added keys skip them. An encoder that is not keyed gets
-    // nothing and "Error" goes to the log.
+    // Writes the five keyed entries, the digest (when there is one), "VQ_new" (when new), then the
+    // last check's, the settings' and the content's basis (each only when it says something);
+    // readers that do not know the added keys skip them. An encoder that is not keyed gets nothing
+    // and "Error" goes to the log.
     void encodeWithCoder(platform::Coder& encoder) const;
 
     // The change check. Fetches the page (or its feed), reduces it as the checking mechanism
-    // says and, on a difference from lastContent, stores the new text, the time and status -1.
+    // says and, on a difference from lastContent, stores the new text, the time and status -1;
+    // the watcher is then new when that text was its first, and no longer new otherwise.
     // Every check, failed or not, stores its time and outcome in lastCheck(). The watcher's
     // settings choose the mechanism, the region, the ignored texts and the trigger; a check
     // after the mechanism, the region or the ignore patterns changed keeps the new text as
@@ -154,6 +165,7 @@ private:
     QString m_title;
     QString m_url;
     qint32 m_status = StatusSeen;
+    bool m_new = false;
     QString m_identifier;
     VQCheckOutcome m_lastCheck;
     VQWatcherSettings m_settings;

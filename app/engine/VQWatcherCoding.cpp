@@ -15,6 +15,7 @@ const QString titleKey = QStringLiteral("VQ_title");
 const QString urlKey = QStringLiteral("VQ_url");
 const QString statusKey = QStringLiteral("VQ_status");
 const QString contentDigestKey = QStringLiteral("VQ_contentDigest");
+const QString newKey = QStringLiteral("VQ_new");
 const QString validatedAddressKey = QStringLiteral("VQ_validatedAddress");
 const QString validatorSourceKey = QStringLiteral("VQ_validatorSource");
 const QString entityTagKey = QStringLiteral("VQ_entityTag");
@@ -74,6 +75,7 @@ VQWatcher VQWatcher::initWithCoder(platform::Coder& decoder)
     watcher.setStatus(keyed->decodeInt32(statusKey));
     if (const QString digest = keyed->decodeString(contentDigestKey); isDigest(digest))
         watcher.setContentDigest(digest);
+    watcher.setNew(keyed->decodeBool(newKey));
     watcher.setLastCheck(VQCheckOutcome::decode(*keyed));
     watcher.setSettings(VQWatcherSettings::decode(*keyed));
     watcher.setContentBasis(keyed->decodeString(contentBasisKey));
@@ -95,6 +97,8 @@ void VQWatcher::encodeWithCoder(platform::Coder& encoder) const
     keyed->encodeInt32(m_status, statusKey);
     if (!m_contentDigest.isEmpty())
         keyed->encodeString(m_contentDigest, contentDigestKey);
+    if (isNew())
+        keyed->encodeBool(true, newKey);
     m_lastCheck.encode(*keyed);
     m_settings.encode(*keyed);
     if (!m_contentBasis.isEmpty())

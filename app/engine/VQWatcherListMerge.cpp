@@ -97,7 +97,7 @@ bool identical(const VQWatcher& a, const VQWatcher& b)
     auto same = [](const QString& x, const QString& y) {
         return x.isNull() == y.isNull() && x == y;
     };
-    return a.identifier() == b.identifier() && a.status() == b.status() &&
+    return a.identifier() == b.identifier() && a.status() == b.status() && a.isNew() == b.isNew() &&
            a.lastUpdate() == b.lastUpdate() && a.lastCheck() == b.lastCheck() &&
            same(a.url(), b.url()) && same(a.title(), b.title()) &&
            same(a.lastContent(), b.lastContent()) && a.contentDigest() == b.contentDigest() &&

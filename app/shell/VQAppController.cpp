@@ -11,6 +11,7 @@
 #include "engine/VQPreferences.h"
 #include "platform/SystemLog.h"
 #include "shell/VQApplicationService.h"
+#include "shell/VQChangeNotification.h"
 #include "shell/VQDisplayText.h"
 #include "shell/VQDockStatusItem.h"
 #include "shell/VQLauncherEntry.h"
@@ -503,7 +504,7 @@ void VQAppController::runCheck(const CheckRequest& request, const platform::Canc
         reloadData();
         stopProgressIndicator();
         showStatus(QStringLiteral(" "));
-        showStatus(statusTextWithFailures(tr("Idle"), failures));
+        showIdleStatus(tr("Idle"));
         // The checks' times and outcomes go out with the next save (at the latest when the
         // application ends); a cycle without change leaves the list file and the badge alone.
         if (!changed.isEmpty()) {
@@ -650,6 +651,17 @@ QString VQAppController::statusTextForRemainingSeconds(qint64 seconds)
               int(std::min<qint64>(seconds / 3600, std::numeric_limits<int>::max())));
 }
 
+QString VQAppController::statusTextWithCounts(const QString& text, int changed, int fresh,
+                                              int failures)
+{
+    const QString counts = VQChangeNotification::countsText(changed, fresh);
+    if (counts.isEmpty())
+        return statusTextWithFailures(text, failures);
+    if (failures > 0)
+        return statusTextWithFailures(tr("%1. %2").arg(text, counts), failures);
+    return tr("%1. %2.").arg(text, counts);
+}
+
 QString VQAppController::statusTextWithFailures(const QString& text, int failures)
 {
     if (failures <= 0)
@@ -668,8 +680,26 @@ void VQAppController::updateStatusText()
         seconds = std::chrono::duration_cast<std::chrono::seconds>(m_nextCheck -
                                                                    std::chrono::steady_clock::now())
                       .count();
-    showStatus(
-        statusTextWithFailures(statusTextForRemainingSeconds(seconds), m_failuresInLastCycle));
+    showIdleStatus(statusTextForRemainingSeconds(seconds));
+}
+
+void VQAppController::showIdleStatus(const QString& text)
+{
+    int changed = 0;
+    int fresh = 0;
+    if (m_watchersWorker) {
+        const std::lock_guard guard(m_watchersWorker->lock());
+        const qint32 total = m_watchersWorker->watchersCount();
+        for (qint32 i = 0; i < total; ++i) {
+            const VQWatcherPtr watcher = m_watchersWorker->watcherAtIndex(i);
+            if (!watcher || watcher->status() != VQWatcher::StatusUpdated)
+                continue;
+            ++(watcher->isNew() ? fresh : changed);
+        }
+    }
+    m_idleStatusBase = text;
+    m_idleStatusShown = statusTextWithCounts(text, changed, fresh, m_failuresInLastCycle);
+    showStatus(m_idleStatusShown);
 }
 
 void VQAppController::updateDockStatus()
@@ -693,6 +723,10 @@ void VQAppController::updateDockStatus()
     }
     updateTray(count);
     Q_EMIT dockStatusUpdated(count);
+    // An idle line still on screen counts the updated watchers afresh.
+    if (!m_currentlyChecking && m_statusTextField && !m_idleStatusShown.isEmpty() &&
+        m_statusTextField->text() == VQDisplayText::elided(m_idleStatusShown))
+        showIdleStatus(m_idleStatusBase);
 }
 
 void VQAppController::requestAttention()

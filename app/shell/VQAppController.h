@@ -149,6 +149,10 @@ public:
     static QString statusTextForRemainingSeconds(qint64 seconds);
     // A status text with how many checks failed in the last cycle, when any did.
     static QString statusTextWithFailures(const QString& text, int failures);
+    // A status text with the counts of updated watchers, the changed and the new apart, when
+    // there are any, then the failures as statusTextWithFailures() says them ("Idle. 3 pages
+    // changed, 30 new. 2 check(s) failed in the last cycle.").
+    static QString statusTextWithCounts(const QString& text, int changed, int fresh, int failures);
     // How many checks failed in the last finished cycle (UI thread).
     int failuresInLastCycle() const { return m_failuresInLastCycle; }
     // Where updateStatusText() learns the seconds to the next check (default: the checking
@@ -377,6 +381,9 @@ private:
     // Tells the user, in a desktop notification, that the list was written to path because
     // it could not be saved (why).
     void reportListSetAside(const QString& path, const QString& why);
+    // The status line when no check runs: the text, the updated watchers counted, and the
+    // failures of the last cycle. Shown again with fresh counts when highlights change.
+    void showIdleStatus(const QString& text);
     void startProgressIndicator();
     void stopProgressIndicator();
     void requestAttention();
@@ -415,6 +422,9 @@ private:
     void reportListTransfer(const ListTransfer& result, const QString& title, const QString& text);
     // Failed checks of the last finished cycle; UI thread only.
     int m_failuresInLastCycle = 0;
+    // The text of the last idle status line and what it was made from (UI thread only).
+    QString m_idleStatusBase;
+    QString m_idleStatusShown;
     QPointer<VQShowChangesWindow> m_showChangesWindow;
     std::unique_ptr<VQListImportJob> m_importJob;
     QPointer<class QProgressDialog> m_importProgress;

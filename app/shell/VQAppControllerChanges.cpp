@@ -83,13 +83,15 @@ void VQAppController::notifyChangesOfCycle()
     if (m_changedInCycle.isEmpty() || !m_changeNotification ||
         VQPreferences::getChangeNotificationsPref() == 0)
         return;
-    QStringList pages;
+    QStringList changed;
+    QStringList fresh;
     if (VQWatchersWorker* worker = watchersWorker()) {
         const std::lock_guard guard(worker->lock());
         for (const VQWatcherPtr& watcher : m_changedInCycle)
-            pages << (watcher->title().isEmpty() ? watcher->url() : watcher->title());
+            (watcher->isNew() ? fresh : changed)
+                << (watcher->title().isEmpty() ? watcher->url() : watcher->title());
     }
-    m_changeNotification->notifyChanges(pages);
+    m_changeNotification->notifyChanges(changed, fresh);
 }
 
 // The notification's "Show Changes": the main window comes forward with the first page

@@ -279,6 +279,7 @@ QList<VQWatcherTableModel::RowState> VQAppController::tableRowStates() const
                 row.lastUpdate = *watcher->lastUpdate();
             row.checkFailed = watcher->lastCheck().failed();
             row.paused = watcher->settings().paused;
+            row.isNew = watcher->isNew();
         }
         rows.append(row);
     }

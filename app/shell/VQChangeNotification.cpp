@@ -30,28 +30,50 @@ QDBusMessage notificationsCall(const QString& method)
 
 VQChangeNotification::VQChangeNotification(QObject* parent) : QObject(parent) {}
 
-QString VQChangeNotification::summaryForPages(const QStringList& pages)
+QString VQChangeNotification::countsText(int changed, int fresh)
 {
-    if (pages.size() == 1)
-        return tr("%1 has changed").arg(VQDisplayText::elided(pages.first(), 80));
-    return tr("%n pages have changed", nullptr, int(pages.size()));
+    if (changed > 0 && fresh > 0)
+        return tr("%1, %2").arg(tr("%n page(s) changed", nullptr, changed),
+                                tr("%n new", nullptr, fresh));
+    if (changed > 0)
+        return tr("%n page(s) changed", nullptr, changed);
+    if (fresh > 0)
+        return tr("%n new page(s)", nullptr, fresh);
+    return QString();
 }
 
-QString VQChangeNotification::bodyForPages(const QStringList& pages)
+QString VQChangeNotification::summaryForPages(const QStringList& changed, const QStringList& fresh)
 {
-    if (pages.size() <= 1)
+    if (fresh.isEmpty()) {
+        if (changed.size() == 1)
+            return tr("%1 has changed").arg(VQDisplayText::elided(changed.first(), 80));
+        return tr("%n pages have changed", nullptr, int(changed.size()));
+    }
+    if (changed.isEmpty() && fresh.size() == 1)
+        return tr("%1 is new: first check done").arg(VQDisplayText::elided(fresh.first(), 80));
+    return countsText(int(changed.size()), int(fresh.size()));
+}
+
+QString VQChangeNotification::bodyForPages(const QStringList& changed, const QStringList& fresh)
+{
+    const qsizetype total = changed.size() + fresh.size();
+    if (total <= 1)
         return QString();
     QStringList lines;
-    for (qsizetype i = 0; i < pages.size() && i < NamedPages; ++i)
-        lines << VQDisplayText::elided(pages[i], 80);
-    if (pages.size() > NamedPages)
-        lines << tr("and %n more", nullptr, int(pages.size() - NamedPages));
+    for (qsizetype i = 0; i < total && i < NamedPages; ++i) {
+        if (i < changed.size())
+            lines << VQDisplayText::elided(changed[i], 80);
+        else
+            lines << tr("%1 (new)").arg(VQDisplayText::elided(fresh[i - changed.size()], 80));
+    }
+    if (total > NamedPages)
+        lines << tr("and %n more", nullptr, int(total - NamedPages));
     return lines.join(QLatin1Char('\n'));
 }
 
-void VQChangeNotification::notifyChanges(const QStringList& pages)
+void VQChangeNotification::notifyChanges(const QStringList& changed, const QStringList& fresh)
 {
-    if (pages.isEmpty())
+    if (changed.isEmpty() && fresh.isEmpty())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -67,16 +89,17 @@ void VQChangeNotification::notifyChanges(const QStringList& pages)
     // Whether the body is read as markup decides how it is escaped: ask first.
     auto* watcher = new QDBusPendingCallWatcher(
         bus.asyncCall(notificationsCall(QStringLiteral("GetCapabilities"))), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, pages] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, changed, fresh] {
         watcher->deleteLater();
         const QDBusPendingReply<QStringList> reply = *watcher;
         if (reply.isError())
             return; // no server: nothing to do
-        send(pages, reply.value().contains(QStringLiteral("body-markup")));
+        send(changed, fresh, reply.value().contains(QStringLiteral("body-markup")));
     });
 }
 
-void VQChangeNotification::send(const QStringList& pages, bool serverReadsMarkup)
+void VQChangeNotification::send(const QStringList& changed, const QStringList& fresh,
+                                bool serverReadsMarkup)
 {
     QDBusMessage notify = notificationsCall(QStringLiteral("Notify"));
     const QStringList actions = {OpenActionKey, tr("Open"), ShowChangesActionKey,
@@ -86,9 +109,9 @@ void VQChangeNotification::send(const QStringList& pages, bool serverReadsMarkup
     hints.insert(QStringLiteral("desktop-entry"),
                  QString::fromLatin1(VQApplicationIdentity::desktopEntry));
     notify << QStringLiteral("Vantquill") << m_id << QStringLiteral("vantquill")
-           << summaryForPages(pages)
-           << VQDisplayText::notificationBody(bodyForPages(pages), serverReadsMarkup) << actions
-           << hints << qint32(-1);
+           << summaryForPages(changed, fresh)
+           << VQDisplayText::notificationBody(bodyForPages(changed, fresh), serverReadsMarkup)
+           << actions << hints << qint32(-1);
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {

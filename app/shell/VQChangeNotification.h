@@ -29,12 +29,16 @@ public:
 
     explicit VQChangeNotification(QObject* parent = nullptr);
 
-    // Sends the notification for these page names (titles, or addresses without one).
-    void notifyChanges(const QStringList& pages);
+    // Sends the notification for these page names (titles, or addresses without one): pages
+    // that changed, and pages new to the list whose first content was found.
+    void notifyChanges(const QStringList& changed, const QStringList& fresh = {});
 
-    // The summary and body of the notification for these pages (the body as plain text).
-    static QString summaryForPages(const QStringList& pages);
-    static QString bodyForPages(const QStringList& pages);
+    // The summary and body of the notification for these pages (the body as plain text): the
+    // changed pages named first, then the new ones marked as new.
+    static QString summaryForPages(const QStringList& changed, const QStringList& fresh = {});
+    static QString bodyForPages(const QStringList& changed, const QStringList& fresh = {});
+    // "3 pages changed, 30 new", "3 pages changed" or "30 new pages"; empty for none.
+    static QString countsText(int changed, int fresh);
 
 Q_SIGNALS:
     // The user chose an action of the notification.
@@ -48,7 +52,7 @@ private Q_SLOTS:
     void notificationClosed(uint id, uint reason);
 
 private:
-    void send(const QStringList& pages, bool serverReadsMarkup);
+    void send(const QStringList& changed, const QStringList& fresh, bool serverReadsMarkup);
 
     uint m_id = 0;
     bool m_listening = false;

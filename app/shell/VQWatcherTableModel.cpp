@@ -13,10 +13,15 @@
 #include <QIcon>
 #include <QLocale>
 #include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QSet>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 VQWatcherTableModel::VQWatcherTableModel(DataSource source, QObject* parent)
     : QAbstractTableModel(parent), m_source(std::move(source))
@@ -182,29 +187,40 @@ QVariant VQWatcherTableModel::data(const QModelIndex& index, int role) const
         return rowDescription(index.row());
     if (role == Qt::TextAlignmentRole && column == QLatin1String("ID"))
         return int(Qt::AlignCenter);
-    const bool paused = index.row() < m_rows.size() && m_rows.at(index.row()).paused;
+    const RowState* row = index.row() < m_rows.size() ? &m_rows.at(index.row()) : nullptr;
+    const bool paused = row && row->paused;
     if (role == Qt::DecorationRole) {
-        if (column != QLatin1String("Page") || index.row() >= m_rows.size())
+        if (column != QLatin1String("Page") || !row)
             return {};
-        if (m_rows.at(index.row()).checkFailed)
+        // A failure needs the user more than a pause or newness does.
+        if (row->checkFailed)
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         if (paused)
             return QApplication::style()->standardIcon(QStyle::SP_MediaPause);
+        if (row->isNew) {
+            // Made once per model: cells ask for it at every paint.
+            if (m_newIcon.isNull())
+                m_newIcon = newIcon();
+            return m_newIcon;
+        }
         return {};
     }
     std::optional<VQCheckOutcome> lastCheck;
-    if (role == Qt::ToolTipRole && m_source.lastCheck)
-        lastCheck = m_source.lastCheck(index.row());
-    const QString pausedLine = paused ? tr("Paused: not checked until resumed") : QString();
-    if (role == Qt::ToolTipRole && column != QLatin1String("Page")) {
+    QString checkLines;
+    if (role == Qt::ToolTipRole) {
+        if (m_source.lastCheck)
+            lastCheck = m_source.lastCheck(index.row());
         QStringList lines;
         if (paused)
-            lines.append(pausedLine);
+            lines << tr("Paused: not checked until resumed");
+        if (row && row->isNew)
+            lines << newText(row->lastUpdate);
         if (lastCheck)
-            lines.append(lastCheckText(*lastCheck));
-        return lines.isEmpty() ? QVariant()
-                               : QVariant(VQDisplayText::toolTip(lines.join(QLatin1Char('\n'))));
+            lines << lastCheckText(*lastCheck);
+        checkLines = lines.join(QLatin1Char('\n'));
     }
+    if (role == Qt::ToolTipRole && column != QLatin1String("Page"))
+        return checkLines.isEmpty() ? QVariant() : VQDisplayText::toolTip(checkLines);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     if (!m_source.objectValue)
@@ -221,10 +237,8 @@ QVariant VQWatcherTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::ToolTipRole) {
         // The title or address on the first line (cut to a line of its own), the check below.
         QString tip = VQDisplayText::elided(value.toString(), VQDisplayText::ToolTipLength / 2);
-        if (paused)
-            tip += QLatin1Char('\n') + pausedLine;
-        if (lastCheck)
-            tip += QLatin1Char('\n') + lastCheckText(*lastCheck);
+        if (!checkLines.isEmpty())
+            tip += QLatin1Char('\n') + checkLines;
         return VQDisplayText::toolTip(tip);
     }
     return VQDisplayText::elided(value.toString());
@@ -249,6 +263,8 @@ QString VQWatcherTableModel::accessibleText(const QString& column, int row) cons
     const RowState& state = m_rows.at(row);
     if (column == QLatin1String("ID")) {
         // The bullets are a mark for the eye; a reader hears the word.
+        if (state.isNew)
+            return tr("%1, new").arg(row + 1);
         if (state.status == VQWatcher::StatusUpdated)
             return tr("%1, updated").arg(row + 1);
         return QString::number(row + 1);
@@ -271,12 +287,53 @@ QString VQWatcherTableModel::rowDescription(int row) const
     const QString address = m_source.address ? m_source.address(row) : QString();
     if (!address.isEmpty() && address != state.page)
         parts.append(VQDisplayText::elided(address));
-    if (state.status == VQWatcher::StatusUpdated)
+    if (state.isNew)
+        parts.append(newText(state.lastUpdate));
+    else if (state.status == VQWatcher::StatusUpdated)
         parts.append(tr("Updated"));
     if (m_source.lastCheck)
         parts.append(lastCheckText(m_source.lastCheck(row)));
     parts.removeAll(QString());
     return parts.join(QStringLiteral(". "));
+}
+
+QString VQWatcherTableModel::newText(const QDateTime& firstCheck)
+{
+    if (!firstCheck.isValid())
+        return tr("New: first check at an unknown time");
+    return tr("New: first check on %1")
+        .arg(QLocale().toString(firstCheck.toLocalTime(), QLocale::ShortFormat));
+}
+
+QIcon VQWatcherTableModel::newIcon()
+{
+    // Drawn rather than taken from the icon theme, which may have no such icon: a gold star,
+    // unlike the warning of a failed check and the red mark of a change.
+    QIcon made;
+    for (const int size : {16, 22, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath star;
+        const double centre = size / 2.0;
+        for (int point = 0; point < 10; ++point) {
+            const double radius = (point % 2 == 0 ? 0.48 : 0.2) * size;
+            const double angle = -std::numbers::pi / 2 + point * std::numbers::pi / 5;
+            const QPointF at(centre + radius * std::cos(angle), centre + radius * std::sin(angle));
+            if (point == 0)
+                star.moveTo(at);
+            else
+                star.lineTo(at);
+        }
+        star.closeSubpath();
+        painter.setPen(QPen(QColor(150, 100, 0), std::max(1.0, size / 16.0)));
+        painter.setBrush(QColor(255, 196, 0));
+        painter.drawPath(star);
+        painter.end();
+        made.addPixmap(pixmap);
+    }
+    return made;
 }
 
 QVariant VQWatcherTableModel::headerData(int section, Qt::Orientation orientation, int role) const

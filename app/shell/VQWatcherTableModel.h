@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QDateTime>
+#include <QIcon>
 #include <QStringList>
 
 #include <functional>
@@ -20,9 +21,10 @@ class QMimeData;
 // (the application controller's), so row i is always watcher i. Columns are known by their
 // identifiers ("ID", "Page", "LastUpdate"); dates are shown in the user's short date-and-time
 // format. A watcher whose last check failed shows the style's warning icon in its "Page" cell,
-// and every cell's tooltip tells when the watcher was last checked and how that ended.
+// a new watcher (updated by its first content, not by a change) a star of its own there, and
+// every cell's tooltip tells when the watcher was last checked and how that ended.
 // For screen readers every cell also has a name (what it shows, said in words) and the
-// row's description: the title, the address, whether it is updated and its last check.
+// row's description: the title, the address, whether it is updated or new and its last check.
 //
 // A reload compares the list with the one of the last reload (which watcher is in which row,
 // and what its row shows) and reports only the difference: rows inserted, removed or moved,
@@ -51,6 +53,8 @@ public:
         // Whether cycles pass the watcher over: the row then shows a pause icon and says so
         // in its tooltips.
         bool paused = false;
+        // Whether it is updated by its first content: the row then shows as new.
+        bool isNew = false;
         bool operator==(const RowState&) const = default;
     };
 
@@ -82,6 +86,10 @@ public:
     static QString lastCheckText(const VQCheckOutcome& outcome);
     // What a screen reader says of the row: title, address, state and last check.
     QString rowDescription(int row) const;
+    // "New: first check on <time>".
+    static QString newText(const QDateTime& firstCheck);
+    // The icon of a new watcher's "Page" cell.
+    static QIcon newIcon();
     // Reads the rows afresh and reports what changed since the last reload.
     void reloadData();
 
@@ -114,4 +122,5 @@ private:
     DataSource m_source;
     // The rows as of the last reload; rowCount() answers their number until the next one.
     QList<RowState> m_rows;
+    mutable QIcon m_newIcon;
 };

@@ -100,16 +100,20 @@ private slots:
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         QVERIFY(watcher.retrieveContentAndCompare());
         QCOMPARE(watcher.lastCheck().result, Result::FirstContent);
+        QVERIFY(watcher.isNew());
         QVERIFY(watcher.lastCheck().checkedAt.has_value());
         QVERIFY(*watcher.lastCheck().checkedAt >= before);
         QCOMPARE(watcher.lastCheck().checkedAt, watcher.lastUpdate());
 
         QVERIFY(!watcher.retrieveContentAndCompare());
         QCOMPARE(watcher.lastCheck().result, Result::Unchanged);
+        // New until seen or changed, whatever later checks found.
+        QVERIFY(watcher.isNew());
 
         m_server.setRoute("/page", HttpResponse::html("two"));
         QVERIFY(watcher.retrieveContentAndCompare());
         QCOMPARE(watcher.lastCheck().result, Result::Changed);
+        QVERIFY(!watcher.isNew());
 
         m_server.setRoute("/page", HttpResponse::error(404));
         const std::optional<QDateTime> lastUpdate = watcher.lastUpdate();
@@ -248,6 +252,37 @@ private slots:
         QCOMPARE(read.status(), watcher.status());
     }
 
+    void newnessRoundTripsAndEndsWhenSeen_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("readNew");
+        QTest::newRow("new and unseen") << true << int(VQWatcher::StatusUpdated) << true;
+        QTest::newRow("changed") << false << int(VQWatcher::StatusUpdated) << false;
+        QTest::newRow("new but seen") << true << int(VQWatcher::StatusSeen) << false;
+    }
+
+    void newnessRoundTripsAndEndsWhenSeen()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(int, status);
+        QFETCH(bool, readNew);
+        VQWatcher watcher(QStringLiteral("http://a.example/"), QStringLiteral("A"));
+        watcher.setLastContent(QStringLiteral("text"));
+        watcher.setStatus(VQWatcher::StatusUpdated);
+        watcher.setNew(isNew);
+        watcher.setStatus(status);
+        QCOMPARE(watcher.isNew(), readNew);
+        QCOMPARE(VQWatchersWorker::archiveWatchers({watcher}).contains("VQ_new"), readNew);
+        VQWatcher read = roundTrip(watcher);
+        QCOMPARE(read.isNew(), readNew);
+        QCOMPARE(read.status(), status);
+        // Seen, it is no longer new, even when it is marked updated again by hand.
+        read.setStatus(VQWatcher::StatusSeen);
+        read.setStatus(VQWatcher::StatusUpdated);
+        QVERIFY(!read.isNew());
+    }
+
     void neverCheckedWritesNoNewKeys()
     {
         const VQWatcher watcher(QStringLiteral("http://a.example/"), QStringLiteral("A"));
@@ -285,6 +320,8 @@ private slots:
         QCOMPARE(read.size(), 1);
         QCOMPARE(read.first()->title(), QStringLiteral("Old"));
         QCOMPARE(read.first()->status(), -1);
+        // Updated before newness was kept: shown as changed, as it always was.
+        QVERIFY(!read.first()->isNew());
         QCOMPARE(read.first()->lastCheck(), VQCheckOutcome{});
     }
 

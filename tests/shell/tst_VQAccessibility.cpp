@@ -352,12 +352,13 @@ private slots:
              {QStringLiteral("Failed: HTTP status 500 Internal Server Error")},
              {QStringLiteral("Updated")},
              true},
+            // Updated by its first content: said as new, as it is shown.
             {2,
-             QStringLiteral("3, updated"),
+             QStringLiteral("3, new"),
              QStringLiteral("Fine"),
-             {QStringLiteral("Fine"), fine, QStringLiteral("Updated"),
+             {QStringLiteral("Fine"), fine, QStringLiteral("New: first check on "),
               QStringLiteral("First content")},
-             {QStringLiteral("Failed")}},
+             {QStringLiteral("Failed"), QStringLiteral("Updated")}},
             // Without a title the address is the page, said once.
             {3,
              QStringLiteral("4"),

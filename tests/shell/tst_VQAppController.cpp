@@ -235,12 +235,13 @@ private slots:
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toInt(), 2);
 
-        // Each "Checking" text is up before its fetch starts; the end shows " ", then "Idle".
+        // Each "Checking" text is up before its fetch starts; the end shows " ", then "Idle"
+        // with the two pages whose first content was found counted as new.
         QCOMPARE(texts, QStringList({QStringLiteral("Checking Ay"), QStringLiteral("Checking Bee"),
                                      QStringLiteral("Checking "), QStringLiteral(" "),
-                                     QStringLiteral("Idle")}));
+                                     QStringLiteral("Idle. 2 new page(s).")}));
         QCOMPARE(requestsAtText.mid(0, 3), QList<int>({0, 1, 2}));
-        QCOMPARE(m_controller->statusTextField()->text(), QStringLiteral("Idle"));
+        QCOMPARE(m_controller->statusTextField()->text(), QStringLiteral("Idle. 2 new page(s)."));
         QVERIFY(!m_controller->statusProgressIndicator()->isVisible());
 
         QCOMPARE(badge.size(), 2);
@@ -445,7 +446,7 @@ private slots:
         QVERIFY2(clock.elapsed() < 10000, "the fetch was cancelled, not waited for");
         QCOMPARE(finished.first().first().toInt(), 1);
         QTRY_VERIFY(!m_controller->currentlyChecking());
-        QCOMPARE(m_controller->statusTextField()->text(), QStringLiteral("Idle"));
+        QCOMPARE(m_controller->statusTextField()->text(), QStringLiteral("Idle. 1 new page(s)."));
         QCOMPARE(m_server->requestCount(), 2); // the cycle stopped
         // The finished result is kept, in the list and in the file.
         QTRY_VERIFY(!saved.isEmpty());

@@ -225,6 +225,39 @@ private slots:
         QCOMPARE(VQChangeNotification::bodyForPages(pages), body);
     }
 
+    void newPagesCountApart_data()
+    {
+        QTest::addColumn<QStringList>("changed");
+        QTest::addColumn<QStringList>("fresh");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("body");
+        QStringList thirty;
+        for (int i = 1; i <= 30; ++i)
+            thirty << QStringLiteral("N%1").arg(i);
+        QTest::newRow("three changed, thirty new")
+            << QStringList{"A", "B", "C"} << thirty << "3 page(s) changed, 30 new"
+            << "A\nB\nC\nand 30 more";
+        QTest::newRow("named new pages say so")
+            << QStringList{"A"} << QStringList{"N1", "N2"} << "1 page(s) changed, 2 new"
+            << "A\nN1 (new)\nN2 (new)";
+        QTest::newRow("one new page")
+            << QStringList{} << QStringList{"News"} << "News is new: first check done"
+            << "";
+        QTest::newRow("new pages only")
+            << QStringList{} << QStringList{"N1", "N2"} << "2 new page(s)"
+            << "N1 (new)\nN2 (new)";
+    }
+
+    void newPagesCountApart()
+    {
+        QFETCH(QStringList, changed);
+        QFETCH(QStringList, fresh);
+        QFETCH(QString, summary);
+        QFETCH(QString, body);
+        QCOMPARE(VQChangeNotification::summaryForPages(changed, fresh), summary);
+        QCOMPARE(VQChangeNotification::bodyForPages(changed, fresh), body);
+    }
+
     void notifiesAfterACycleThatFoundChanges_data()
     {
         QTest::addColumn<bool>("serverRuns");

@@ -8,6 +8,7 @@
 #include "ControllerFixture.h"
 
 #include "engine/VQPreferences.h"
+#include "shell/VQWatcherTableModel.h"
 
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -48,6 +50,7 @@ class TestVQCheckOutcomeDisplay : public QObject
 private:
     TestHttpServer m_server;
     ControllerFixture f;
+    vqtest::UrlRecorder m_browser;
 
     VQWatcherPtr served(const char* path, const char* title)
     {
@@ -93,9 +96,12 @@ private slots:
         QVERIFY(runCheck());
         QCOMPARE(f.controller->failuresInLastCycle(), 2);
         QCOMPARE(f.controller->statusTextField()->text(),
-                 QStringLiteral("Idle. 2 check(s) failed in the last cycle."));
+                 QStringLiteral("Idle. 1 new page(s). 2 check(s) failed in the last cycle."));
 
-        QVERIFY(!f.cell(0, PageColumn, Qt::DecorationRole).isValid());
+        // The page that worked is new: its icon is the star, not the warning.
+        QCOMPARE(
+            qvariant_cast<QIcon>(f.cell(0, PageColumn, Qt::DecorationRole)).pixmap(16).toImage(),
+            VQWatcherTableModel::newIcon().pixmap(16).toImage());
         const QIcon warning = qvariant_cast<QIcon>(f.cell(1, PageColumn, Qt::DecorationRole));
         QVERIFY(!warning.isNull());
         QCOMPARE(
@@ -123,21 +129,70 @@ private slots:
         f.controller->setRemainingTimeSource([] { return qint64(600); });
         f.controller->updateStatusText();
         QCOMPARE(f.controller->statusTextField()->text(),
-                 QStringLiteral("Idle. Next check in about 10 minutes. 2 check(s) failed in the "
-                                "last cycle."));
+                 QStringLiteral("Idle. Next check in about 10 minutes. 1 new page(s). 2 check(s) "
+                                "failed in the last cycle."));
 
         // Mended, the next cycle clears icon and count.
         m_server.setRoute("/gone", HttpResponse::html("<p>back</p>"));
         m_server.setRoute("/broken", HttpResponse::html("<p>back</p>"));
         QVERIFY(runCheck());
         QCOMPARE(f.controller->failuresInLastCycle(), 0);
-        QCOMPARE(f.controller->statusTextField()->text(), QStringLiteral("Idle"));
-        QVERIFY(!f.cell(1, PageColumn, Qt::DecorationRole).isValid());
+        // The pages fetched for the first time now are new, beside the one new before.
+        QCOMPARE(f.controller->statusTextField()->text(), QStringLiteral("Idle. 3 new page(s)."));
+        QVERIFY(!qvariant_cast<QIcon>(f.cell(1, PageColumn, Qt::DecorationRole))
+                     .pixmap(16)
+                     .toImage()
+                     .isNull());
+        QVERIFY(f.cell(1, PageColumn, Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("New: first check on ")));
         QVERIFY(f.cell(0, PageColumn, Qt::ToolTipRole)
                     .toString()
                     .contains(QStringLiteral(": Unchanged")));
         m_server.setRoute("/gone", HttpResponse::error(404));
         m_server.setRoute("/broken", HttpResponse::error(500));
+    }
+
+    void newPagesApartFromChangedOnes()
+    {
+        VQWatcherPtr changed = served("/fine", "Changed");
+        changed->setLastContent(QStringLiteral("what the page said before"));
+        QVERIFY(f.make({served("/fine", "New"), changed, served("/gone", "Gone")}));
+        QVERIFY(runCheck());
+        QCOMPARE(f.controller->statusTextField()->text(),
+                 QStringLiteral("Idle. 1 page(s) changed, 1 new. 1 check(s) failed in the last "
+                                "cycle."));
+
+        // The new page has a star of its own and says when it was first checked.
+        const QImage star = VQWatcherTableModel::newIcon().pixmap(16).toImage();
+        QCOMPARE(
+            qvariant_cast<QIcon>(f.cell(0, PageColumn, Qt::DecorationRole)).pixmap(16).toImage(),
+            star);
+        for (int column : {0, PageColumn, 2}) {
+            const QString tip = f.cell(0, column, Qt::ToolTipRole).toString();
+            QVERIFY2(tip.contains(QStringLiteral("New: first check on ")), qPrintable(tip));
+        }
+        // The changed page shows no icon and does not claim to be new.
+        QVERIFY(!f.cell(1, PageColumn, Qt::DecorationRole).isValid());
+        QVERIFY(
+            !f.cell(1, PageColumn, Qt::ToolTipRole).toString().contains(QStringLiteral("New:")));
+        // A failed check's warning outranks newness (the failed page is not new: it has no text).
+        QVERIFY(f.cell(2, PageColumn, Qt::DecorationRole).isValid());
+        // Both keep the mark of an updated watcher, and count on the badge alike.
+        for (int row : {0, 1}) {
+            QCOMPARE(f.cell(row, 0).toString(), QStringLiteral("\u2022%1\u2022").arg(row + 1));
+            QVERIFY(f.cell(row, 0, Qt::BackgroundRole).isValid());
+        }
+
+        // Seen, the new page is neither new nor counted; the idle line follows at once.
+        f.select(0);
+        f.controller->launchURLAction();
+        QCOMPARE(f.controller->statusTextField()->text(),
+                 QStringLiteral("Idle. 1 page(s) changed. 1 check(s) failed in the last cycle."));
+        QVERIFY(!f.cell(0, PageColumn, Qt::DecorationRole).isValid());
+        f.controller->clearAllHightlights();
+        QCOMPARE(f.controller->statusTextField()->text(),
+                 QStringLiteral("Idle. 1 check(s) failed in the last cycle."));
     }
 
     void outcomesAreSaved()
@@ -242,4 +297,5 @@ private slots:
 };
 
 VQ_TEST_MAIN_WIDGETS(TestVQCheckOutcomeDisplay)
+#include "moc_ControllerFixture.cpp"
 #include "tst_VQCheckOutcomeDisplay.moc"

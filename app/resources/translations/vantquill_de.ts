@@ -664,6 +664,14 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>%1. %2.</source>
+        <translation>%1. %2.</translation>
+    </message>
 </context>
 <context>
     <name>VQAutostartEntry</name>
@@ -717,6 +725,39 @@
     <message>
         <source>Show Changes</source>
         <translation>Änderungen zeigen</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n page(s) changed</source>
+        <translation>
+            <numerusform>%n Seite geändert</numerusform>
+            <numerusform>%n Seiten geändert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n new</source>
+        <translation>
+            <numerusform>%n neu</numerusform>
+            <numerusform>%n neu</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n new page(s)</source>
+        <translation>
+            <numerusform>%n neue Seite</numerusform>
+            <numerusform>%n neue Seiten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is new: first check done</source>
+        <translation>%1 ist neu: zum ersten Mal geprüft</translation>
+    </message>
+    <message>
+        <source>%1 (new)</source>
+        <translation>%1 (neu)</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1472,18 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>Paused: not checked until resumed</source>
         <translation>Angehalten: wird erst nach dem Fortsetzen wieder geprüft</translation>
+    </message>
+    <message>
+        <source>%1, new</source>
+        <translation>%1, neu</translation>
+    </message>
+    <message>
+        <source>New: first check at an unknown time</source>
+        <translation>Neu: Zeit der ersten Prüfung unbekannt</translation>
+    </message>
+    <message>
+        <source>New: first check on %1</source>
+        <translation>Neu: zum ersten Mal geprüft am %1</translation>
     </message>
 </context>
 <context>

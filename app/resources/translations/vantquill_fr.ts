@@ -664,6 +664,14 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>%1. %2.</source>
+        <translation>%1. %2.</translation>
+    </message>
 </context>
 <context>
     <name>VQAutostartEntry</name>
@@ -717,6 +725,39 @@
     <message>
         <source>Show Changes</source>
         <translation>Afficher les modifications</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n page(s) changed</source>
+        <translation>
+            <numerusform>%n page modifiée</numerusform>
+            <numerusform>%n pages modifiées</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n new</source>
+        <translation>
+            <numerusform>%n nouvelle</numerusform>
+            <numerusform>%n nouvelles</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n new page(s)</source>
+        <translation>
+            <numerusform>%n nouvelle page</numerusform>
+            <numerusform>%n nouvelles pages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is new: first check done</source>
+        <translation>%1 est nouvelle&#xa0;: première vérification faite</translation>
+    </message>
+    <message>
+        <source>%1 (new)</source>
+        <translation>%1 (nouvelle)</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1472,18 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>Paused: not checked until resumed</source>
         <translation>En pause&#xa0;: pas vérifiée avant la reprise</translation>
+    </message>
+    <message>
+        <source>%1, new</source>
+        <translation>%1, nouvelle</translation>
+    </message>
+    <message>
+        <source>New: first check at an unknown time</source>
+        <translation>Nouvelle&#xa0;: date de la première vérification inconnue</translation>
+    </message>
+    <message>
+        <source>New: first check on %1</source>
+        <translation>Nouvelle&#xa0;: première vérification le %1</translation>
     </message>
 </context>
 <context>
