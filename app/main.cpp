@@ -4,6 +4,7 @@
 
 // Vantquill: the desktop application by default, headless commands by option.
 
+#include "engine/VQAddressLines.h"
 #include "engine/VQApplicationIdentity.h"
 #include "engine/VQCommandFailure.h"
 #include "engine/VQHeadlessCommands.h"
@@ -14,9 +15,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // The context of the command line's texts in the translations.
 class VQCommandLine
@@ -88,6 +92,24 @@ bool startsWindow(int argc, char** argv)
     return true;
 }
 
+// The first argument that stands for an address to watch (no Qt option) but holds none, and
+// why; absent when every one holds an address.
+std::optional<std::pair<QString, VQAddressLines::Refusal>> firstNonAddress(int argc, char** argv)
+{
+    for (int i = 1; i < argc;) {
+        if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            i += std::max(qtGuiOptionLength(argc, argv, i), 1);
+            continue;
+        }
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        VQAddressLines::Refusal why = VQAddressLines::Refusal::NoAddress;
+        if (!VQAddressLines::addressInLine(argument, &why))
+            return std::pair{argument, why};
+        ++i;
+    }
+    return std::nullopt;
+}
+
 bool wants(int argc, char** argv, const char* option)
 {
     for (int i = 1; i < argc; ++i)
@@ -100,7 +122,10 @@ bool wants(int argc, char** argv, const char* option)
 
 int main(int argc, char** argv)
 {
-    if (startsWindow(argc, argv))
+    // An argument meant as an address that holds none starts nothing: it is refused below.
+    const bool window = startsWindow(argc, argv);
+    const auto nonAddress = window ? firstNonAddress(argc, argv) : std::nullopt;
+    if (window && !nonAddress)
         return runApplication(argc, argv);
 
     // Reading the selection needs a (possibly offscreen) GUI application; nothing else does.
@@ -115,6 +140,9 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     VQApplicationIdentity::apply();
     installTranslations(*app);
+    if (nonAddress)
+        return fail(VQCommandLine::tr("%1 is not a web address to watch (%2); nothing was started")
+                        .arg(nonAddress->first, VQAddressLines::reasonText(nonAddress->second)));
 
     QCommandLineParser parser;
     // "-bogus" is one unknown option, not five.

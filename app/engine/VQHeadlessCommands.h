@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "engine/VQAddressLines.h"
 #include "engine/VQListFormat.h"
 
 #include <QString>
@@ -36,7 +37,7 @@ int runDiffVersionsCommand(qint32 index);
 
 // Adds a watcher for every line of text holding an http:// or https:// address, at the top of
 // the stored list, and saves the list file; says how many were added and how many lines were
-// refused (see VQWatchersWorker::insertWatchersFromText).
+// refused and why (see VQWatchersWorker::insertWatchersFromText and reportAddedURLs).
 int addUrlsToStoredList(const QString& text);
 
 // Appends the pages of another tool's list file (OPML, urlwatch jobs or plain addresses; the
@@ -47,7 +48,7 @@ int runImportCommand(const QString& path, std::optional<VQListFormat> format);
 // Writes the stored list to path ("-": standard output) in the format.
 int runExportCommand(const QString& path, VQListFormat format);
 
-// Prints "Added N watchers" and, when lines were refused, how many on standard error.
-void reportAddedURLs(int added, int refused);
-// Prints on standard error how many lines were refused, when any were.
-void reportRefusedLines(int refused);
+// Prints "Added N watchers" and, on standard error, how many lines were refused for each
+// reason. Answers the exit status: 1 when a line was refused as too long (text that was
+// meant to be taken), else 0.
+int reportAddedURLs(int added, const VQAddressLines::Refused& refused);

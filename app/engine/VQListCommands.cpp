@@ -70,7 +70,7 @@ int addUrlsToStoredList(const QString& text)
     VQWatchersWorker worker(VQWatchersWorker::Mode::ExplicitSave);
     int added = 0;
     QString refusal;
-    int refused = 0;
+    VQAddressLines::Refused refused;
     {
         std::lock_guard guard(worker.lock());
         added = worker.addWatchersFromServiceText(text, &refusal, &refused);
@@ -81,24 +81,19 @@ int addUrlsToStoredList(const QString& text)
         return fail(QCoreApplication::translate("VQHeadlessCommands",
                                                 "the watcher list could not be saved: %1")
                         .arg(worker.lastSaveError()));
-    reportAddedURLs(added, refused);
-    return 0;
+    return reportAddedURLs(added, refused);
 }
 
-void reportAddedURLs(int added, int refused)
+int reportAddedURLs(int added, const VQAddressLines::Refused& refused)
 {
     std::puts(qPrintable(
         QCoreApplication::translate("VQHeadlessCommands", "Added %n watchers", nullptr, added)));
     std::fflush(stdout);
-    reportRefusedLines(refused);
-}
-
-void reportRefusedLines(int refused)
-{
-    if (refused > 0)
-        std::fprintf(
-            stderr, "vantquill: %s\n",
-            qPrintable(QCoreApplication::translate(
-                "VQHeadlessCommands", "%n lines not added: no http or https address with a host",
-                nullptr, refused)));
+    for (int i = 0; i < VQAddressLines::refusalKinds; ++i) {
+        const auto reason = VQAddressLines::Refusal(i);
+        if (refused[reason] > 0)
+            std::fprintf(stderr, "vantquill: %s\n",
+                         qPrintable(VQAddressLines::refusalText(reason, refused[reason])));
+    }
+    return refused[VQAddressLines::Refusal::TooLong] > 0 ? 1 : 0;
 }

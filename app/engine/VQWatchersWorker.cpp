@@ -9,7 +9,6 @@
 #include "engine/VQLastChecks.h"
 #include "engine/VQListLimits.h"
 #include "engine/VQWatcherListMerge.h"
-#include "engine/VQWebAddress.h"
 
 #include "platform/KeyedArchive.h"
 #include "platform/SystemLog.h"
@@ -465,29 +464,6 @@ void VQWatchersWorker::moveWatcherFromIndex(qint32 from, qint32 to)
 
 namespace {
 
-// The lines of text that become watchers, up to one past the request cap.
-// Lines that hold "http://" or "https://" but whose address is no web address are counted in
-// *refused: a "file:" line would let a check copy a local file into the list.
-QStringList addressLines(const QString& text, int* refused = nullptr)
-{
-    const VQListLimits& limits = VQListLimits::current();
-    QStringList accepted;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        if (line.size() > limits.maxAddressLineLength || !VQWebAddress::holdsWebScheme(line))
-            continue;
-        if (!VQWebAddress::isWebAddress(line)) {
-            if (refused)
-                ++*refused;
-            continue;
-        }
-        accepted.append(line);
-        if (accepted.size() > limits.maxWatchersPerRequest)
-            break;
-    }
-    return accepted;
-}
-
 QString tooManyAtOnce()
 {
     return QCoreApplication::translate("VQWatchersWorker",
@@ -497,37 +473,25 @@ QString tooManyAtOnce()
 
 } // namespace
 
-QString VQWatchersWorker::requestRefusal(const QString& text)
-{
-    return addressLines(text).size() > VQListLimits::current().maxWatchersPerRequest
-               ? tooManyAtOnce()
-               : QString();
-}
-
-int VQWatchersWorker::refusedAddressLines(const QString& text)
-{
-    int refused = 0;
-    addressLines(text, &refused);
-    return refused;
-}
-
 int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index, QString* refusal,
-                                             int* refused)
+                                             VQAddressLines::Refused* refused)
 {
     if (refusal)
         refusal->clear();
     if (refused)
-        *refused = 0;
+        *refused = {};
     if (index < 0 || index > m_watchersArray.size())
         return 0;
     const VQListLimits& limits = VQListLimits::current();
-    const QStringList accepted = addressLines(text, refused);
-    if (accepted.size() > limits.maxWatchersPerRequest) {
+    const VQAddressLines lines = VQAddressLines::read(text, limits.maxWatchersPerRequest);
+    if (refused)
+        *refused = lines.refused;
+    if (lines.taken.size() > limits.maxWatchersPerRequest) {
         if (refusal)
             *refusal = tooManyAtOnce();
         return 0;
     }
-    if (m_watchersArray.size() + accepted.size() > limits.maxWatchersPerList) {
+    if (m_watchersArray.size() + lines.taken.size() > limits.maxWatchersPerList) {
         if (refusal)
             *refusal = QCoreApplication::translate(
                            "VQWatchersWorker",
@@ -535,12 +499,12 @@ int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index, 
                            .arg(limits.maxWatchersPerList);
         return 0;
     }
-    for (const QString& line : accepted) {
-        auto watcher = std::make_shared<VQWatcher>(line, line);
+    for (const VQAddressLines::Line& line : lines.taken) {
+        auto watcher = std::make_shared<VQWatcher>(line.address, line.title);
         watcher->setIdentifier(newIdentifier());
         m_watchersArray.insert(index, std::move(watcher));
     }
-    return int(accepted.size());
+    return int(lines.taken.size());
 }
 
 void VQWatchersWorker::noteChanged(const VQWatcherPtr& watcher)

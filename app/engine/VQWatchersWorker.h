@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "engine/VQAddressLines.h"
 #include "engine/VQLastChecks.h"
 #include "engine/VQWatcher.h"
 
@@ -95,27 +96,21 @@ public:
     // count): it ends at to - 1 when moving down, at to when moving up. Indices outside
     // the list are ignored.
     void moveWatcherFromIndex(qint32 from, qint32 to);
-    // Every line of text that contains "http://" or "https://" becomes a watcher whose title
-    // is the whole line and whose address is the line without the blanks around it, inserted
-    // at index, line by line, so the last line ends at index. A line whose address is no web
-    // address (VQWebAddress: file:, javascript:, words before the address ...) is refused and
-    // counted in *refused. Answers how many watchers were added. Index outside 0 to count:
-    // nothing. Text that would add more than VQListLimits' maxWatchersPerRequest, or take the
-    // list beyond maxWatchersPerList, adds nothing: the answer is 0 and *refusal (when given)
-    // says why. Lines longer than maxAddressLineLength are not taken.
+    // Every line of text that holds a web address becomes a watcher (see VQAddressLines: the
+    // first http or https address in the line, the whole line as title), inserted at index,
+    // line by line, so the last line ends at index. Every other line (but blank ones) is
+    // counted in *refused with its reason. Answers how many watchers were added. Index outside
+    // 0 to count: nothing. Text that would add more than VQListLimits' maxWatchersPerRequest,
+    // or take the list beyond maxWatchersPerList, adds nothing: the answer is 0 and *refusal
+    // (when given) says why.
     int insertWatchersFromText(const QString& text, qint32 index, QString* refusal = nullptr,
-                               int* refused = nullptr);
+                               VQAddressLines::Refused* refused = nullptr);
     // The same at the top of the list (the system service's rule).
     int addWatchersFromServiceText(const QString& text, QString* refusal = nullptr,
-                                   int* refused = nullptr)
+                                   VQAddressLines::Refused* refused = nullptr)
     {
         return insertWatchersFromText(text, 0, refusal, refused);
     }
-    // How many lines of text insertWatchersFromText() refuses as no web address.
-    static int refusedAddressLines(const QString& text);
-    // Why text with this many address lines is refused as one request, or empty when it is
-    // not (what insertWatchersFromText() refuses before looking at the list).
-    static QString requestRefusal(const QString& text);
     // Records that the watcher was just changed here, so that a merge with another writer's
     // change of the same field knows which came later. Watchers changed without this count as
     // changed when the merge runs.

@@ -20,9 +20,4 @@ std::optional<QUrl> webURL(const QString& text)
     return url;
 }
 
-bool holdsWebScheme(const QString& line)
-{
-    return line.contains(QLatin1String("http://")) || line.contains(QLatin1String("https://"));
-}
-
 } // namespace VQWebAddress

@@ -23,7 +23,4 @@ inline bool isWebAddress(const QString& text)
     return webURL(text).has_value();
 }
 
-// Whether a line of outside text asks to become a watcher: it holds "http://" or "https://".
-bool holdsWebScheme(const QString& line);
-
 } // namespace VQWebAddress

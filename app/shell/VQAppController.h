@@ -260,12 +260,15 @@ public:
     void updateUndoActions();
     // No dock menu.
     class QMenu* applicationDockMenu() const;
-    // The system service: every "http://" or "https://" line of text becomes a watcher at the
-    // top. Answers how many were added. Lines that hold "http://" or "https://" but no web
-    // address are refused: their count goes to *refused and to the status line.
-    int serviceAddURL(const QString& text, int* refused = nullptr);
-    // Tells in the status line how many lines of outside text were refused (none: nothing).
-    void showRefusedLines(int refused);
+    // The system service: every line of text that holds a web address becomes a watcher at
+    // the top (see VQAddressLines). Answers how many were added. The other lines are counted
+    // by reason in *refused and in the status line; a request refused whole (too many
+    // addresses, a full list) adds nothing and says why in *refusal and the status line.
+    int serviceAddURL(const QString& text, VQAddressLines::Refused* refused = nullptr,
+                      QString* refusal = nullptr);
+    // Tells in the status line how many lines of outside text were refused and why (none:
+    // nothing).
+    void showRefusedLines(const VQAddressLines::Refused& refused);
     // The address as the browser gets it: http and https only, parsed strictly.
     static std::optional<class QUrl> browserURLForAddress(const QString& address);
     // Hands the address to the user's browser; anything else opens nothing. Answers whether

@@ -102,8 +102,11 @@ void VQAppController::setupCommands()
     setupChanges();
 
     if (VQApplicationService* bus = service())
-        connect(bus, &VQApplicationService::addURLsRequested, this,
-                [this](const QString& text) { serviceAddURL(text); });
+        bus->setAddHandler([this](const QString& text) {
+            VQApplicationService::Addition addition;
+            addition.added = serviceAddURL(text, &addition.refused, &addition.refusal);
+            return addition;
+        });
 
     // Undo and Redo name the step they take back or do again.
     if (QMainWindow* main = window()) {
@@ -473,30 +476,35 @@ QMenu* VQAppController::applicationDockMenu() const
     return nullptr;
 }
 
-int VQAppController::serviceAddURL(const QString& text, int* refused)
+int VQAppController::serviceAddURL(const QString& text, VQAddressLines::Refused* refused,
+                                   QString* refusal)
 {
     if (refused)
-        *refused = 0;
+        *refused = {};
+    if (refusal)
+        refusal->clear();
     VQWatchersWorker* worker = watchersWorker();
     if (!worker)
         return 0;
     VQWatcherListCommand::Placed added;
-    QString refusal;
-    int notWeb = 0;
+    QString whyNot;
+    VQAddressLines::Refused notTaken;
     {
         const std::lock_guard guard(worker->lock());
-        const int count = worker->addWatchersFromServiceText(text, &refusal, &notWeb);
+        const int count = worker->addWatchersFromServiceText(text, &whyNot, &notTaken);
         for (int i = 0; i < count; ++i)
             added.append({i, worker->watcherAtIndex(i)});
     }
-    if (!refusal.isEmpty())
-        showStatus(refusal);
+    if (!whyNot.isEmpty())
+        showStatus(whyNot);
     else
-        showRefusedLines(notWeb);
+        showRefusedLines(notTaken);
     reloadData();
     watchersWereAdded(added, tr("Add Watchers"));
     if (refused)
-        *refused = notWeb;
+        *refused = notTaken;
+    if (refusal)
+        *refusal = whyNot;
     return int(added.size());
 }
 
@@ -553,10 +561,10 @@ void VQAppController::showRowMenu(const QPoint& position)
     m_rowMenu->popup(table->viewport()->mapToGlobal(position));
 }
 
-void VQAppController::showRefusedLines(int refused)
+void VQAppController::showRefusedLines(const VQAddressLines::Refused& refused)
 {
-    if (refused <= 0)
+    if (refused.total() <= 0)
         return;
     // Until the status timer's next text, or the next check's.
-    showStatus(tr("%n lines were not added: they hold no http or https address", nullptr, refused));
+    showStatus(VQAddressLines::refusalsText(refused));
 }

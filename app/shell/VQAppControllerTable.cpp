@@ -394,7 +394,7 @@ bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, 
     }
     VQWatcherListCommand::Placed added;
     QString refusal;
-    int refused = 0;
+    VQAddressLines::Refused refused;
     {
         const std::lock_guard guard(worker->lock());
         const int count = worker->insertWatchersFromText(data->text(), row, &refusal, &refused);

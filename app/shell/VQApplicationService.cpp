@@ -10,8 +10,13 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 
-VQApplicationService::VQApplicationService(QObject* parent) : QObject(parent) {}
+VQApplicationService::VQApplicationService(QObject* parent) : QObject(parent)
+{
+    // The refused lines' counts go out as a{si}.
+    qDBusRegisterMetaType<QMap<QString, int>>();
+}
 
 VQApplicationService::~VQApplicationService()
 {
@@ -88,15 +93,39 @@ void VQApplicationService::CheckNow()
     Q_EMIT checkNowRequested();
 }
 
-void VQApplicationService::AddURLs(const QString& text)
+VQApplicationService::Addition VQApplicationService::addURLs(const QString& text)
 {
-    // The caller learns at once that a request beyond the cap adds nothing.
-    const QString refusal = VQWatchersWorker::requestRefusal(text);
-    if (!refusal.isEmpty() && calledFromDBus()) {
-        sendErrorReply(QDBusError::LimitsExceeded, refusal);
-        return;
+    if (!m_addHandler)
+        return {};
+    return m_addHandler(text);
+}
+
+int VQApplicationService::AddURLs(const QString& text, QMap<QString, int>& refused)
+{
+    const Addition addition = addURLs(text);
+    if (!addition.refusal.isEmpty() && calledFromDBus()) {
+        sendErrorReply(QDBusError::LimitsExceeded, addition.refusal);
+        return 0;
     }
-    Q_EMIT addURLsRequested(text);
+    refused.clear();
+    for (int i = 0; i < VQAddressLines::refusalKinds; ++i) {
+        const auto reason = VQAddressLines::Refusal(i);
+        if (addition.refused[reason] > 0)
+            refused.insert(VQAddressLines::codeOf(reason), addition.refused[reason]);
+    }
+    return addition.added;
+}
+
+VQAddressLines::Refused VQApplicationService::refusedOfReply(const QVariant& argument)
+{
+    VQAddressLines::Refused refused;
+    const auto counts = qdbus_cast<QMap<QString, int>>(argument);
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        if (const std::optional<VQAddressLines::Refusal> reason =
+                VQAddressLines::refusalOfCode(it.key());
+            reason && it.value() > 0)
+            refused[*reason] += it.value();
+    return refused;
 }
 
 QString VQApplicationService::CheckNowAndReport(const QDBusMessage& message, QString& failures)

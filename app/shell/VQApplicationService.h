@@ -4,22 +4,25 @@
 
 #pragma once
 
+#include "engine/VQAddressLines.h"
 #include "engine/VQApplicationIdentity.h"
 
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <limits>
 
 // The running application on the session bus: it owns the application's bus name, so only
 // one instance runs, and offers at the application's object path (interface of the same name
 // as the bus name) the methods Activate(), CheckNow(), CheckNowAndReport() -> (s lines,
-// s failures), CheckAllNowAndReport() -> (s lines, s failures) and AddURLs(s text), which it
-// turns into Qt signals for the controller, plus the read-only property BadgeCount (the count
-// drawn on the application icon, 0 when none).
+// s failures), CheckAllNowAndReport() -> (s lines, s failures) and AddURLs(s text) ->
+// (i added, a{si} refused), which it hands to the controller, plus the read-only property
+// BadgeCount (the count drawn on the application icon, 0 when none).
 class VQApplicationService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -55,13 +58,36 @@ public:
                                        QString* error = nullptr, QVariantList* answer = nullptr,
                                        int timeoutMs = 10000);
 
+    // What adding the watchers of a text did: how many were added, how many lines were
+    // refused for each reason, and why nothing was added when the request was refused whole
+    // (too many addresses at once, a full list).
+    struct Addition
+    {
+        int added = 0;
+        VQAddressLines::Refused refused;
+        QString refusal;
+    };
+    // Adds the watchers of a text (the controller's part of AddURLs).
+    void setAddHandler(std::function<Addition(const QString& text)> handler)
+    {
+        m_addHandler = std::move(handler);
+    }
+    // AddURLs as this process calls it.
+    Addition addURLs(const QString& text);
+
+    // AddURLs' second result as the client reads it back.
+    static VQAddressLines::Refused refusedOfReply(const QVariant& argument);
+
     int badgeCount() const { return m_badgeCount; }
     void setBadgeCount(int count) { m_badgeCount = count; }
 
 public Q_SLOTS:
     Q_SCRIPTABLE void Activate();
     Q_SCRIPTABLE void CheckNow();
-    Q_SCRIPTABLE void AddURLs(const QString& text);
+    // Adds a watcher for every address line of text, at the top of the list (the system
+    // service), and answers how many, with the lines refused: a count for each reason, under
+    // its name (VQAddressLines::codeOf). A request refused whole answers an error saying why.
+    Q_SCRIPTABLE int AddURLs(const QString& text, QMap<QString, int>& refused);
     // Checks every watcher and answers when that check ends with two strings: one line per
     // changed watcher, as `vantquill --check` prints them on standard output, and one per
     // failed check, as it prints them on standard error. A check that is stopped or cut short
@@ -83,10 +109,9 @@ Q_SIGNALS:
     // A CheckNowAndReport call, to be answered with answerCheck().
     void checkAndReportRequested(const QDBusMessage& call);
     void checkAllAndReportRequested(const QDBusMessage& call);
-    // Text whose "http://" lines become watchers (the system service).
-    void addURLsRequested(const QString& text);
 
 private:
     bool m_registered = false;
     int m_badgeCount = 0;
+    std::function<Addition(const QString&)> m_addHandler;
 };

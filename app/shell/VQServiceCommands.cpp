@@ -24,13 +24,15 @@ int addUrls(const QString& text)
     if (!VQApplicationService::isApplicationRunning())
         return addUrlsToStoredList(text);
     QString error;
-    if (!VQApplicationService::callRunningApplication(QStringLiteral("AddURLs"), {text}, &error))
+    QVariantList answer;
+    if (!VQApplicationService::callRunningApplication(QStringLiteral("AddURLs"), {text}, &error,
+                                                      &answer))
         return fail(QCoreApplication::translate(
                         "VQShellCommands", "the running application did not take the addresses: %1")
                         .arg(error));
-    // The window counts them in its status line too.
-    reportRefusedLines(VQWatchersWorker::refusedAddressLines(text));
-    return 0;
+    // What the window did, told as the command tells it alone.
+    return reportAddedURLs(answer.value(0).toInt(),
+                           VQApplicationService::refusedOfReply(answer.value(1)));
 }
 
 } // namespace

@@ -59,12 +59,16 @@ int runApplication(int& argc, char** argv)
     VQApplicationService service;
     if (service.registerOnSessionBus() == VQApplicationService::Registration::AlreadyRunning) {
         QString error;
+        QVariantList answer;
         if (!addresses.isEmpty() && !VQApplicationService::callRunningApplication(
-                                        QStringLiteral("AddURLs"), {addresses}, &error))
+                                        QStringLiteral("AddURLs"), {addresses}, &error, &answer))
             return fail(
                 QCoreApplication::translate(
                     "VQShellCommands", "the running application did not take the addresses: %1")
                     .arg(error));
+        if (!addresses.isEmpty())
+            reportAddedURLs(answer.value(0).toInt(),
+                            VQApplicationService::refusedOfReply(answer.value(1)));
         // Started at login while it runs already: it stays as it is.
         if (startHidden && addresses.isEmpty())
             return 0;
@@ -92,7 +96,7 @@ int runApplication(int& argc, char** argv)
         controller.window()->show();
     // Refused addresses are counted in the status line.
     if (!addresses.isEmpty())
-        service.AddURLs(addresses);
+        service.addURLs(addresses);
     return app.exec();
 }
 

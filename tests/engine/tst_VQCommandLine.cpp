@@ -107,6 +107,36 @@ private slots:
         QVERIFY(run.out.isEmpty());
     }
 
+    // Arguments of the window are addresses to watch: one that holds none starts nothing.
+    void anArgumentThatIsNoWebAddressIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("error");
+        QTest::newRow("a word") << QStringList{QStringLiteral("notaurl")}
+                                << QByteArray(
+                                       "vantquill: notaurl is not a web address to watch (no "
+                                       "http or https address); nothing was started\n");
+        QTest::newRow("a file address after a good one")
+            << QStringList{QStringLiteral("http://a.test/"), QStringLiteral("file:///etc/passwd")}
+            << QByteArray("vantquill: file:///etc/passwd is not a web address to watch (no http "
+                          "or https address); nothing was started\n");
+        QTest::newRow("no host")
+            << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"),
+                           QStringLiteral("http:///x")}
+            << QByteArray("vantquill: http:///x is not a web address to watch (its http or https "
+                          "address is not a valid web address); nothing was started\n");
+    }
+
+    void anArgumentThatIsNoWebAddressIsRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, error);
+        const Run run = vantquill(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, error);
+        QVERIFY(run.out.isEmpty());
+    }
+
     void helpAndErrorsInTheUsersLanguage_data()
     {
         QTest::addColumn<QString>("language");

@@ -171,22 +171,39 @@ private slots:
 
     void addUrlsThenList()
     {
-        // CR LF input; an https line is taken like an http one; lines that hold "http://" but
-        // no web address are refused with a count.
+        // CR LF input; an https line is taken like an http one, words around the address too
+        // (the whole line is the title); every line without a web address is counted with its
+        // reason.
         const Run add = vantquill({QStringLiteral("--add-urls")},
                                   "see http://one.example/\r\nhttps://two.example/\r\n"
                                   "file:///home/u/.ssh/id_ed25519#http://\r\n"
-                                  "http://three.example/\r\n");
+                                  "no address\r\nfile:///etc/passwd\r\n"
+                                  "HTTP://three.example/\r\n");
         QCOMPARE(add.exitCode, 0);
-        QCOMPARE(add.out, QByteArray("Added 2 watchers\n"));
-        QCOMPARE(
-            add.err,
-            QByteArray("vantquill: 2 lines not added: no http or https address with a host\n"));
+        QCOMPARE(add.out, QByteArray("Added 3 watchers\n"));
+        QCOMPARE(add.err, QByteArray("vantquill: 2 lines not added: no http or https address\n"
+                                     "vantquill: 1 line not added: its http or https address is "
+                                     "not a valid web address\n"));
         const Run list = vantquill({QStringLiteral("--list")});
         QCOMPARE(list.exitCode, 0);
-        QCOMPARE(list.out, QByteArray("0\t0\t\thttp://three.example/ \thttp://three.example/\n"
-                                      "1\t0\t\thttps://two.example/ \thttps://two.example/\n"
-                                      "2\t0\t\tApple Hotnews\thttp://www.apple.com/hotnews/\n"));
+        QCOMPARE(list.out, QByteArray("0\t0\t\tHTTP://three.example/\thttp://three.example/\n"
+                                      "1\t0\t\thttps://two.example/\thttps://two.example/\n"
+                                      "2\t0\t\tsee http://one.example/\thttp://one.example/\n"
+                                      "3\t0\t\tApple Hotnews\thttp://www.apple.com/hotnews/\n"));
+    }
+
+    // A line too long to be an address was meant to be one: the others are added, and the
+    // exit status says that one was not.
+    void addUrlsFailsForAnOverlongLine()
+    {
+        const QByteArray overlong = "http://long.example/" + QByteArray(40000, 'x') + '\n';
+        const Run add =
+            vantquill({QStringLiteral("--add-urls")}, "http://short.example/\n" + overlong);
+        QCOMPARE(add.exitCode, 1);
+        QCOMPARE(add.out, QByteArray("Added 1 watcher\n"));
+        QCOMPARE(add.err,
+                 QByteArray("vantquill: 1 line not added: longer than 32768 characters\n"));
+        QCOMPARE(vantquill({QStringLiteral("--list")}).out.count('\n'), 2);
     }
 
     // Page text, titles and addresses may carry terminal escapes: a terminal gets U+FFFD for

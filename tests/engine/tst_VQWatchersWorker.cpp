@@ -237,30 +237,37 @@ private slots:
                                                       QStringLiteral("https://two.example/"),
                                                       QStringLiteral("http://one.example/")}
                                        << 0;
-        QTest::newRow("no address") << QStringLiteral("nothing\nhere") << 0
-                                    << QStringList{QStringLiteral("a"), QStringLiteral("b"),
-                                                   QStringLiteral("c"), QStringLiteral("d")}
-                                    << 0;
-        QTest::newRow("carriage return: kept in the title, not in the address")
+        QTest::newRow("no address: each line counted, blank ones passed over")
+            << QStringLiteral("nothing\n\nhere\n") << 0
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("d")}
+            << 2;
+        QTest::newRow("carriage return: a line end, in neither title nor address")
             << QStringLiteral("http://x.example/\r\n") << 2
             << QStringList{QStringLiteral("a"), QStringLiteral("b"),
-                           QStringLiteral("http://x.example/\r"), QStringLiteral("c"),
+                           QStringLiteral("http://x.example/"), QStringLiteral("c"),
                            QStringLiteral("d")}
             << 0;
-        // Lines that name the web somewhere but are no web address: a check of a file: address
-        // would copy a private file into the list.
-        QTest::newRow("outside web addresses refused")
+        // The first http or https address of a line, with words around it, becomes the
+        // watcher's address and the whole line its title; a line with none is refused: a check
+        // of a file: address would copy a private file into the list.
+        QTest::newRow("addresses in lines taken, lines without one refused")
             << QStringLiteral("file:///home/u/.ssh/id_ed25519#http://\n"
-                              "data:text/html,<b>http://x.example/</b>\n"
                               "javascript:alert(1)//https://x.example/\n"
                               "see http://one.example/\n"
                               "http:///no-host\n"
                               "ftp://x.example/?http://\n"
-                              "https://ok.example/path?q=1")
+                              "file:///etc/passwd\n"
+                              "HTTPS://ok.example/path?q=1")
             << 0
-            << QStringList{QStringLiteral("https://ok.example/path?q=1"), QStringLiteral("a"),
-                           QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}
-            << 6;
+            << QStringList{QStringLiteral("HTTPS://ok.example/path?q=1"),
+                           QStringLiteral("see http://one.example/"),
+                           QStringLiteral("javascript:alert(1)//https://x.example/"),
+                           QStringLiteral("a"),
+                           QStringLiteral("b"),
+                           QStringLiteral("c"),
+                           QStringLiteral("d")}
+            << 4;
     }
 
     void textBecomesWatchers()
@@ -274,16 +281,17 @@ private slots:
              {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
         {
             std::lock_guard guard(worker.lock());
-            int notWeb = -1;
+            VQAddressLines::Refused notTaken;
             const int added = index == 0
-                                  ? worker.addWatchersFromServiceText(text, nullptr, &notWeb)
-                                  : worker.insertWatchersFromText(text, index, nullptr, &notWeb);
+                                  ? worker.addWatchersFromServiceText(text, nullptr, &notTaken)
+                                  : worker.insertWatchersFromText(text, index, nullptr, &notTaken);
             QCOMPARE(added, titles.size() - 4);
-            QCOMPARE(notWeb, refused);
+            QCOMPARE(notTaken.total(), refused);
             for (qint32 i = 0; i < worker.watchersCount(); ++i) {
                 const VQWatcherPtr watcher = worker.watcherAtIndex(i);
                 if (watcher->title().contains(QLatin1String("://"))) {
-                    QCOMPARE(watcher->url(), watcher->title().trimmed());
+                    QCOMPARE(watcher->url(),
+                             VQAddressLines::addressInLine(watcher->title()).value_or(QString()));
                     QCOMPARE(watcher->status(), 0);
                 }
             }

@@ -385,31 +385,39 @@ private slots:
         QSignalSpy saved(f.controller.get(), &VQAppController::listSaved);
         QSignalSpy badge(f.controller.get(), &VQAppController::dockStatusUpdated);
 
-        // Lines that hold https:// are taken as http:// ones; a line whose address is no web
-        // address is refused and counted.
+        // Lines that hold https:// are taken as http:// ones, words around the address too
+        // (the whole line is the title); a line without an address is refused and counted.
         const QString first = QStringLiteral("http://one.test/");
         const QString second = QStringLiteral("https://two.test/");
         const QString third = QStringLiteral("http://three.test/x");
-        service->AddURLs(first + "\nlook at http://four.test/\n" + second + "\n" + third + "\n");
-        QCOMPARE(f.titles(), (QStringList{third, second, first, "a"}));
+        const QString fourth = QStringLiteral("look at http://four.test/");
+        const VQApplicationService::Addition addition = service->addURLs(
+            first + "\n" + fourth + "\nnot an address\n" + second + "\n" + third + "\n");
+        QCOMPARE(addition.added, 4);
+        QCOMPARE(addition.refused.total(), 1);
+        QCOMPARE(f.titles(), (QStringList{third, second, fourth, first, "a"}));
         QCOMPARE(f.at(0)->url(), third);
+        QCOMPARE(f.at(2)->url(), QStringLiteral("http://four.test/"));
         QCOMPARE(f.cell(0, 1).toString(), third);
         QVERIFY(f.controller->statusTextField()->text().startsWith(QLatin1String("1 line")));
         QVERIFY(badge.isEmpty());
         QTRY_VERIFY(!saved.isEmpty());
-        QCOMPARE(ControllerFixture::storedTitles(), (QStringList{third, second, first, "a"}));
+        QCOMPARE(ControllerFixture::storedTitles(),
+                 (QStringList{third, second, fourth, first, "a"}));
 
         QCOMPARE(f.controller->serviceAddURL(QStringLiteral("no address\nfile:///etc/passwd")), 0);
-        QCOMPARE(f.titles().size(), 4);
-        int refused = -1;
+        QCOMPARE(f.titles().size(), 5);
+        VQAddressLines::Refused refused;
         QCOMPARE(f.controller->serviceAddURL(
-                     QStringLiteral("file:///home/u/.ssh/id_ed25519#http://\ndata:,http://x/"),
+                     QStringLiteral("file:///home/u/.ssh/id_ed25519#http://\ndata:,http:///x"),
                      &refused),
                  0);
-        QCOMPARE(refused, 2);
+        QCOMPARE(refused[VQAddressLines::Refusal::NotWebAddress], 2);
+        QCOMPARE(refused.total(), 2);
         QCOMPARE(f.controller->statusTextField()->text(),
-                 QStringLiteral("2 lines were not added: they hold no http or https address"));
-        QCOMPARE(f.titles().size(), 4);
+                 QStringLiteral("2 lines not added: its http or https address is not a valid web "
+                                "address"));
+        QCOMPARE(f.titles().size(), 5);
         f.controller.reset();
     }
 

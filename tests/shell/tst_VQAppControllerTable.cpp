@@ -436,15 +436,19 @@ private slots:
         const QString third = QStringLiteral("http://three.test/ ");
         QMimeData text;
         text.setText(first + QStringLiteral("\nread this: http://four.test/\n") + second + "\n" +
-                     third + QStringLiteral("\nfile:///etc/passwd#http://"));
+                     third + QStringLiteral("\nfile:///etc/passwd#http://\nhttp:///no-host"));
         QVERIFY(dropBefore(&text, 4));
-        QCOMPARE(f.titles(), (QStringList{"a", "b", "c", "d", third, second, first, "e", "f"}));
+        const QString fourth = QStringLiteral("read this: http://four.test/");
+        QCOMPARE(f.titles(),
+                 (QStringList{"a", "b", "c", "d", third, second, fourth, first, "e", "f"}));
         QCOMPARE(f.at(4)->url(), QStringLiteral("http://three.test/"));
         QCOMPARE(f.at(5)->url(), second);
-        QCOMPARE(f.at(6)->url(), first);
-        QCOMPARE(f.at(6)->status(), VQWatcher::StatusSeen);
+        QCOMPARE(f.at(6)->url(), QStringLiteral("http://four.test/"));
+        QCOMPARE(f.at(7)->url(), first);
+        QCOMPARE(f.at(7)->status(), VQWatcher::StatusSeen);
         QCOMPARE(f.controller->statusTextField()->text(),
-                 QStringLiteral("2 lines were not added: they hold no http or https address"));
+                 QStringLiteral("2 lines not added: its http or https address is not a valid web "
+                                "address"));
         QTRY_COMPARE(saved.size(), 1);
         QCOMPARE(ControllerFixture::storedTitles(), f.titles());
     }

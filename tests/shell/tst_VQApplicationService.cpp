@@ -15,6 +15,7 @@
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -181,6 +182,54 @@ private slots:
         QCOMPARE(reply.signature(), QStringLiteral("v"));
         QCOMPARE(qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().metaType(),
                  QMetaType::fromType<int>());
+    }
+
+    // AddURLs answers what it added and, for each reason, how many lines it refused.
+    void addURLsAnswersWhatItAddedAndRefused()
+    {
+        // Only this test's server is ever fetched: the window checks new watchers at once.
+        const QString one = m_server.url("/one");
+        const QString two = m_server.url("/two");
+        const QString text =
+            QStringLiteral("see %1\nno address\n\nfile:///etc/passwd\nhttp:///no-host\n%2\n")
+                .arg(one, two) +
+            one + QString(40000, u'x');
+        const QDBusMessage reply =
+            call(VQApplicationService::interfaceName, QStringLiteral("AddURLs"), {text});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(reply.arguments().value(0).toInt(), 2);
+        const auto refused = qdbus_cast<QMap<QString, int>>(reply.arguments().value(1));
+        QCOMPARE(refused, (QMap<QString, int>{{QStringLiteral("no-address"), 2},
+                                              {QStringLiteral("not-web-address"), 1},
+                                              {QStringLiteral("too-long"), 1}}));
+        const std::lock_guard guard(m_controller->watchersWorker()->lock());
+        QCOMPARE(m_controller->watchersWorker()->watcherAtIndex(0)->url(), two);
+        QCOMPARE(m_controller->watchersWorker()->watcherAtIndex(1)->title(),
+                 QStringLiteral("see ") + one);
+        QCOMPARE(m_controller->watchersWorker()->watcherAtIndex(1)->url(), one);
+    }
+
+    // --add-urls handed to the running application says what it did, as it does alone.
+    void addUrlsHandedOverPrintsWhatItPrintsAlone()
+    {
+        if (qEnvironmentVariableIsEmpty("VQ_BINARY_DIR"))
+            QSKIP("VQ_BINARY_DIR names the build folder (set by CTest)");
+        QProcess command;
+        command.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
+                      {QStringLiteral("--add-urls")});
+        QVERIFY(command.waitForStarted(10000));
+        command.write((m_server.url("/one") + QStringLiteral("\nno address\n") +
+                       m_server.url("/two") + QLatin1Char('\n'))
+                          .toUtf8());
+        command.closeWriteChannel();
+        // The service answers from this thread: serve it while the command runs.
+        QTRY_VERIFY_WITH_TIMEOUT(command.state() == QProcess::NotRunning, 30000);
+        QCOMPARE(command.exitCode(), 0);
+        QCOMPARE(command.readAllStandardOutput(), QByteArray("Added 2 watchers\n"));
+        QCOMPARE(command.readAllStandardError(),
+                 QByteArray("vantquill: 1 line not added: no http or https address\n"));
+        const std::lock_guard guard(m_controller->watchersWorker()->lock());
+        QCOMPARE(m_controller->watchersWorker()->watcherAtIndex(0)->url(), m_server.url("/two"));
     }
 
 private:

@@ -378,6 +378,28 @@
     </message>
 </context>
 <context>
+    <name>VQAddressLines</name>
+    <message>
+        <source>no http or https address</source>
+        <translation>keine http- oder https-Adresse</translation>
+    </message>
+    <message>
+        <source>its http or https address is not a valid web address</source>
+        <translation>ihre http- oder https-Adresse ist keine gültige Webadresse</translation>
+    </message>
+    <message>
+        <source>longer than %1 characters</source>
+        <translation>länger als %1 Zeichen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines not added: %1</source>
+        <translation>
+            <numerusform>%n Zeile nicht hinzugefügt: %1</numerusform>
+            <numerusform>%n Zeilen nicht hinzugefügt: %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>VQAppController</name>
     <message>
         <source>Idle</source>
@@ -528,13 +550,6 @@
     <message>
         <source>Delete Watchers</source>
         <translation>Wächter löschen</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n lines were not added: they hold no http or https address</source>
-        <translation>
-            <numerusform>%n Zeile wurde nicht hinzugefügt: sie enthält keine http- oder https-Adresse</numerusform>
-            <numerusform>%n Zeilen wurden nicht hinzugefügt: sie enthalten keine http- oder https-Adresse</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>%1. %n check(s) failed in the last cycle.</source>
@@ -999,6 +1014,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>--all goes with --check</source>
         <translation>--all gehört zu --check</translation>
     </message>
+    <message>
+        <source>%1 is not a web address to watch (%2); nothing was started</source>
+        <translation>%1 ist keine Webadresse zum Beobachten (%2); nichts wurde gestartet</translation>
+    </message>
 </context>
 <context>
     <name>VQHeadlessCommands</name>
@@ -1055,13 +1074,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>cannot fetch %1: %2</source>
         <translation>%1 kann nicht geladen werden: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n lines not added: no http or https address with a host</source>
-        <translation>
-            <numerusform>%n Zeile nicht hinzugefügt: keine http- oder https-Adresse mit Host</numerusform>
-            <numerusform>%n Zeilen nicht hinzugefügt: keine http- oder https-Adresse mit Host</numerusform>
-        </translation>
     </message>
     <message>
         <source>there is no version %1 of watcher %2 (see --diff %2 --versions)</source>

@@ -2,6 +2,16 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>VQAddressLines</name>
+    <message numerus="yes">
+        <source>%n lines not added: %1</source>
+        <translation>
+            <numerusform>%n line not added: %1</numerusform>
+            <numerusform>%n lines not added: %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>VQAppController</name>
     <message numerus="yes">
         <source>Idle. Next check in about %n minutes</source>
@@ -15,13 +25,6 @@
         <translation>
             <numerusform>Idle. Next check in about %n hour</numerusform>
             <numerusform>Idle. Next check in about %n hours</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n lines were not added: they hold no http or https address</source>
-        <translation>
-            <numerusform>%n line was not added: it holds no http or https address</numerusform>
-            <numerusform>%n lines were not added: they hold no http or https address</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -115,13 +118,6 @@
         <translation>
             <numerusform>Exported %n watcher to %1</numerusform>
             <numerusform>Exported %n watchers to %1</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n lines not added: no http or https address with a host</source>
-        <translation>
-            <numerusform>%n line not added: no http or https address with a host</numerusform>
-            <numerusform>%n lines not added: no http or https address with a host</numerusform>
         </translation>
     </message>
 </context>

@@ -378,6 +378,28 @@
     </message>
 </context>
 <context>
+    <name>VQAddressLines</name>
+    <message>
+        <source>no http or https address</source>
+        <translation>aucune adresse http ou https</translation>
+    </message>
+    <message>
+        <source>its http or https address is not a valid web address</source>
+        <translation>son adresse http ou https n’est pas une adresse web valide</translation>
+    </message>
+    <message>
+        <source>longer than %1 characters</source>
+        <translation>plus longue que %1 caractères</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines not added: %1</source>
+        <translation>
+            <numerusform>%n ligne non ajoutée&#xa0;: %1</numerusform>
+            <numerusform>%n lignes non ajoutées&#xa0;: %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>VQAppController</name>
     <message>
         <source>Idle</source>
@@ -528,13 +550,6 @@
     <message>
         <source>Delete Watchers</source>
         <translation>Suppression des pages surveillées</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n lines were not added: they hold no http or https address</source>
-        <translation>
-            <numerusform>%n ligne n’a pas été ajoutée&#xa0;: elle ne contient aucune adresse http ou https</numerusform>
-            <numerusform>%n lignes n’ont pas été ajoutées&#xa0;: elles ne contiennent aucune adresse http ou https</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>%1. %n check(s) failed in the last cycle.</source>
@@ -999,6 +1014,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>--all goes with --check</source>
         <translation>--all va avec --check</translation>
     </message>
+    <message>
+        <source>%1 is not a web address to watch (%2); nothing was started</source>
+        <translation>%1 n’est pas une adresse web à surveiller (%2)&#xa0;; rien n’a été lancé</translation>
+    </message>
 </context>
 <context>
     <name>VQHeadlessCommands</name>
@@ -1055,13 +1074,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>cannot fetch %1: %2</source>
         <translation>impossible de charger %1&#xa0;: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n lines not added: no http or https address with a host</source>
-        <translation>
-            <numerusform>%n ligne non ajoutée&#xa0;: aucune adresse http ou https avec un hôte</numerusform>
-            <numerusform>%n lignes non ajoutées&#xa0;: aucune adresse http ou https avec un hôte</numerusform>
-        </translation>
     </message>
     <message>
         <source>there is no version %1 of watcher %2 (see --diff %2 --versions)</source>
