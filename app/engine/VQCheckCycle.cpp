@@ -6,6 +6,8 @@
 
 #include "engine/VQChangeHistory.h"
 #include "engine/VQListLimits.h"
+#include "engine/VQPreferences.h"
+#include "engine/VQSimultaneousFetches.h"
 #include "engine/VQVisibleText.h"
 
 #include <QLoggingCategory>
@@ -83,6 +85,11 @@ void keepChange(VQChangeHistory& history, VQWatchersWorker& worker, const VQWatc
     history.recordChange(url, previous, current);
 }
 
+bool finishCheck(VQWatchersWorker& worker, VQChangeHistory& history, const VQWatcherPtr& watcher,
+                 const QString& title, const VQChangeHistory::Version& previous,
+                 const VQCheckCycle::Callbacks& callbacks, const platform::CancelFlag& cancel,
+                 bool changed, const QString& fetched);
+
 // Checks one watcher whose title and previous text were read with it; answers whether it
 // changed.
 bool checkWatcher(VQWatchersWorker& worker, VQChangeHistory& history, const VQWatcherPtr& watcher,
@@ -96,7 +103,79 @@ bool checkWatcher(VQWatchersWorker& worker, VQChangeHistory& history, const VQWa
     if (cancelled(cancel))
         return false;
     QString fetched;
-    if (!watcher->retrieveContentAndCompare(&worker.lock(), &fetched)) {
+    const bool changed = watcher->retrieveContentAndCompare(&worker.lock(), &fetched);
+    return finishCheck(worker, history, watcher, title, previous, callbacks, cancel, changed,
+                       fetched);
+}
+
+// Whether the watcher is still in the list. Called with the list's lock held.
+bool isListed(VQWatchersWorker& worker, const VQWatcherPtr& watcher)
+{
+    const qint32 count = worker.watchersCount();
+    for (qint32 i = 0; i < count; ++i)
+        if (watcher && worker.watcherAtIndex(i) == watcher)
+            return true;
+    return false;
+}
+
+// The checks of these watchers with up to atOnce fetches running ahead on threads of their
+// own; the results are applied here, one after another in the order given, as checkWatcher
+// applies its own. Watchers no longer listed when their turn comes are passed over.
+int checkAtOnce(VQWatchersWorker& worker, VQChangeHistory& history,
+                const QList<VQWatcherPtr>& watchers, const VQCheckCycle::Callbacks& callbacks,
+                const platform::CancelFlag& cancel, int atOnce)
+{
+    QList<VQWatcher::CheckPlan> plans;
+    plans.reserve(watchers.size());
+    for (const VQWatcherPtr& watcher : watchers)
+        plans.append(watcher->prepareCheck(&worker.lock()));
+    VQSimultaneousFetches fetches(plans, atOnce, cancel);
+    int changes = 0;
+    for (qsizetype i = 0; i < watchers.size() && !cancelled(cancel); ++i) {
+        const VQWatcherPtr& watcher = watchers.at(i);
+        QString title;
+        VQChangeHistory::Version previous;
+        bool listed = false;
+        {
+            const std::lock_guard guard(worker.lock());
+            listed = isListed(worker, watcher);
+            if (listed) {
+                title = watcher->title();
+                previous.text = watcher->lastContent();
+                if (watcher->lastUpdate())
+                    previous.time = *watcher->lastUpdate();
+            }
+        }
+        if (!listed) {
+            fetches.skip(i);
+            continue;
+        }
+        if (title.isNull())
+            title = QLatin1String("");
+        if (callbacks.willCheck)
+            callbacks.willCheck(title);
+        if (cancelled(cancel))
+            break;
+        const std::optional<VQWatcher::Fetched> fetched = fetches.take(i);
+        if (!fetched)
+            break;
+        QString text;
+        const bool changed = watcher->applyCheck(plans.at(i), *fetched, &worker.lock(), &text);
+        if (finishCheck(worker, history, watcher, title, previous, callbacks, cancel, changed,
+                        text))
+            ++changes;
+    }
+    return changes;
+}
+
+// What a check does once the watcher holds its outcome: logs and reports a failure, or notes
+// and keeps a change.
+bool finishCheck(VQWatchersWorker& worker, VQChangeHistory& history, const VQWatcherPtr& watcher,
+                 const QString& title, const VQChangeHistory::Version& previous,
+                 const VQCheckCycle::Callbacks& callbacks, const platform::CancelFlag& cancel,
+                 bool changed, const QString& fetched)
+{
+    if (!changed) {
         VQCheckOutcome outcome;
         QString url;
         {
@@ -134,7 +213,22 @@ int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
 
     VQChangeHistory history = VQChangeHistory::inApplicationFolder();
     int changes = 0;
-    for (qint32 i = 0; !cancelled(cancel); ++i) {
+    const int atOnce = VQPreferences::simultaneousChecks();
+    if (atOnce > 1) {
+        QList<VQWatcherPtr> due;
+        {
+            const std::lock_guard guard(worker.lock());
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            for (qint32 i = 0; i < worker.watchersCount(); ++i) {
+                const VQWatcherPtr watcher = worker.watcherAtIndex(i);
+                if (watcher && (which == Scope::All ||
+                                watcher->settings().isDue(watcher->lastCheck().checkedAt, now)))
+                    due.append(watcher);
+            }
+        }
+        changes = checkAtOnce(worker, history, due, callbacks, cancel, atOnce);
+    }
+    for (qint32 i = 0; atOnce <= 1 && !cancelled(cancel); ++i) {
         VQWatcherPtr watcher;
         QString title;
         VQChangeHistory::Version previous;
@@ -183,6 +277,8 @@ int VQCheckCycle::runWatchers(VQWatchersWorker& worker, const QList<VQWatcherPtr
     const KeptFetchContexts contexts;
 
     VQChangeHistory history = VQChangeHistory::inApplicationFolder();
+    if (const int atOnce = VQPreferences::simultaneousChecks(); atOnce > 1)
+        return checkAtOnce(worker, history, watchers, callbacks, cancel, atOnce);
     int changes = 0;
     for (const VQWatcherPtr& watcher : watchers) {
         if (cancelled(cancel))
@@ -192,9 +288,7 @@ int VQCheckCycle::runWatchers(VQWatchersWorker& worker, const QList<VQWatcherPtr
         bool listed = false;
         {
             const std::lock_guard guard(worker.lock());
-            const qint32 count = worker.watchersCount();
-            for (qint32 i = 0; i < count && !listed; ++i)
-                listed = watcher && worker.watcherAtIndex(i) == watcher;
+            listed = isListed(worker, watcher);
             if (listed) {
                 title = watcher->title();
                 previous.text = watcher->lastContent();

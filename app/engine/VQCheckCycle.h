@@ -14,8 +14,12 @@
 #include <functional>
 
 // One check cycle: every watcher of the list in list order, one after another, through the
-// change check. The desktop application runs it on its checking thread, `vantquill --check`
-// on the main thread; both see the same order, change check and settings.
+// change check. With the preference "SimultaneousChecksPref" above 1, up to that many fetches
+// run ahead on threads of their own (never two to one host at once) while the results are
+// still applied here one after another in list order, each after its willCheck; the
+// watchers a cycle checks are then the ones listed (and due) when it starts. The desktop
+// application runs it on its checking thread, `vantquill --check` on the main thread; both see the
+// same order, change check and settings.
 //
 // Lock discipline: the list's lock is taken to read the count and the watcher at index i in
 // one step (so a concurrent removal never leads past the end), and for every field read; the

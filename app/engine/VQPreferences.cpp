@@ -103,6 +103,21 @@ void VQPreferences::setHistoryVersionsPref(int value)
                                  HistoryVersionsKey);
 }
 
+int VQPreferences::getSimultaneousChecksPref()
+{
+    return PreferencesStore::integerForKey(SimultaneousChecksKey);
+}
+
+void VQPreferences::setSimultaneousChecksPref(int value)
+{
+    PreferencesStore::setInteger(value, SimultaneousChecksKey);
+}
+
+int VQPreferences::simultaneousChecks()
+{
+    return std::clamp(getSimultaneousChecksPref(), MinSimultaneousChecks, MaxSimultaneousChecks);
+}
+
 void VQPreferences::checkVersionAndPref()
 {
     const int version = PreferencesStore::integerForKey(VersionKey);

@@ -21,6 +21,7 @@ public:
     static inline const QString VersionKey = QStringLiteral("version");
     static inline const QString ChangeNotificationsKey = QStringLiteral("ChangeNotificationsPref");
     static inline const QString KeepInTrayKey = QStringLiteral("KeepInTrayPref");
+    static inline const QString SimultaneousChecksKey = QStringLiteral("SimultaneousChecksPref");
     static inline const QString HistoryVersionsKey = QStringLiteral("HistoryVersionsPref");
 
     static int getCheckingMechanismPref();
@@ -42,6 +43,13 @@ public:
     // 0 (never set) closing quits, any other value it keeps running.
     static int getKeepInTrayPref();
     static void setKeepInTrayPref(int value);
+    // How many pages a check cycle fetches at once: 1 (or never set) one after another.
+    static int getSimultaneousChecksPref();
+    static void setSimultaneousChecksPref(int value);
+    // The same as a cycle takes it: kept between these bounds, 1 when never set.
+    static constexpr int MinSimultaneousChecks = 1;
+    static constexpr int MaxSimultaneousChecks = 16;
+    static int simultaneousChecks();
     // How many versions of each page the history keeps, between MinHistoryVersions and
     // MaxHistoryVersions; DefaultHistoryVersions while it has never been set (or holds a number
     // no version of this program writes).

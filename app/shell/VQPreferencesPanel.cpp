@@ -108,6 +108,8 @@ bool VQPreferencesPanel::loadInterface(QWidget* parentWindow)
     m_changeNotificationsCheckbox =
         dialog->findChild<QCheckBox*>(QStringLiteral("changeNotificationsCheckbox"));
     m_keepInTrayCheckbox = dialog->findChild<QCheckBox*>(QStringLiteral("keepInTrayCheckbox"));
+    m_simultaneousChecksSpinBox =
+        dialog->findChild<QSpinBox*>(QStringLiteral("simultaneousChecksSpinBox"));
     m_startAtLoginCheckbox = dialog->findChild<QCheckBox*>(QStringLiteral("startAtLoginCheckbox"));
 
     // Closing only hides the panel.
@@ -129,6 +131,11 @@ void VQPreferencesPanel::fillFromStore()
         m_changeNotificationsCheckbox->setChecked(VQPreferences::getChangeNotificationsPref() != 0);
     if (m_keepInTrayCheckbox)
         m_keepInTrayCheckbox->setChecked(VQPreferences::getKeepInTrayPref() != 0);
+    if (m_simultaneousChecksSpinBox) {
+        m_simultaneousChecksSpinBox->setRange(VQPreferences::MinSimultaneousChecks,
+                                              VQPreferences::MaxSimultaneousChecks);
+        m_simultaneousChecksSpinBox->setValue(VQPreferences::simultaneousChecks());
+    }
 
     connect(m_checkingMechanismMatrix, &QButtonGroup::idClicked, this,
             &VQPreferencesPanel::checkingMechanismAction);
@@ -146,6 +153,9 @@ void VQPreferencesPanel::fillFromStore()
     if (m_keepInTrayCheckbox)
         connect(m_keepInTrayCheckbox, &QCheckBox::toggled, this,
                 &VQPreferencesPanel::keepInTrayAction);
+    if (m_simultaneousChecksSpinBox)
+        connect(m_simultaneousChecksSpinBox, &QSpinBox::valueChanged, this,
+                &VQPreferencesPanel::simultaneousChecksAction);
     if (m_startAtLoginCheckbox)
         connect(m_startAtLoginCheckbox, &QCheckBox::toggled, this,
                 &VQPreferencesPanel::startAtLoginAction);
@@ -232,4 +242,10 @@ void VQPreferencesPanel::startAtLoginAction()
     QApplication::beep();
     const QSignalBlocker quiet(m_startAtLoginCheckbox);
     m_startAtLoginCheckbox->setChecked(!wanted);
+}
+
+void VQPreferencesPanel::simultaneousChecksAction()
+{
+    if (m_simultaneousChecksSpinBox)
+        VQPreferences::setSimultaneousChecksPref(m_simultaneousChecksSpinBox->value());
 }

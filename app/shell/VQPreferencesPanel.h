@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QSpinBox>
 
 // The preferences panel: five controls, each writing its setting (VQPreferences) the moment
 // the user changes it. Loaded from the interface "Preferences" on first use and kept, hidden
@@ -41,6 +42,7 @@ public:
     void iconBadgingAction();
     void changeNotificationsAction();
     void keepInTrayAction();
+    void simultaneousChecksAction();
     // Writes or removes the start-at-login entry (VQAutostartEntry); when that fails the box
     // goes back, the log says why and the system beeps.
     void startAtLoginAction();
@@ -55,6 +57,7 @@ public:
     // Null as well when the interface file has no such box.
     QCheckBox* changeNotificationsCheckbox() const { return m_changeNotificationsCheckbox; }
     QCheckBox* keepInTrayCheckbox() const { return m_keepInTrayCheckbox; }
+    QSpinBox* simultaneousChecksSpinBox() const { return m_simultaneousChecksSpinBox; }
     // Shows whether the entry is there each time the panel is shown: the desktop's own
     // start-up settings may change it meanwhile.
     QCheckBox* startAtLoginCheckbox() const { return m_startAtLoginCheckbox; }
@@ -72,6 +75,7 @@ private:
     QPointer<QComboBox> m_iconBadgingPopup;
     QPointer<QCheckBox> m_changeNotificationsCheckbox;
     QPointer<QCheckBox> m_keepInTrayCheckbox;
+    QPointer<QSpinBox> m_simultaneousChecksSpinBox;
     QPointer<QCheckBox> m_startAtLoginCheckbox;
     ScheduleCheckingTimer m_scheduleCheckingTimer;
 };

@@ -5,7 +5,9 @@
 // --check's failure report, --list --long, --reduce's reason, --import and --export, run on
 // the real executable with this test's temporary home.
 
+#include "engine/VQPreferences.h"
 #include "engine/VQWatchersWorker.h"
+#include "platform/PreferencesStore.h"
 
 #include "ListFileFixtures.h"
 #include "TestHttpServer.h"
@@ -212,6 +214,50 @@ private slots:
         const QByteArray added =
             vantquill({QStringLiteral("--add-urls")}, language, "http://added.example/\n").out;
         QCOMPARE(added, translatedMessage + '\n');
+    }
+
+    // --check fetches as many pages at once as the preference says, one per host at a time.
+    void checkFetchesAtOnceAsThePreferenceSays_data()
+    {
+        QTest::addColumn<int>("atOnce");
+        QTest::addColumn<int>("mostAtOnce");
+        QTest::newRow("never set: one after another") << 0 << 1;
+        QTest::newRow("four at once, two hosts") << 4 << 2;
+    }
+
+    void checkFetchesAtOnceAsThePreferenceSays()
+    {
+        QFETCH(int, atOnce);
+        QFETCH(int, mostAtOnce);
+        platform::PreferencesStore::removeKey(VQPreferences::SimultaneousChecksKey);
+        if (atOnce > 0)
+            VQPreferences::setSimultaneousChecksPref(atOnce);
+        platform::PreferencesStore::synchronize();
+        QList<QPair<QString, QString>> watchers;
+        for (int i = 0; i < 6; ++i) {
+            const QString path = QStringLiteral("/slow%1").arg(i);
+            HttpResponse response = HttpResponse::html("slow");
+            response.delayMs = 100;
+            m_server.setRoute(path.toLatin1(), response);
+            // Two hosts on this machine: the loopback address and its name.
+            QString address = m_server.url(path);
+            if (i % 2)
+                address.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+            watchers.append({address, QStringLiteral("Slow %1").arg(i)});
+        }
+        storeList(watchers);
+        m_server.clearRequests();
+        const Run run = vantquill({QStringLiteral("--check")});
+        platform::PreferencesStore::removeKey(VQPreferences::SimultaneousChecksKey);
+        platform::PreferencesStore::synchronize();
+        QCOMPARE(run.exitCode, 0);
+        // The report lists the pages in list order.
+        QCOMPARE(lines(run.out).size(), 6);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(lines(run.out).at(i).startsWith(QStringLiteral("Slow %1\t").arg(i).toUtf8()));
+        QCOMPARE(m_server.requestCount(), 6);
+        QCOMPARE(m_server.maxConcurrentRequestsPerHost(), 1);
+        QCOMPARE(m_server.maxConcurrentRequests(), mostAtOnce);
     }
 
     void reduceNamesTheReason()

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 class TestPreferencesPanel : public QObject
@@ -62,6 +63,10 @@ private slots:
         QCOMPARE(panel->doubleClickOnTableMatrix()->checkedId(), 0);
         QCOMPARE(panel->iconAnimationPopup()->currentData().toInt(), 1);
         QCOMPARE(panel->iconBadgingPopup()->currentData().toInt(), 1);
+        // One page after another unless asked otherwise, up to sixteen at once.
+        QCOMPARE(panel->simultaneousChecksSpinBox()->value(), 1);
+        QCOMPARE(panel->simultaneousChecksSpinBox()->minimum(), 1);
+        QCOMPARE(panel->simultaneousChecksSpinBox()->maximum(), 16);
         // The tags the settings need are all there.
         for (int tag : {0, 1, 2})
             QVERIFY(panel->checkingMechanismMatrix()->button(tag));
@@ -85,6 +90,10 @@ private slots:
         QCOMPARE(VQPreferences::getIconAnimationPref(), 2);
         choose(panel->iconBadgingPopup(), 0);
         QCOMPARE(VQPreferences::getIconBadgingPref(), 0);
+        panel->simultaneousChecksSpinBox()->setValue(4);
+        QCOMPARE(VQPreferences::getSimultaneousChecksPref(), 4);
+        panel->simultaneousChecksSpinBox()->setValue(99);
+        QCOMPARE(VQPreferences::getSimultaneousChecksPref(), 16);
         QCOMPARE(m_reschedules, 0);
 
         choose(panel->checkingFrequencyPopup(), 60);

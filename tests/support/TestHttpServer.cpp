@@ -252,6 +252,8 @@ struct TestHttpServer::Private
     QList<HttpRequest> requested;
     QHash<QByteArray, int> answering; // Host value -> requests being answered now
     int maxAnswering = 0;
+    int answeringAll = 0; // requests being answered now, whatever their host
+    int maxAnsweringAll = 0;
     bool keepAlive = false;
 
     QThread thread;
@@ -265,6 +267,7 @@ struct TestHttpServer::Private
             std::lock_guard lock(mutex);
             requested.append(request);
             maxAnswering = std::max(maxAnswering, ++answering[request.header("Host")]);
+            maxAnsweringAll = std::max(maxAnsweringAll, ++answeringAll);
             auto it = routes.constFind(request.target);
             if (it == routes.constEnd()) {
                 const QByteArray path = request.target.left(request.target.indexOf('?'));
@@ -282,6 +285,7 @@ struct TestHttpServer::Private
     {
         std::lock_guard lock(mutex);
         --answering[host];
+        --answeringAll;
     }
 };
 
@@ -369,6 +373,12 @@ int TestHttpServer::maxConcurrentRequestsPerHost() const
     return d->maxAnswering;
 }
 
+int TestHttpServer::maxConcurrentRequests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->maxAnsweringAll;
+}
+
 void TestHttpServer::setKeepAlive(bool keepAlive)
 {
     std::lock_guard lock(d->mutex);
@@ -386,6 +396,7 @@ void TestHttpServer::clearRequests()
     std::lock_guard lock(d->mutex);
     d->requested.clear();
     d->maxAnswering = 0;
+    d->maxAnsweringAll = 0;
 }
 
 } // namespace vqtest

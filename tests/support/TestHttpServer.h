@@ -76,6 +76,8 @@ public:
     QList<HttpRequest> requests() const;
     // The most requests for one Host header value that were ever being answered at once.
     int maxConcurrentRequestsPerHost() const;
+    // The most requests, whatever their host, that were ever being answered at once.
+    int maxConcurrentRequests() const;
     // Clears the request log and the concurrency count.
     void clearRequests();
 

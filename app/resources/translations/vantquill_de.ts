@@ -376,6 +376,18 @@
         <source>Start Vantquill in the system tray when I log in</source>
         <translation>Vantquill bei der Anmeldung im Systemabschnitt der Kontrollleiste starten</translation>
     </message>
+    <message>
+        <source>Check up to</source>
+        <translation>Bis zu</translation>
+    </message>
+    <message>
+        <source>Pages checked at once</source>
+        <translation>Gleichzeitig geprüfte Seiten</translation>
+    </message>
+    <message>
+        <source>pages at once</source>
+        <translation>Seiten gleichzeitig prüfen</translation>
+    </message>
 </context>
 <context>
     <name>VQAddressLines</name>

@@ -376,6 +376,18 @@
         <source>Start Vantquill in the system tray when I log in</source>
         <translation>Démarrer Vantquill dans la zone de notification à l’ouverture de session</translation>
     </message>
+    <message>
+        <source>Check up to</source>
+        <translation>Vérifier jusqu’à</translation>
+    </message>
+    <message>
+        <source>Pages checked at once</source>
+        <translation>Pages vérifiées à la fois</translation>
+    </message>
+    <message>
+        <source>pages at once</source>
+        <translation>pages à la fois</translation>
+    </message>
 </context>
 <context>
     <name>VQAddressLines</name>
