@@ -353,6 +353,45 @@ private slots:
         QCOMPARE(list.out.count('\n'), runs + 1);
     }
 
+    // Forty writers at once: each run's exit status says what happened to its watcher, which
+    // is in the list exactly once when the run said it was added and not at all otherwise.
+    void competingAddUrlsExitAsTheyDid()
+    {
+        constexpr int runs = 40;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") +
+                                                                   QDir::tempPath() +
+                                                                   QStringLiteral("/no-such-bus"));
+        env.remove(QStringLiteral("DISPLAY"));
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < runs; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(env);
+            process->start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
+                           {QStringLiteral("--add-urls")});
+            QVERIFY(process->waitForStarted(10000));
+            process->write(QStringLiteral("http://competing.example/%1\n").arg(i).toUtf8());
+            process->closeWriteChannel();
+            processes.push_back(std::move(process));
+        }
+        QList<int> exitCodes;
+        for (const auto& process : processes) {
+            QVERIFY(process->waitForFinished(60000));
+            exitCodes << process->exitCode();
+        }
+        const QByteArray list = vantquill({QStringLiteral("--list")}).out;
+        for (int i = 0; i < runs; ++i) {
+            const qsizetype found =
+                list.count(QStringLiteral("\thttp://competing.example/%1\n").arg(i).toUtf8());
+            QVERIFY2(exitCodes[i] == 0 || exitCodes[i] == 1, qPrintable(QString::number(i)));
+            QVERIFY2(found == (exitCodes[i] == 0 ? 1 : 0),
+                     qPrintable(QStringLiteral("run %1 exited %2, its watcher is there %3 times")
+                                    .arg(i)
+                                    .arg(exitCodes[i])
+                                    .arg(found)));
+        }
+    }
+
     void addUrlsRefusesMoreThanOneRequestMayAdd()
     {
         QByteArray input;
