@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 int runReduceCommand(const QString& url, std::optional<int> mechanism)
@@ -28,9 +29,23 @@ int runReduceCommand(const QString& url, std::optional<int> mechanism)
         return fail(QCoreApplication::translate("VQHeadlessCommands", "cannot fetch %1: %2")
                         .arg(reduction.failedAddress, reason));
     }
-    const QByteArray bytes = VQTerminalText::forStream(*reduction.text, stdout).toUtf8();
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
-        std::fflush(stdout) != 0) {
+    // In pieces of a fixed size, so that a reduced text of many megabytes needs no buffer of
+    // its size: fresh memory costs a large page's reduction more than the reduction. A piece
+    // never ends between the two halves of a surrogate pair, so the bytes are those of the
+    // whole text encoded at once.
+    const QString text = VQTerminalText::forStream(*reduction.text, stdout);
+    constexpr qsizetype PieceUnits = 32 * 1024;
+    bool written = true;
+    for (qsizetype at = 0; at < text.size() && written;) {
+        qsizetype end = std::min(text.size(), at + PieceUnits);
+        if (end < text.size() && text[end - 1].isHighSurrogate())
+            --end;
+        const QByteArray bytes = QStringView(text).sliced(at, end - at).toUtf8();
+        written =
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+        at = end;
+    }
+    if (!written || std::fflush(stdout) != 0) {
         return fail(
             QCoreApplication::translate("VQHeadlessCommands", "cannot write the reduced text"));
     }

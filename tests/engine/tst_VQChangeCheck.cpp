@@ -791,6 +791,24 @@ private slots:
         QCOMPARE(process.readAllStandardOutput(), output);
     }
 
+    // A long reduced text goes out in pieces; the bytes are the page's own, surrogate pairs
+    // at every place, around the pieces' ends as well.
+    void reduceCommandWritesLongTexts()
+    {
+        // A pair across the end of the first piece and across the end of the second.
+        const QByteArray pair = "\xf0\x9f\x98\x80";
+        QByteArray page = QByteArray(32767, 'a') + pair + QByteArray(32765, 'b') + pair;
+        for (int k = 0; page.size() < 300 * 1024; ++k)
+            page += QByteArray(k % 7, 'a') + pair + "\xc3\xa9";
+        serve("/long", page);
+        QProcess process;
+        process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
+                      {QStringLiteral("--reduce"), QStringLiteral("--mechanism=2"), url("/long")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(), page);
+    }
+
     void reduceCommandFailure()
     {
         m_server->setRoute("/missing", HttpResponse::error(404));
