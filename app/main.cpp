@@ -9,6 +9,7 @@
 #include "engine/VQCommandFailure.h"
 #include "engine/VQHeadlessCommands.h"
 #include "engine/VQTranslations.h"
+#include "engine/VQWatcherSettingsChange.h"
 #include "shell/VQShellCommands.h"
 
 #include <QCommandLineParser>
@@ -186,8 +187,49 @@ int main(int argc, char** argv)
     const QCommandLineOption mechanism(
         QStringLiteral("mechanism"),
         VQCommandLine::tr("With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the "
-                          "stored preference)."),
+                          "stored preference). With --configure: the same, or default."),
         QStringLiteral("N"));
+    const QCommandLineOption configure(
+        QStringLiteral("configure"),
+        VQCommandLine::tr("Change the own settings of watcher INDEX (as --list numbers them) "
+                          "with --mechanism, --every, --pause, --resume, --region, --ignore, "
+                          "--no-ignore, --trigger, --trigger-gone and --no-trigger."),
+        QStringLiteral("INDEX"));
+    const QCommandLineOption every(
+        QStringLiteral("every"),
+        VQCommandLine::tr("With --configure: check the watcher only once MINUTES have passed "
+                          "since its last check, or default (every cycle)."),
+        QStringLiteral("MINUTES"));
+    const QCommandLineOption pause(
+        QStringLiteral("pause"),
+        VQCommandLine::tr("With --configure: check the watcher only on request."));
+    const QCommandLineOption resume(QStringLiteral("resume"),
+                                    VQCommandLine::tr("With --configure: check it again."));
+    const QCommandLineOption region(
+        QStringLiteral("region"),
+        VQCommandLine::tr("With --configure or --reduce: watch only the part of the page that "
+                          "the CSS SELECTOR (or xpath:EXPRESSION) picks; none: the whole page."),
+        QStringLiteral("SELECTOR"));
+    const QCommandLineOption ignore(
+        QStringLiteral("ignore"),
+        VQCommandLine::tr("With --configure or --reduce: remove every match of PATTERN (a "
+                          "text, or /a regular expression/) before comparing; may be given "
+                          "more than once."),
+        QStringLiteral("PATTERN"));
+    const QCommandLineOption noIgnore(
+        QStringLiteral("no-ignore"),
+        VQCommandLine::tr("With --configure: drop the ignore patterns (before adding those "
+                          "of --ignore)."));
+    const QCommandLineOption trigger(
+        QStringLiteral("trigger"),
+        VQCommandLine::tr("With --configure: mark the watcher changed only when its text "
+                          "changed and now holds TEXT."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption triggerGone(
+        QStringLiteral("trigger-gone"),
+        VQCommandLine::tr("With --trigger: only when the text no longer holds TEXT."));
+    const QCommandLineOption noTrigger(QStringLiteral("no-trigger"),
+                                       VQCommandLine::tr("With --configure: drop the trigger."));
     const QCommandLineOption addUrls(
         QStringLiteral("add-urls"),
         VQCommandLine::tr("Add a watcher for every line of standard "
@@ -214,8 +256,10 @@ int main(int argc, char** argv)
         QStringLiteral("hidden"),
         VQCommandLine::tr("Start the application with its window hidden in the system tray "
                           "(as it starts at login); without a tray the window shows."));
-    parser.addOptions({check, all, list, longList, reduce, diff, versions, mechanism, addUrls,
-                       addSelection, importList, exportList, format, hidden});
+    parser.addOptions({check,    all,          list,       longList,   reduce,      diff,
+                       versions, mechanism,    configure,  every,      pause,       resume,
+                       region,   ignore,       noIgnore,   trigger,    triggerGone, noTrigger,
+                       addUrls,  addSelection, importList, exportList, format,      hidden});
     parser.addPositionalArgument(
         QStringLiteral("URL"),
         VQCommandLine::tr("With --reduce: the page. With --diff: two version numbers N M. "
@@ -243,11 +287,78 @@ int main(int argc, char** argv)
     const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) +
                          int(parser.isSet(reduce)) + int(parser.isSet(diff)) +
                          int(parser.isSet(addUrls)) + int(parser.isSet(addSelection)) +
-                         int(parser.isSet(importList)) + int(parser.isSet(exportList));
+                         int(parser.isSet(importList)) + int(parser.isSet(exportList)) +
+                         int(parser.isSet(configure));
     if (commands != 1)
         return fail(VQCommandLine::tr("give exactly one of --check, --list, --reduce, --diff, "
-                                      "--add-urls, --add-selection, --import, --export (see "
-                                      "--help)"));
+                                      "--add-urls, --add-selection, --import, --export, "
+                                      "--configure (see --help)"));
+
+    if (parser.isSet(configure)) {
+        bool ok = false;
+        const qint32 index = parser.value(configure).toInt(&ok);
+        if (!ok)
+            return fail(VQCommandLine::tr("--configure takes the index of a watcher (see --list)"));
+        if (!parser.positionalArguments().isEmpty())
+            return fail(VQCommandLine::tr("unexpected argument: %1")
+                            .arg(parser.positionalArguments().first()));
+        if (parser.isSet(pause) && parser.isSet(resume))
+            return fail(VQCommandLine::tr("give --pause or --resume, not both"));
+        if (parser.isSet(trigger) && parser.isSet(noTrigger))
+            return fail(VQCommandLine::tr("give --trigger or --no-trigger, not both"));
+        if (parser.isSet(triggerGone) && !parser.isSet(trigger))
+            return fail(VQCommandLine::tr("--trigger-gone goes with --trigger"));
+        const QString isDefault = QStringLiteral("default");
+        VQWatcherSettingsChange change;
+        if (parser.isSet(mechanism)) {
+            const QString value = parser.value(mechanism);
+            const int number = value.toInt(&ok);
+            if (value == isDefault)
+                change.mechanism = std::optional<int>();
+            else if (ok && number >= 0 && number <= 2)
+                change.mechanism = number;
+            else
+                return fail(VQCommandLine::tr("--mechanism takes 0, 1, 2 or default"));
+        }
+        if (parser.isSet(every)) {
+            const QString value = parser.value(every);
+            const int minutes = value.toInt(&ok);
+            if (value == isDefault)
+                change.periodMinutes = std::optional<int>();
+            else if (ok && minutes >= 1 && minutes <= VQWatcherSettings::maxPeriodMinutes)
+                change.periodMinutes = minutes;
+            else
+                return fail(VQCommandLine::tr("--every takes 1 to %1 minutes or default")
+                                .arg(VQWatcherSettings::maxPeriodMinutes));
+        }
+        if (parser.isSet(pause) || parser.isSet(resume))
+            change.paused = parser.isSet(pause);
+        if (parser.isSet(region)) {
+            const QString value = parser.value(region);
+            change.region = value == QLatin1String("none") ? QString() : value;
+        }
+        change.clearIgnorePatterns = parser.isSet(noIgnore);
+        change.addedIgnorePatterns = parser.values(ignore);
+        if (parser.isSet(trigger)) {
+            change.trigger = parser.value(trigger);
+            change.triggerGone = parser.isSet(triggerGone);
+        } else if (parser.isSet(noTrigger)) {
+            change.trigger = QString();
+        }
+        if (change.isEmpty())
+            return fail(VQCommandLine::tr("--configure needs a setting to change (see --help)"));
+        return runConfigureCommand(index, change);
+    }
+    for (const QCommandLineOption* option :
+         {&every, &pause, &resume, &noIgnore, &trigger, &triggerGone, &noTrigger}) {
+        if (parser.isSet(*option))
+            return fail(
+                VQCommandLine::tr("--%1 goes with --configure").arg(option->names().first()));
+    }
+    if ((parser.isSet(region) || parser.isSet(ignore)) && !parser.isSet(reduce))
+        return fail(
+            VQCommandLine::tr("--%1 goes with --configure or --reduce")
+                .arg(parser.isSet(region) ? QStringLiteral("region") : QStringLiteral("ignore")));
 
     std::optional<VQListFormat> chosenFormat;
     if (parser.isSet(format)) {
@@ -272,10 +383,17 @@ int main(int argc, char** argv)
                 return fail(VQCommandLine::tr("--mechanism takes 0, 1 or 2"));
             chosen = value;
         }
-        return runReduceCommand(positional.first(), chosen);
+        VQWatcherSettings rules;
+        if (parser.isSet(region) && parser.value(region) != QLatin1String("none"))
+            rules.region = parser.value(region).trimmed();
+        rules.ignorePatterns = parser.values(ignore);
+        const QString problem = rules.problem();
+        if (!problem.isEmpty())
+            return fail(problem);
+        return runReduceCommand(positional.first(), chosen, rules);
     }
     if (parser.isSet(mechanism))
-        return fail(VQCommandLine::tr("--mechanism goes with --reduce"));
+        return fail(VQCommandLine::tr("--mechanism goes with --reduce or --configure"));
     if (parser.isSet(versions) && !parser.isSet(diff))
         return fail(VQCommandLine::tr("--versions goes with --diff"));
     if (parser.isSet(diff)) {

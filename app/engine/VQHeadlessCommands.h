@@ -6,8 +6,11 @@
 
 #include "engine/VQAddressLines.h"
 #include "engine/VQListFormat.h"
+#include "engine/VQWatcherSettings.h"
 
 #include <QString>
+
+class VQWatcherSettingsChange;
 
 #include <optional>
 #include <utility>
@@ -16,10 +19,14 @@
 // 0 on success, 1 on failure after one clear line on standard error.
 
 // Prints the reduced text a check of a new watcher with this address would compare.
-int runReduceCommand(const QString& url, std::optional<int> mechanism);
+// With a region or ignore patterns in settings (its other fields unused), the text is cut down
+// and cleaned as a watcher with them would have it.
+int runReduceCommand(const QString& url, std::optional<int> mechanism,
+                     const VQWatcherSettings& settings = {});
 
-// Prints the stored list, one tab-separated line per watcher. withLastCheck adds two columns:
-// when the watcher was last checked and how that ended.
+// Prints the stored list, one tab-separated line per watcher. withLastCheck adds three columns:
+// when the watcher was last checked, how that ended, and the watcher's own settings
+// (VQWatcherSettings::summary, empty when it has none).
 int runListCommand(bool withLastCheck = false);
 
 // Prints the latest kept change of the watcher at index (as --list numbers them) as a word
@@ -47,6 +54,12 @@ int runImportCommand(const QString& path, std::optional<VQListFormat> format);
 
 // Writes the stored list to path ("-": standard output) in the format.
 int runExportCommand(const QString& path, VQListFormat format);
+
+// Changes the own settings of the watcher at index (as --list numbers them) in the stored
+// list and saves it; prints the line configuredLine() gives.
+int configureStoredWatcher(qint32 index, const VQWatcherSettingsChange& change);
+// "Watcher INDEX: SUMMARY" (see VQWatcherSettings::summary), or that it has no own settings.
+QString configuredLine(qint32 index, const QString& summary);
 
 // Prints "Added N watchers" and, on standard error, how many lines were refused for each
 // reason. Answers the exit status: 1 when a line was refused as too long (text that was

@@ -5,7 +5,9 @@
 #include "engine/VQHeadlessCommands.h"
 
 #include "engine/VQCommandFailure.h"
+#include "engine/VQPreferences.h"
 #include "engine/VQTerminalText.h"
+#include "engine/VQWatcherSettingsChange.h"
 #include "engine/VQWatchersWorker.h"
 
 #include <QByteArray>
@@ -52,7 +54,8 @@ int runListCommand(bool withLastCheck)
                 if (check.checkedAt && check.checkedAt->isValid())
                     checked = check.checkedAt->toUTC().toString(Qt::ISODate);
                 out += '\t' + checked.toUtf8() + '\t' +
-                       field(check.text(VQCheckOutcome::Language::English));
+                       field(check.text(VQCheckOutcome::Language::English)) + '\t' +
+                       field(watcher->settings().summary());
             }
             out += '\n';
         }
@@ -82,6 +85,46 @@ int addUrlsToStoredList(const QString& text)
                                                 "the watcher list could not be saved: %1")
                         .arg(worker.lastSaveError()));
     return reportAddedURLs(added, refused);
+}
+
+QString configuredLine(qint32 index, const QString& summary)
+{
+    if (summary.isEmpty())
+        return QCoreApplication::translate("VQHeadlessCommands",
+                                           "Watcher %1 is checked as the preferences say")
+            .arg(index);
+    return QCoreApplication::translate("VQHeadlessCommands", "Watcher %1: %2")
+        .arg(index)
+        .arg(summary);
+}
+
+int configureStoredWatcher(qint32 index, const VQWatcherSettingsChange& change)
+{
+    VQWatchersWorker worker(VQWatchersWorker::Mode::ExplicitSave);
+    if (worker.loadResult() == VQWatchersWorker::LoadResult::Unreadable)
+        return fail(
+            QCoreApplication::translate("VQHeadlessCommands", "the watcher list cannot be read"));
+    QString summary;
+    {
+        std::lock_guard guard(worker.lock());
+        const VQWatcherPtr watcher =
+            index >= 0 && index < worker.watchersCount() ? worker.watcherAtIndex(index) : nullptr;
+        if (!watcher)
+            return fail(QCoreApplication::translate("VQHeadlessCommands",
+                                                    "there is no watcher %1 (see --list)")
+                            .arg(index));
+        const QString problem = change.applyTo(*watcher, VQPreferences::getCheckingMechanismPref());
+        if (!problem.isEmpty())
+            return fail(problem);
+        summary = watcher->settings().summary();
+    }
+    if (!worker.save())
+        return fail(QCoreApplication::translate("VQHeadlessCommands",
+                                                "the watcher list could not be saved: %1")
+                        .arg(worker.lastSaveError()));
+    std::puts(qPrintable(VQTerminalText::forStream(configuredLine(index, summary), stdout)));
+    std::fflush(stdout);
+    return 0;
 }
 
 int reportAddedURLs(int added, const VQAddressLines::Refused& refused)

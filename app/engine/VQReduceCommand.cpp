@@ -9,16 +9,32 @@
 #include "engine/VQPageReducer.h"
 #include "engine/VQPreferences.h"
 #include "engine/VQTerminalText.h"
+#include "engine/VQWatcherReduction.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cstdio>
 
-int runReduceCommand(const QString& url, std::optional<int> mechanism)
+int runReduceCommand(const QString& url, std::optional<int> mechanism,
+                     const VQWatcherSettings& settings)
 {
     const int chosen = mechanism ? *mechanism : VQPreferences::getCheckingMechanismPref();
-    const VQPageReducer::Reduction reduction = VQPageReducer::reduce(url, chosen);
+    VQWatcherSettings rules;
+    rules.region = settings.region;
+    rules.ignorePatterns = settings.ignorePatterns;
+    const VQWatcherReduction::Result reduced = VQWatcherReduction::reduce(url, chosen, rules);
+    const VQPageReducer::Reduction& reduction = reduced.reduction;
+    switch (reduced.ruleFailure) {
+    case VQCheckOutcome::RuleFailure::None:
+        break;
+    case VQCheckOutcome::RuleFailure::RegionMatchedNothing:
+        return fail(
+            QCoreApplication::translate("VQHeadlessCommands", "the region matched nothing in %1")
+                .arg(url));
+    case VQCheckOutcome::RuleFailure::InvalidRules:
+        return fail(reduced.ruleDetail);
+    }
     if (!reduction.text) {
         const QString reason = VQCheckOutcome::reasonText(reduction.failure);
         if (reduction.feedFailed)

@@ -50,3 +50,9 @@ void VQWatcher::setValidators(const QString& requestedAddress,
     m_validatedAddress = requestedAddress;
     m_validators = value;
 }
+
+void VQWatcher::noteContentBasis(int preference)
+{
+    if (m_contentBasis.isEmpty() && !m_lastContent.isNull())
+        m_contentBasis = m_settings.reductionBasis(preference);
+}

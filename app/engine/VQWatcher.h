@@ -86,6 +86,10 @@ public:
     const QString& validatedAddress() const { return m_validatedAddress; }
     const platform::FetchValidators& validators() const { return m_validators; }
     void setValidators(const QString& requestedAddress, const platform::FetchValidators& value);
+    // Notes the basis of the kept text, when unknown, as the settings and the preference say
+    // now: called before either changes, so that the next check sees the change and keeps its
+    // text as the new base instead of marking the page.
+    void noteContentBasis(int preference);
 
     // Which watcher of the list this is, across processes that write the same list file
     // (empty until the list gives it one). The list stores it beside the record's own keys.

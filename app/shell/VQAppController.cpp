@@ -9,6 +9,7 @@
 #include "engine/VQCheckReport.h"
 #include "engine/VQFileManagement.h"
 #include "engine/VQPreferences.h"
+#include "engine/VQWatcherSettingsChange.h"
 #include "platform/SystemLog.h"
 #include "shell/VQApplicationService.h"
 #include "shell/VQChangeNotification.h"
@@ -222,6 +223,12 @@ void VQAppController::awakeFromNib()
                 answerWhenChecked(false));
         connect(m_service, &VQApplicationService::checkAllAndReportRequested, this,
                 answerWhenChecked(true));
+        QPointer<VQAppController> self(this);
+        m_service->setConfigureHandler(
+            [self](const QString& index, const QString& change, QString* summary) {
+                return self ? self->configureWatcher(index, change, summary)
+                            : tr("the window is closing");
+            });
     }
     setupCommands();
 
@@ -327,6 +334,37 @@ void VQAppController::reportListSetAside(const QString& path, const QString& why
                          QStringList(), hints, int(0)});
     // The process ends next: the call is waited for, briefly.
     bus.call(notify, QDBus::Block, 1000);
+}
+
+QString VQAppController::configureWatcher(const QString& indexText, const QString& changeText,
+                                          QString* summary)
+{
+    QString error;
+    const std::optional<VQWatcherSettingsChange> change =
+        VQWatcherSettingsChange::fromText(changeText, &error);
+    if (!change)
+        return error;
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker)
+        return tr("the window is closing");
+    bool ok = false;
+    const qint32 index = indexText.toInt(&ok);
+    {
+        const std::lock_guard guard(worker->lock());
+        const VQWatcherPtr watcher = ok && index >= 0 && index < worker->watchersCount()
+                                         ? worker->watcherAtIndex(index)
+                                         : nullptr;
+        if (!watcher)
+            return tr("there is no watcher %1 (see --list)").arg(indexText.left(20));
+        error = change->applyTo(*watcher, VQPreferences::getCheckingMechanismPref());
+        if (!error.isEmpty())
+            return error;
+        if (summary)
+            *summary = watcher->settings().summary();
+    }
+    reloadData();
+    scheduleSave();
+    return {};
 }
 
 void VQAppController::checkNowAction(QObject*)

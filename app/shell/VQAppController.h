@@ -125,6 +125,10 @@ public:
     // is the one reported.
     // everyWatcher: paused watchers and those whose own period has not passed too.
     void checkNowAndReport(CheckReport report, bool everyWatcher = false);
+    // Changes the own settings of the watcher at index as `vantquill --configure` asks (the
+    // text of a VQWatcherSettingsChange) and saves soon; answers why not, or empty and the
+    // settings' summary.
+    QString configureWatcher(const QString& index, const QString& change, QString* summary);
     // Checks just these watchers soon, on the checking thread: after the running cycle,
     // never beside it. New watchers are checked so.
     void checkWatchers(const QList<VQWatcherPtr>& watchers);

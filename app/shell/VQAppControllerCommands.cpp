@@ -447,8 +447,23 @@ void VQAppController::visitWebSiteAction(QObject*)
 
 void VQAppController::displayPreferencesAction(QObject*)
 {
-    VQPreferencesPanel::sharedInstance()->showPreferencesPanel(window(),
-                                                               [this] { scheduleCheckingTimer(); });
+    // Texts kept before a change of the mechanism were reduced the old way: each watcher notes
+    // that, so that its next check takes the new text as its base rather than as a change.
+    QPointer<VQAppController> self(this);
+    VQPreferencesPanel::sharedInstance()->showPreferencesPanel(
+        window(), [this] { scheduleCheckingTimer(); },
+        [self](int oldPreference) {
+            VQWatchersWorker* worker = self ? self->watchersWorker() : nullptr;
+            if (!worker)
+                return;
+            {
+                const std::lock_guard guard(worker->lock());
+                for (qint32 i = 0; i < worker->watchersCount(); ++i)
+                    if (const VQWatcherPtr watcher = worker->watcherAtIndex(i))
+                        watcher->noteContentBasis(oldPreference);
+            }
+            self->scheduleSave();
+        });
 }
 
 bool VQAppController::validateMenuItem(const QAction* item) const

@@ -144,6 +144,15 @@ QString VQApplicationService::CheckAllNowAndReport(const QDBusMessage& message, 
     return {};
 }
 
+QString VQApplicationService::Configure(const QString& index, const QString& change,
+                                        QString& summary)
+{
+    summary.clear();
+    if (!m_configure)
+        return tr("the window is not ready to change watchers");
+    return m_configure(index, change, &summary);
+}
+
 void VQApplicationService::answerCheck(const QDBusMessage& call, const QString& lines,
                                        const QString& failures, bool completed)
 {

@@ -20,9 +20,10 @@
 // The running application on the session bus: it owns the application's bus name, so only
 // one instance runs, and offers at the application's object path (interface of the same name
 // as the bus name) the methods Activate(), CheckNow(), CheckNowAndReport() -> (s lines,
-// s failures), CheckAllNowAndReport() -> (s lines, s failures) and AddURLs(s text) ->
-// (i added, a{si} refused), which it hands to the controller, plus the read-only property
-// BadgeCount (the count drawn on the application icon, 0 when none).
+// s failures), CheckAllNowAndReport() -> (s lines, s failures), AddURLs(s text) ->
+// (i added, a{si} refused) and Configure(s index, s change) -> (s refusal, s summary), which it
+// hands to the controller, plus the read-only property BadgeCount (the count drawn on the
+// application icon, 0 when none).
 class VQApplicationService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -78,6 +79,12 @@ public:
     // AddURLs' second result as the client reads it back.
     static VQAddressLines::Refused refusedOfReply(const QVariant& argument);
 
+    // What Configure() does: changes the settings of watcher index with the change's text,
+    // answering why not (empty when done) and the settings' summary.
+    using ConfigureHandler =
+        std::function<QString(const QString& index, const QString& change, QString* summary)>;
+    void setConfigureHandler(ConfigureHandler handler) { m_configure = std::move(handler); }
+
     int badgeCount() const { return m_badgeCount; }
     void setBadgeCount(int count) { m_badgeCount = count; }
 
@@ -98,6 +105,11 @@ public Q_SLOTS:
     // The same over every watcher, paused ones and those whose own period has not passed too.
     Q_SCRIPTABLE QString CheckAllNowAndReport(const QDBusMessage& message, QString& failures);
 
+    // Changes the own settings of the watcher at index (its number, as `vantquill --list`
+    // gives it) with change (VQWatcherSettingsChange's text). Answers why the change was
+    // refused, empty when it was made, and the watcher's settings summed up.
+    Q_SCRIPTABLE QString Configure(const QString& index, const QString& change, QString& summary);
+
     // The answer to a CheckNowAndReport call.
     static void answerCheck(const QDBusMessage& call, const QString& lines, const QString& failures,
                             bool completed);
@@ -114,4 +126,5 @@ private:
     bool m_registered = false;
     int m_badgeCount = 0;
     std::function<Addition(const QString&)> m_addHandler;
+    ConfigureHandler m_configure;
 };

@@ -162,9 +162,11 @@ void VQPreferencesPanel::fillFromStore()
 }
 
 void VQPreferencesPanel::showPreferencesPanel(QWidget* parentWindow,
-                                              ScheduleCheckingTimer scheduleCheckingTimer)
+                                              ScheduleCheckingTimer scheduleCheckingTimer,
+                                              MechanismWillChange mechanismWillChange)
 {
     m_scheduleCheckingTimer = std::move(scheduleCheckingTimer);
+    m_mechanismWillChange = std::move(mechanismWillChange);
     if (!m_window) {
         if (!loadInterface(parentWindow)) {
             platform::systemLog(QStringLiteral("Failed to load Preferences.nib"));
@@ -185,8 +187,12 @@ void VQPreferencesPanel::showPreferencesPanel(QWidget* parentWindow,
 void VQPreferencesPanel::checkingMechanismAction()
 {
     const int row = m_checkingMechanismMatrix->checkedId();
-    if (row >= 0)
-        VQPreferences::setCheckingMechanismPref(row);
+    if (row < 0)
+        return;
+    const int old = VQPreferences::getCheckingMechanismPref();
+    if (row != old && m_mechanismWillChange)
+        m_mechanismWillChange(old);
+    VQPreferences::setCheckingMechanismPref(row);
 }
 
 void VQPreferencesPanel::checkingFrequencyAction()

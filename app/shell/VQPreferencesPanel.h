@@ -33,7 +33,11 @@ public:
     // Remembers how to reschedule the checking timer, loads the panel on first use (filling the
     // controls from the store) and brings it to the front. When loading fails the log gets
     // "Failed to load Preferences.nib", the system beeps and nothing is shown.
-    void showPreferencesPanel(QWidget* parentWindow, ScheduleCheckingTimer scheduleCheckingTimer);
+    // mechanismWillChange, when given, hears the old preference just before the checking
+    // mechanism changes.
+    using MechanismWillChange = std::function<void(int oldPreference)>;
+    void showPreferencesPanel(QWidget* parentWindow, ScheduleCheckingTimer scheduleCheckingTimer,
+                              MechanismWillChange mechanismWillChange = {});
 
     void checkingMechanismAction();
     void checkingFrequencyAction();
@@ -78,4 +82,5 @@ private:
     QPointer<QSpinBox> m_simultaneousChecksSpinBox;
     QPointer<QCheckBox> m_startAtLoginCheckbox;
     ScheduleCheckingTimer m_scheduleCheckingTimer;
+    MechanismWillChange m_mechanismWillChange;
 };

@@ -8,11 +8,15 @@
 
 #include "engine/VQCommandFailure.h"
 #include "engine/VQHeadlessCommands.h"
+#include "engine/VQTerminalText.h"
+#include "engine/VQWatcherSettingsChange.h"
 #include "engine/VQWatchersWorker.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTextStream>
+
+#include <cstdio>
 
 namespace {
 
@@ -60,4 +64,25 @@ int runAddSelectionCommand()
         return fail(QCoreApplication::translate(
             "VQShellCommands", "nothing is selected and the clipboard holds no text"));
     return addUrls(text);
+}
+
+int runConfigureCommand(qint32 index, const VQWatcherSettingsChange& change)
+{
+    if (!VQApplicationService::isApplicationRunning())
+        return configureStoredWatcher(index, change);
+    QString error;
+    QVariantList answer;
+    if (!VQApplicationService::callRunningApplication(QStringLiteral("Configure"),
+                                                      {QString::number(index), change.toText()},
+                                                      &error, &answer))
+        return fail(QCoreApplication::translate(
+                        "VQShellCommands", "the running application did not take the change: %1")
+                        .arg(error));
+    const QString refusal = answer.value(0).toString();
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    std::puts(qPrintable(
+        VQTerminalText::forStream(configuredLine(index, answer.value(1).toString()), stdout)));
+    std::fflush(stdout);
+    return 0;
 }

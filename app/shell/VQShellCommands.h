@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class VQWatcherSettingsChange;
+
 // Starts the desktop application (or hands over to the running one) and runs its event loop.
 int runApplication(int& argc, char** argv);
 
@@ -32,6 +34,10 @@ int runAddUrlsCommand();
 // Imports another tool's list file into the stored list (see runImportCommand). While the
 // application runs, its own list would overwrite the file: the import is refused then.
 int runImportListCommand(const QString& path, std::optional<VQListFormat> format);
+
+// Changes the own settings of one watcher (see configureStoredWatcher), through the running
+// application when there is one, else on the list file.
+int runConfigureCommand(qint32 index, const VQWatcherSettingsChange& change);
 
 // The same with the X11 primary selection (else the clipboard) as the text.
 int runAddSelectionCommand();

@@ -143,9 +143,10 @@ private slots:
         const QList<QByteArray> rows = lines(listed.out);
         QCOMPARE(rows.size(), 3);
         const QList<QByteArray> fine = rows[0].split('\t');
-        QCOMPARE(fine.size(), 7);
+        QCOMPARE(fine.size(), 8);
         QVERIFY(QDateTime::fromString(QString::fromLatin1(fine[5]), Qt::ISODate).isValid());
         QCOMPARE(fine[6], "First content");
+        QCOMPARE(fine[7], ""); // no settings of its own
         QCOMPARE(rows[1].split('\t').value(6), "Failed: HTTP status 404 Not Found");
 
         // --list itself keeps its five columns.
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(vantquill({QStringLiteral("--check")}).exitCode, 0);
         QCOMPARE(vantquill({QStringLiteral("--check")}).exitCode, 0);
         QVERIFY(vantquill({QStringLiteral("--list"), QStringLiteral("--long")})
-                    .out.endsWith("\tUnchanged\n"));
+                    .out.endsWith("\tUnchanged\t\n"));
     }
 
     // What scripts read (the outcome column of --list --long, the reasons of --check's failure

@@ -6,8 +6,10 @@
 // change of every page.
 
 #include "engine/VQCheckCycle.h"
+#include "engine/VQIgnorePatterns.h"
 #include "engine/VQPreferences.h"
 #include "engine/VQWatcher.h"
+#include "engine/VQWatcherSettingsChange.h"
 #include "engine/VQWatchersWorker.h"
 
 #include "TestHttpServer.h"
@@ -265,6 +267,187 @@ private slots:
         QCOMPARE(watcher->status(), VQWatcher::StatusSeen);
     }
 
+    // The watcher's rules against a page that changes between two checks.
+    void rulesAgainstPageChanges_data()
+    {
+        QTest::addColumn<VQWatcherSettings>("settings");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("reason");
+        const auto page = [](const char* counter, const char* price, const char* stock) {
+            return QByteArray("<html><body><div id=\"counter\">Visitors: ") + counter +
+                   "</div><div class=\"item\"><span id=\"price\">" + price +
+                   " EUR</span><p class=\"stock\">" + stock + "</p></div></body></html>";
+        };
+        const VQWatcherSettings priceOnly =
+            settingsWith([](auto& s) { s.region = QStringLiteral("#price"); });
+        const VQWatcherSettings noCounter = settingsWith(
+            [](auto& s) { s.ignorePatterns = {QStringLiteral("/Visitors: [0-9]+/")}; });
+        const VQWatcherSettings inStock =
+            settingsWith([](auto& s) { s.trigger = QStringLiteral("in stock"); });
+        const VQWatcherSettings soldOutGone = settingsWith([](auto& s) {
+            s.trigger = QStringLiteral("Sold out");
+            s.triggerGone = true;
+        });
+        const int unchanged = int(VQCheckOutcome::Result::Unchanged);
+        const int changed = int(VQCheckOutcome::Result::Changed);
+        const int failed = int(VQCheckOutcome::Result::Failed);
+
+        QTest::newRow("no rules: the counter counts")
+            << VQWatcherSettings{} << page("1", "10", "In stock") << page("2", "10", "In stock")
+            << true << changed << QString();
+        QTest::newRow("counter outside the region")
+            << priceOnly << page("1", "10", "In stock") << page("2", "10", "Sold out") << false
+            << unchanged << QString();
+        QTest::newRow("price inside the region")
+            << priceOnly << page("1", "10", "In stock") << page("1", "11", "In stock") << true
+            << changed << QString();
+        QTest::newRow("site-aware of its own drops the price's digits")
+            << settingsWith([](auto& s) {
+                   s.region = QStringLiteral("span");
+                   s.mechanism = 0;
+               })
+            << page("1", "10", "x") << page("1", "11", "x") << false << unchanged << QString();
+        QTest::newRow("counter matched by an ignore pattern")
+            << noCounter << page("1", "10", "In stock") << page("99", "10", "In stock") << false
+            << unchanged << QString();
+        QTest::newRow("a change beside the ignored text")
+            << noCounter << page("1", "10", "In stock") << page("99", "12", "In stock") << true
+            << changed << QString();
+        QTest::newRow("literal ignore pattern")
+            << settingsWith([](auto& s) { s.ignorePatterns = {QStringLiteral("Sold out")}; })
+            << page("1", "10", "") << page("1", "10", "Sold out") << false << unchanged
+            << QString();
+        QTest::newRow("trigger appears")
+            << inStock << page("1", "10", "Sold out") << page("1", "10", "In stock") << true
+            << changed << QString();
+        QTest::newRow("changed, trigger still absent")
+            << inStock << page("1", "10", "Sold out") << page("2", "10", "Sold out") << false
+            << changed << QString();
+        QTest::newRow("trigger gone")
+            << soldOutGone << page("1", "10", "Sold out") << page("1", "10", "In stock") << true
+            << changed << QString();
+        QTest::newRow("changed, gone trigger still there")
+            << soldOutGone << page("1", "10", "Sold out") << page("2", "10", "Sold out") << false
+            << changed << QString();
+        QTest::newRow("region matched nothing")
+            << settingsWith([](auto& s) { s.region = QStringLiteral("#missing"); })
+            << page("1", "10", "x") << page("2", "10", "x") << false << failed
+            << QStringLiteral("region matched nothing");
+        QTest::newRow("region gone from the page")
+            << priceOnly << page("1", "10", "x") << QByteArray("<p>moved</p>") << false << failed
+            << QStringLiteral("region matched nothing");
+    }
+
+    void rulesAgainstPageChanges()
+    {
+        QFETCH(VQWatcherSettings, settings);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, marked);
+        QFETCH(int, result);
+        QFETCH(QString, reason);
+
+        m_server->setRoute("/shop", HttpResponse::html(before));
+        const VQWatcherPtr watcher = add("/shop", settings);
+        watcher->retrieveContentAndCompare();
+        watcher->setStatus(VQWatcher::StatusSeen);
+        const QString kept = watcher->lastContent();
+
+        m_server->setRoute("/shop", HttpResponse::html(after));
+        QCOMPARE(watcher->retrieveContentAndCompare(), marked);
+        QCOMPARE(watcher->status(), marked ? VQWatcher::StatusUpdated : VQWatcher::StatusSeen);
+        QCOMPARE(int(watcher->lastCheck().result), result);
+        QCOMPARE(watcher->lastCheck().reasonText(), reason);
+        // A failed check keeps the text it had; never an empty "unchanged" one.
+        if (result == int(VQCheckOutcome::Result::Failed))
+            QCOMPARE(watcher->lastContent(), kept);
+    }
+
+    void invalidRulesFailTheCheck()
+    {
+        m_server->setRoute("/page", HttpResponse::html("<p>x</p>"));
+        const VQWatcherPtr watcher =
+            add("/page",
+                settingsWith([](auto& s) { s.ignorePatterns = {QStringLiteral("/([0-9]/")}; }));
+        QVERIFY(!watcher->retrieveContentAndCompare());
+        QCOMPARE(watcher->lastCheck().result, VQCheckOutcome::Result::Failed);
+        QVERIFY(watcher->lastCheck().reasonText().startsWith(
+            QLatin1String("the watcher's rules cannot be used")));
+        // The page is not fetched for rules that cannot be used.
+        QVERIFY(m_server->requestedTargets().isEmpty());
+        // Read back from the list, the reason stays.
+        const QByteArray bytes = VQWatchersWorker::archiveWatchers({*watcher});
+        QList<VQWatcherPtr> read;
+        QVERIFY(VQWatchersWorker::unarchiveWatchers(bytes, &read, nullptr));
+        QCOMPARE(read.value(0)->lastCheck().ruleFailure, VQCheckOutcome::RuleFailure::InvalidRules);
+    }
+
+    void ignorePatternsProposedFromText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("digits and blanks") << "Visitors: 1234"
+                                           << "/Visitors:\\s+[0-9]+/";
+        QTest::newRow("special characters escaped")
+            << "(3 new) $4.50?"
+            << "/\\([0-9]+\\s+new\\)\\s+\\$[0-9]+\\.[0-9]+\\?/";
+        QTest::newRow("blank text") << "  "
+                                    << "";
+    }
+
+    void ignorePatternsProposedFromText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QCOMPARE(VQIgnorePatterns::proposeFor(text), pattern);
+        if (!pattern.isEmpty())
+            QCOMPARE(VQIgnorePatterns::apply(QStringLiteral("a ") + text + QStringLiteral(" b"),
+                                             {pattern}),
+                     QStringLiteral("a  b"));
+    }
+
+    // A change given on the command line, as it travels to the running application.
+    void settingsChangeTravelsAndApplies()
+    {
+        VQWatcherSettings start = settingsWith([](auto& s) {
+            s.mechanism = 1;
+            s.periodMinutes = 60;
+            s.ignorePatterns = {QStringLiteral("a")};
+            s.trigger = QStringLiteral("x");
+            s.triggerGone = true;
+        });
+        VQWatcherSettingsChange change;
+        change.mechanism = std::optional<int>(); // back to the preference
+        change.paused = true;
+        change.region = QStringLiteral(" #price ");
+        change.clearIgnorePatterns = true;
+        change.addedIgnorePatterns = {QStringLiteral("/[0-9]+/"), QStringLiteral("b")};
+        change.trigger = QString();
+
+        const std::optional<VQWatcherSettingsChange> back =
+            VQWatcherSettingsChange::fromText(change.toText());
+        QVERIFY(back);
+        QVERIFY(*back == change);
+
+        const VQWatcherSettings result = back->appliedTo(start);
+        QVERIFY(!result.mechanism);
+        QCOMPARE(result.periodMinutes, std::optional<int>(60));
+        QVERIFY(result.paused);
+        QCOMPARE(result.region, QStringLiteral("#price"));
+        QCOMPARE(result.ignorePatterns, (QStringList{"/[0-9]+/", "b"}));
+        QVERIFY(result.trigger.isEmpty());
+        QVERIFY(!result.triggerGone);
+
+        QString error;
+        for (const char* text : {"[]", "{\"every\": 1.5}", "{\"paused\": 1}", "{\"later\": 1}"}) {
+            QVERIFY2(!VQWatcherSettingsChange::fromText(QString::fromLatin1(text), &error), text);
+            QVERIFY(!error.isEmpty());
+        }
+    }
+
     // A list written before watchers noted their basis: the first check compares as always.
     void watcherWithoutBasisComparesAsBefore()
     {
@@ -274,6 +457,30 @@ private slots:
         QVERIFY(watcher->contentBasis().isEmpty());
         QVERIFY(watcher->retrieveContentAndCompare());
         QCOMPARE(watcher->contentBasis(), QStringLiteral("2"));
+    }
+
+    // An older list's watcher whose mechanism then changes: the basis noted just before the
+    // change keeps the next check from marking it.
+    void basisNotedBeforeAChange()
+    {
+        m_server->setRoute("/old", HttpResponse::html("<p>edition 2</p>"));
+        VQPreferences::setCheckingMechanismPref(0);
+        const VQWatcherPtr watcher = add("/old");
+        watcher->setLastContent(QStringLiteral("edition "));
+        watcher->noteContentBasis(0);
+        QCOMPARE(watcher->contentBasis(), QStringLiteral("0"));
+
+        VQWatcherSettingsChange change;
+        change.mechanism = 2;
+        QVERIFY(change.applyTo(*watcher, 0).isEmpty());
+        QVERIFY(!watcher->retrieveContentAndCompare());
+        QCOMPARE(watcher->lastContent(), QStringLiteral("<p>edition 2</p>"));
+
+        // A change that cannot be used leaves the watcher as it was.
+        VQWatcherSettingsChange bad;
+        bad.region = QStringLiteral("p:first-child");
+        QVERIFY(!bad.applyTo(*watcher, 0).isEmpty());
+        QVERIFY(watcher->settings().region.isEmpty());
     }
 };
 

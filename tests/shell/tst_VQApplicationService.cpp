@@ -8,6 +8,7 @@
 // the types it declares.
 
 #include "engine/VQPreferences.h"
+#include "engine/VQWatcherSettingsChange.h"
 #include "engine/VQWatchersWorker.h"
 #include "shell/VQAppController.h"
 #include "shell/VQApplicationService.h"
@@ -151,7 +152,7 @@ private slots:
             names << method.name;
         names.sort();
         QCOMPARE(names, (QStringList{"Activate", "AddURLs", "CheckAllNowAndReport", "CheckNow",
-                                     "CheckNowAndReport"}));
+                                     "CheckNowAndReport", "Configure"}));
 
         for (const Method& method : methods) {
             QVariantList arguments;
@@ -167,6 +168,50 @@ private slots:
                      qPrintable(QStringLiteral("%1 answered (%2), declares (%3)")
                                     .arg(method.name, reply.signature(), signatureOf(method.out))));
         }
+    }
+
+    // `vantquill --configure` handed over: the window's watcher changes, a bad change is
+    // refused with its reason.
+    void configureChangesTheWatcher()
+    {
+        VQWatchersWorker* worker = m_controller->watchersWorker();
+        qint32 index = -1;
+        {
+            const std::lock_guard guard(worker->lock());
+            index = worker->watchersCount() - 1;
+        }
+        VQWatcherSettingsChange change;
+        change.paused = true;
+        change.region = QStringLiteral("#price");
+        QDBusMessage reply = call(VQApplicationService::interfaceName, QStringLiteral("Configure"),
+                                  {QString::number(index), change.toText()});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(reply.arguments(),
+                 (QVariantList{QString(), QStringLiteral("paused, region #price")}));
+        VQWatcherPtr watcher;
+        {
+            const std::lock_guard guard(worker->lock());
+            watcher = worker->watcherAtIndex(index);
+            QVERIFY(watcher->settings().paused);
+            QCOMPARE(watcher->settings().region, QStringLiteral("#price"));
+        }
+
+        VQWatcherSettingsChange bad;
+        bad.region = QStringLiteral("a:hover");
+        reply = call(VQApplicationService::interfaceName, QStringLiteral("Configure"),
+                     {QString::number(index), bad.toText()});
+        QVERIFY(reply.arguments().value(0).toString().contains(QLatin1String("pseudo-classes")));
+        reply = call(VQApplicationService::interfaceName, QStringLiteral("Configure"),
+                     {QStringLiteral("99"), change.toText()});
+        QVERIFY(reply.arguments().value(0).toString().contains(QLatin1String("no watcher 99")));
+
+        VQWatcherSettingsChange back;
+        back.paused = false;
+        back.region = QString();
+        call(VQApplicationService::interfaceName, QStringLiteral("Configure"),
+             {QString::number(index), back.toText()});
+        const std::lock_guard guard(worker->lock());
+        QVERIFY(watcher->settings().isDefault());
     }
 
     void theBadgeCountIsTheTypeItDeclares()

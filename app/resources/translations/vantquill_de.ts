@@ -699,6 +699,21 @@
         <source>%1. %2.</source>
         <translation>%1. %2.</translation>
     </message>
+    <message>
+        <source>the window is closing</source>
+        <translation>das Fenster wird geschlossen</translation>
+    </message>
+    <message>
+        <source>there is no watcher %1 (see --list)</source>
+        <translation>es gibt keinen Wächter %1 (siehe --list)</translation>
+    </message>
+</context>
+<context>
+    <name>VQApplicationService</name>
+    <message>
+        <source>the window is not ready to change watchers</source>
+        <translation>das Fenster ist noch nicht bereit, Wächter zu ändern</translation>
+    </message>
 </context>
 <context>
     <name>VQAutostartEntry</name>
@@ -911,10 +926,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>Den reduzierten Text ausgeben, den die Prüfung eines neuen Wächters für URL vergleichen würde.</translation>
     </message>
     <message>
-        <source>With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the stored preference).</source>
-        <translation>Mit --reduce: 0 seitenspezifisch, 1 gefiltert, 2 unverändert (Vorgabe: die gespeicherte Einstellung).</translation>
-    </message>
-    <message>
         <source>Add watchers from the selected text (the primary selection, else the clipboard).</source>
         <translation>Wächter aus dem ausgewählten Text anlegen (aus der primären Auswahl, sonst aus der Zwischenablage).</translation>
     </message>
@@ -925,10 +936,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>--mechanism takes 0, 1 or 2</source>
         <translation>--mechanism erwartet 0, 1 oder 2</translation>
-    </message>
-    <message>
-        <source>--mechanism goes with --reduce</source>
-        <translation>--mechanism gilt nur zusammen mit --reduce</translation>
     </message>
     <message>
         <source>unexpected argument: %1</source>
@@ -957,10 +964,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>With --export (required) or --import (guessed when not given): opml, urlwatch or text.</source>
         <translation>Mit --export (nötig) oder --import (ohne Angabe erraten): opml, urlwatch oder text.</translation>
-    </message>
-    <message>
-        <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection, --import, --export (see --help)</source>
-        <translation>genau eine der Optionen --check, --list, --reduce, --diff, --add-urls, --add-selection, --import oder --export angeben (siehe --help)</translation>
     </message>
     <message>
         <source>--format goes with --import or --export</source>
@@ -1030,6 +1033,94 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>%1 is not a web address to watch (%2); nothing was started</source>
         <translation>%1 ist keine Webadresse zum Beobachten (%2); nichts wurde gestartet</translation>
     </message>
+    <message>
+        <source>With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the stored preference). With --configure: the same, or default.</source>
+        <translation>Mit --reduce: 0 seitenspezifisch, 1 gefiltert, 2 unverändert (Vorgabe: die gespeicherte Einstellung). Mit --configure: dasselbe, oder default.</translation>
+    </message>
+    <message>
+        <source>Change the own settings of watcher INDEX (as --list numbers them) with --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone and --no-trigger.</source>
+        <translation>Die eigenen Einstellungen des Wächters INDEX (nummeriert wie bei --list) ändern, mit --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone und --no-trigger.</translation>
+    </message>
+    <message>
+        <source>With --configure: check the watcher only once MINUTES have passed since its last check, or default (every cycle).</source>
+        <translation>Mit --configure: den Wächter erst prüfen, wenn seit seiner letzten Prüfung MINUTES Minuten vergangen sind, oder default (bei jedem Durchgang).</translation>
+    </message>
+    <message>
+        <source>With --configure: check the watcher only on request.</source>
+        <translation>Mit --configure: den Wächter nur auf Anforderung prüfen.</translation>
+    </message>
+    <message>
+        <source>With --configure: check it again.</source>
+        <translation>Mit --configure: ihn wieder prüfen.</translation>
+    </message>
+    <message>
+        <source>With --configure or --reduce: watch only the part of the page that the CSS SELECTOR (or xpath:EXPRESSION) picks; none: the whole page.</source>
+        <translation>Mit --configure oder --reduce: nur den Teil der Seite beobachten, den der CSS-SELECTOR (oder xpath:AUSDRUCK) auswählt; none: die ganze Seite.</translation>
+    </message>
+    <message>
+        <source>With --configure or --reduce: remove every match of PATTERN (a text, or /a regular expression/) before comparing; may be given more than once.</source>
+        <translation>Mit --configure oder --reduce: jeden Treffer von PATTERN (ein Text oder /ein regulärer Ausdruck/) vor dem Vergleich entfernen; darf mehrfach angegeben werden.</translation>
+    </message>
+    <message>
+        <source>With --configure: drop the ignore patterns (before adding those of --ignore).</source>
+        <translation>Mit --configure: die Ignoriermuster verwerfen (bevor die von --ignore hinzukommen).</translation>
+    </message>
+    <message>
+        <source>With --configure: mark the watcher changed only when its text changed and now holds TEXT.</source>
+        <translation>Mit --configure: den Wächter nur dann als geändert markieren, wenn sich sein Text geändert hat und nun TEXT enthält.</translation>
+    </message>
+    <message>
+        <source>With --trigger: only when the text no longer holds TEXT.</source>
+        <translation>Mit --trigger: nur wenn der Text TEXT nicht mehr enthält.</translation>
+    </message>
+    <message>
+        <source>With --configure: drop the trigger.</source>
+        <translation>Mit --configure: den Auslösetext verwerfen.</translation>
+    </message>
+    <message>
+        <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection, --import, --export, --configure (see --help)</source>
+        <translation>genau eine der Optionen --check, --list, --reduce, --diff, --add-urls, --add-selection, --import, --export oder --configure angeben (siehe --help)</translation>
+    </message>
+    <message>
+        <source>--configure takes the index of a watcher (see --list)</source>
+        <translation>--configure erwartet den Index eines Wächters (siehe --list)</translation>
+    </message>
+    <message>
+        <source>give --pause or --resume, not both</source>
+        <translation>--pause oder --resume angeben, nicht beides</translation>
+    </message>
+    <message>
+        <source>give --trigger or --no-trigger, not both</source>
+        <translation>--trigger oder --no-trigger angeben, nicht beides</translation>
+    </message>
+    <message>
+        <source>--trigger-gone goes with --trigger</source>
+        <translation>--trigger-gone gilt nur zusammen mit --trigger</translation>
+    </message>
+    <message>
+        <source>--mechanism takes 0, 1, 2 or default</source>
+        <translation>--mechanism erwartet 0, 1, 2 oder default</translation>
+    </message>
+    <message>
+        <source>--every takes 1 to %1 minutes or default</source>
+        <translation>--every erwartet 1 bis %1 Minuten oder default</translation>
+    </message>
+    <message>
+        <source>--configure needs a setting to change (see --help)</source>
+        <translation>--configure braucht eine zu ändernde Einstellung (siehe --help)</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --configure</source>
+        <translation>--%1 gilt nur zusammen mit --configure</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --configure or --reduce</source>
+        <translation>--%1 gilt nur zusammen mit --configure oder --reduce</translation>
+    </message>
+    <message>
+        <source>--mechanism goes with --reduce or --configure</source>
+        <translation>--mechanism gilt nur zusammen mit --reduce oder --configure</translation>
+    </message>
 </context>
 <context>
     <name>VQHeadlessCommands</name>
@@ -1094,6 +1185,18 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>the watcher list could not be saved: %1</source>
         <translation>die Wächterliste konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Watcher %1 is checked as the preferences say</source>
+        <translation>Wächter %1 wird so geprüft, wie die Einstellungen es sagen</translation>
+    </message>
+    <message>
+        <source>Watcher %1: %2</source>
+        <translation>Wächter %1: %2</translation>
+    </message>
+    <message>
+        <source>the region matched nothing in %1</source>
+        <translation>der Bereich hat in %1 nichts getroffen</translation>
     </message>
 </context>
 <context>
@@ -1294,6 +1397,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>the watcher list could not be saved: %1</source>
         <translation>die Wächterliste konnte nicht gespeichert werden: %1</translation>
     </message>
+    <message>
+        <source>the running application did not take the change: %1</source>
+        <translation>die laufende Anwendung hat die Änderung nicht angenommen: %1</translation>
+    </message>
 </context>
 <context>
     <name>VQShowChangesWindow</name>
@@ -1449,6 +1556,21 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>the trigger text holds a line break</source>
         <translation>der Auslösetext enthält einen Zeilenumbruch</translation>
+    </message>
+</context>
+<context>
+    <name>VQWatcherSettingsChange</name>
+    <message>
+        <source>the change of the settings is too long</source>
+        <translation>die Änderung der Einstellungen ist zu lang</translation>
+    </message>
+    <message>
+        <source>the change of the settings cannot be read</source>
+        <translation>die Änderung der Einstellungen kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot;</source>
+        <translation>unbekannte Einstellung „%1“</translation>
     </message>
 </context>
 <context>

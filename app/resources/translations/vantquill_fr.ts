@@ -699,6 +699,21 @@
         <source>%1. %2.</source>
         <translation>%1. %2.</translation>
     </message>
+    <message>
+        <source>the window is closing</source>
+        <translation>la fenêtre se ferme</translation>
+    </message>
+    <message>
+        <source>there is no watcher %1 (see --list)</source>
+        <translation>il n’y a pas de page surveillée %1 (voir --list)</translation>
+    </message>
+</context>
+<context>
+    <name>VQApplicationService</name>
+    <message>
+        <source>the window is not ready to change watchers</source>
+        <translation>la fenêtre n’est pas encore prête à modifier les pages surveillées</translation>
+    </message>
 </context>
 <context>
     <name>VQAutostartEntry</name>
@@ -911,10 +926,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>Afficher le texte réduit que comparerait la vérification d’une nouvelle page surveillée pour URL.</translation>
     </message>
     <message>
-        <source>With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the stored preference).</source>
-        <translation>Avec --reduce&#xa0;: 0 adapté au site, 1 filtré, 2 brut (par défaut&#xa0;: la préférence enregistrée).</translation>
-    </message>
-    <message>
         <source>Add watchers from the selected text (the primary selection, else the clipboard).</source>
         <translation>Ajouter des pages surveillées à partir du texte sélectionné (la sélection primaire, sinon le presse-papiers).</translation>
     </message>
@@ -925,10 +936,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>--mechanism takes 0, 1 or 2</source>
         <translation>--mechanism attend 0, 1 ou 2</translation>
-    </message>
-    <message>
-        <source>--mechanism goes with --reduce</source>
-        <translation>--mechanism s’utilise uniquement avec --reduce</translation>
     </message>
     <message>
         <source>unexpected argument: %1</source>
@@ -957,10 +964,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>With --export (required) or --import (guessed when not given): opml, urlwatch or text.</source>
         <translation>Avec --export (obligatoire) ou --import (deviné s’il manque)&#xa0;: opml, urlwatch ou text.</translation>
-    </message>
-    <message>
-        <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection, --import, --export (see --help)</source>
-        <translation>indiquez exactement une option parmi --check, --list, --reduce, --diff, --add-urls, --add-selection, --import et --export (voir --help)</translation>
     </message>
     <message>
         <source>--format goes with --import or --export</source>
@@ -1030,6 +1033,94 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>%1 is not a web address to watch (%2); nothing was started</source>
         <translation>%1 n’est pas une adresse web à surveiller (%2)&#xa0;; rien n’a été lancé</translation>
     </message>
+    <message>
+        <source>With --reduce: 0 site-aware, 1 filtered, 2 plain (default: the stored preference). With --configure: the same, or default.</source>
+        <translation>Avec --reduce&#xa0;: 0 adapté au site, 1 filtré, 2 brut (par défaut&#xa0;: la préférence enregistrée). Avec --configure&#xa0;: de même, ou default.</translation>
+    </message>
+    <message>
+        <source>Change the own settings of watcher INDEX (as --list numbers them) with --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone and --no-trigger.</source>
+        <translation>Modifier les réglages propres de la page surveillée INDEX (numérotée comme par --list) avec --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone et --no-trigger.</translation>
+    </message>
+    <message>
+        <source>With --configure: check the watcher only once MINUTES have passed since its last check, or default (every cycle).</source>
+        <translation>Avec --configure&#xa0;: ne vérifier la page qu’une fois MINUTES minutes passées depuis sa dernière vérification, ou default (à chaque passage).</translation>
+    </message>
+    <message>
+        <source>With --configure: check the watcher only on request.</source>
+        <translation>Avec --configure&#xa0;: ne vérifier la page que sur demande.</translation>
+    </message>
+    <message>
+        <source>With --configure: check it again.</source>
+        <translation>Avec --configure&#xa0;: la vérifier de nouveau.</translation>
+    </message>
+    <message>
+        <source>With --configure or --reduce: watch only the part of the page that the CSS SELECTOR (or xpath:EXPRESSION) picks; none: the whole page.</source>
+        <translation>Avec --configure ou --reduce&#xa0;: ne surveiller que la partie de la page que choisit le SÉLECTEUR CSS (ou xpath:EXPRESSION)&#xa0;; none&#xa0;: la page entière.</translation>
+    </message>
+    <message>
+        <source>With --configure or --reduce: remove every match of PATTERN (a text, or /a regular expression/) before comparing; may be given more than once.</source>
+        <translation>Avec --configure ou --reduce&#xa0;: retirer chaque occurrence de PATTERN (un texte, ou /une expression régulière/) avant de comparer&#xa0;; peut être donné plusieurs fois.</translation>
+    </message>
+    <message>
+        <source>With --configure: drop the ignore patterns (before adding those of --ignore).</source>
+        <translation>Avec --configure&#xa0;: supprimer les motifs ignorés (avant d’ajouter ceux de --ignore).</translation>
+    </message>
+    <message>
+        <source>With --configure: mark the watcher changed only when its text changed and now holds TEXT.</source>
+        <translation>Avec --configure&#xa0;: ne marquer la page modifiée que si son texte a changé et contient désormais TEXT.</translation>
+    </message>
+    <message>
+        <source>With --trigger: only when the text no longer holds TEXT.</source>
+        <translation>Avec --trigger&#xa0;: seulement quand le texte ne contient plus TEXT.</translation>
+    </message>
+    <message>
+        <source>With --configure: drop the trigger.</source>
+        <translation>Avec --configure&#xa0;: supprimer le texte déclencheur.</translation>
+    </message>
+    <message>
+        <source>give exactly one of --check, --list, --reduce, --diff, --add-urls, --add-selection, --import, --export, --configure (see --help)</source>
+        <translation>indiquez exactement une option parmi --check, --list, --reduce, --diff, --add-urls, --add-selection, --import, --export et --configure (voir --help)</translation>
+    </message>
+    <message>
+        <source>--configure takes the index of a watcher (see --list)</source>
+        <translation>--configure attend le numéro d’une page surveillée (voir --list)</translation>
+    </message>
+    <message>
+        <source>give --pause or --resume, not both</source>
+        <translation>indiquez --pause ou --resume, pas les deux</translation>
+    </message>
+    <message>
+        <source>give --trigger or --no-trigger, not both</source>
+        <translation>indiquez --trigger ou --no-trigger, pas les deux</translation>
+    </message>
+    <message>
+        <source>--trigger-gone goes with --trigger</source>
+        <translation>--trigger-gone va avec --trigger</translation>
+    </message>
+    <message>
+        <source>--mechanism takes 0, 1, 2 or default</source>
+        <translation>--mechanism attend 0, 1, 2 ou default</translation>
+    </message>
+    <message>
+        <source>--every takes 1 to %1 minutes or default</source>
+        <translation>--every attend de 1 à %1 minutes ou default</translation>
+    </message>
+    <message>
+        <source>--configure needs a setting to change (see --help)</source>
+        <translation>--configure attend un réglage à modifier (voir --help)</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --configure</source>
+        <translation>--%1 va avec --configure</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --configure or --reduce</source>
+        <translation>--%1 va avec --configure ou --reduce</translation>
+    </message>
+    <message>
+        <source>--mechanism goes with --reduce or --configure</source>
+        <translation>--mechanism va avec --reduce ou --configure</translation>
+    </message>
 </context>
 <context>
     <name>VQHeadlessCommands</name>
@@ -1094,6 +1185,18 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>the watcher list could not be saved: %1</source>
         <translation>la liste des pages surveillées n’a pas pu être enregistrée&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Watcher %1 is checked as the preferences say</source>
+        <translation>La page surveillée %1 est vérifiée selon les préférences</translation>
+    </message>
+    <message>
+        <source>Watcher %1: %2</source>
+        <translation>Page surveillée %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>the region matched nothing in %1</source>
+        <translation>la zone ne correspond à rien dans %1</translation>
     </message>
 </context>
 <context>
@@ -1294,6 +1397,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>the watcher list could not be saved: %1</source>
         <translation>la liste des pages surveillées n’a pas pu être enregistrée&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>the running application did not take the change: %1</source>
+        <translation>l’application en cours n’a pas accepté la modification&#xa0;: %1</translation>
+    </message>
 </context>
 <context>
     <name>VQShowChangesWindow</name>
@@ -1449,6 +1556,21 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>the trigger text holds a line break</source>
         <translation>le texte déclencheur contient un saut de ligne</translation>
+    </message>
+</context>
+<context>
+    <name>VQWatcherSettingsChange</name>
+    <message>
+        <source>the change of the settings is too long</source>
+        <translation>la modification des réglages est trop longue</translation>
+    </message>
+    <message>
+        <source>the change of the settings cannot be read</source>
+        <translation>la modification des réglages ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot;</source>
+        <translation>réglage inconnu «&#xa0;%1&#xa0;»</translation>
     </message>
 </context>
 <context>

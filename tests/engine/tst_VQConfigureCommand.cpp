@@ -1,0 +1,225 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// --configure, the settings' column of --list --long, --check against paused and not yet due
+// watchers, and --reduce with a region and ignore patterns, run on the real executable with
+// this test's temporary home.
+
+#include "engine/VQWatchersWorker.h"
+
+#include "ListFileFixtures.h"
+#include "TestHttpServer.h"
+#include "VQTestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using vqtest::HttpResponse;
+using vqtest::TestHttpServer;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run vantquill(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No session bus and no display: the commands work on the file alone.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + QDir::tempPath() + QStringLiteral("/no-such-bus"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const char* name :
+         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
+                  arguments);
+    Run run;
+    if (!process.waitForStarted(10000))
+        return run;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray shopPage(const char* counter, const char* price)
+{
+    return QByteArray("<html><body><p id=\"counter\">Visitors: ") + counter +
+           "</p><span id=\"price\">" + price + " EUR</span></body></html>";
+}
+
+// The last column of --list --long for each watcher.
+QList<QByteArray> settingsColumn()
+{
+    QList<QByteArray> column;
+    const Run listed = vantquill({QStringLiteral("--list"), QStringLiteral("--long")});
+    for (const QByteArray& row : listed.out.split('\n'))
+        if (!row.isEmpty())
+            column.append(row.split('\t').value(7));
+    return column;
+}
+
+} // namespace
+
+class TestVQConfigureCommand : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHttpServer m_server;
+
+    QString url(const char* path) const { return m_server.url(QString::fromLatin1(path)); }
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("VQ_BINARY_DIR"))
+            QSKIP("VQ_BINARY_DIR names the build folder (set by CTest)");
+        QVERIFY(QFileInfo(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"))
+                    .isExecutable());
+    }
+
+    void init()
+    {
+        QFile::remove(vqtest::watchersPath());
+        VQWatchersWorker worker;
+        {
+            const std::lock_guard guard(worker.lock());
+            while (worker.watchersCount() > 0)
+                worker.removeWorkerAtIndex(0);
+            worker.insertWatcher(std::make_shared<VQWatcher>(url("/shop"), QStringLiteral("Shop")),
+                                 0);
+            worker.insertWatcher(std::make_shared<VQWatcher>(url("/news"), QStringLiteral("News")),
+                                 1);
+        }
+        QVERIFY(worker.save());
+        m_server.setRoute("/shop", HttpResponse::html(shopPage("1", "10")));
+        m_server.setRoute("/news", HttpResponse::html("<p>news one</p>"));
+        QCOMPARE(vantquill({QStringLiteral("--check")}).exitCode, 0);
+    }
+
+    void configuredWatchersAreCheckedTheirWay()
+    {
+        const QByteArray shopLine = "Shop\t" + url("/shop").toUtf8() + '\n';
+        const QByteArray newsLine = "News\t" + url("/news").toUtf8() + '\n';
+
+        // Plain, so that the digits of the price count (site-aware, the preference, drops them).
+        Run run = vantquill(
+            {"--configure", "0", "--mechanism", "2", "--region", "#price", "--ignore", " EUR"});
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, QByteArray("Watcher 0: mechanism 2, region #price, 1 ignored\n"));
+        QCOMPARE(settingsColumn(),
+                 (QList<QByteArray>{"mechanism 2, region #price, 1 ignored", ""}));
+
+        // The first check with the region keeps its text as the base; then the counter
+        // outside the region changes nothing, the price inside it does.
+        QCOMPARE(vantquill({"--check"}).out, QByteArray());
+        m_server.setRoute("/shop", HttpResponse::html(shopPage("2", "10")));
+        QCOMPARE(vantquill({"--check"}).out, QByteArray());
+        m_server.setRoute("/shop", HttpResponse::html(shopPage("3", "11")));
+        QCOMPARE(vantquill({"--check"}).out, shopLine);
+
+        // Paused: --check passes it over, --check --all does not.
+        QCOMPARE(vantquill({"--configure", "1", "--pause"}).out, QByteArray("Watcher 1: paused\n"));
+        m_server.setRoute("/news", HttpResponse::html("<p>news two</p>"));
+        m_server.clearRequests();
+        QCOMPARE(vantquill({"--check"}).out, QByteArray());
+        QVERIFY(!m_server.requestedTargets().contains("/news"));
+        QCOMPARE(vantquill({"--check", "--all"}).out, newsLine);
+
+        // A period of its own: not checked again before it passed.
+        QCOMPARE(vantquill({"--configure", "0", "--every", "60"}).exitCode, 0);
+        m_server.setRoute("/shop", HttpResponse::html(shopPage("3", "12")));
+        QCOMPARE(vantquill({"--check"}).out, QByteArray());
+        QCOMPARE(vantquill({"--check", "--all"}).out, shopLine);
+
+        // A trigger: a change marks only once the text appears.
+        QCOMPARE(vantquill({"--configure", "0", "--every", "default", "--trigger", "13"}).out,
+                 QByteArray("Watcher 0: mechanism 2, region #price, 1 ignored, trigger +13\n"));
+        m_server.setRoute("/shop", HttpResponse::html(shopPage("3", "14")));
+        QCOMPARE(vantquill({"--check"}).out, QByteArray());
+        m_server.setRoute("/shop", HttpResponse::html(shopPage("3", "13")));
+        QCOMPARE(vantquill({"--check"}).out, shopLine);
+
+        // Everything back to the preferences.
+        run = vantquill({"--configure", "0", "--mechanism", "default", "--region", "none",
+                         "--no-ignore", "--no-trigger"});
+        QCOMPARE(run.out, QByteArray("Watcher 0 is checked as the preferences say\n"));
+        QCOMPARE(vantquill({"--configure", "1", "--resume"}).exitCode, 0);
+        QCOMPARE(settingsColumn(), (QList<QByteArray>{"", ""}));
+    }
+
+    void refusedChanges_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("error");
+        QTest::newRow("no such watcher")
+            << QStringList{"--configure", "9", "--pause"} << QByteArray("there is no watcher 9");
+        QTest::newRow("not an index") << QStringList{"--configure", "first", "--pause"}
+                                      << QByteArray("--configure takes the index");
+        QTest::newRow("nothing to change")
+            << QStringList{"--configure", "0"} << QByteArray("needs a setting to change");
+        QTest::newRow("unsupported selector")
+            << QStringList{"--configure", "0", "--region", "li:first-child"}
+            << QByteArray("pseudo-classes");
+        QTest::newRow("invalid expression") << QStringList{"--configure", "0", "--ignore", "/(/"}
+                                            << QByteArray("is no valid regular expression");
+        QTest::newRow("mechanism out of range")
+            << QStringList{"--configure", "0", "--mechanism", "3"}
+            << QByteArray("--mechanism takes 0, 1, 2 or default");
+        QTest::newRow("no period")
+            << QStringList{"--configure", "0", "--every", "0"} << QByteArray("--every takes 1 to");
+        QTest::newRow("pause and resume")
+            << QStringList{"--configure", "0", "--pause", "--resume"} << QByteArray("not both");
+        QTest::newRow("trigger-gone alone") << QStringList{"--configure", "0", "--trigger-gone"}
+                                            << QByteArray("--trigger-gone goes with --trigger");
+        QTest::newRow("pause without configure")
+            << QStringList{"--list", "--pause"} << QByteArray("--pause goes with --configure");
+        QTest::newRow("region without configure or reduce")
+            << QStringList{"--check", "--region", "#a"}
+            << QByteArray("--region goes with --configure or --reduce");
+    }
+
+    void refusedChanges()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, error);
+        const QByteArray before = vqtest::readFile(vqtest::watchersPath());
+        const Run run = vantquill(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith("vantquill: ") && run.err.contains(error), run.err.constData());
+        QCOMPARE(vqtest::readFile(vqtest::watchersPath()), before);
+    }
+
+    void reducePreviewsTheRules()
+    {
+        Run run = vantquill({"--reduce", url("/shop"), "--mechanism", "2", "--region", "#price",
+                             "--ignore", " EUR"});
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, QByteArray("<span id=\"price\">10</span>"));
+
+        run = vantquill({"--reduce", url("/shop"), "--region", "#missing"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 "vantquill: the region matched nothing in " + url("/shop").toUtf8() + '\n');
+    }
+};
+
+VQ_TEST_MAIN_CORE(TestVQConfigureCommand)
+#include "tst_VQConfigureCommand.moc"
