@@ -202,7 +202,8 @@ private slots:
         QTest::newRow("versions alone")
             << QStringList{QStringLiteral("--versions")}
             << QByteArray("vantquill: give exactly one of --check, --list, --reduce, --diff, "
-                          "--add-urls, --add-selection, --import, --export (see --help)\n");
+                          "--add-urls, --add-selection, --import, --export, --configure (see "
+                          "--help)\n");
     }
 
     void refusals()
