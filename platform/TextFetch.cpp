@@ -37,6 +37,10 @@ std::mutex g_settingsMutex;
 FetchLimits g_limits;
 QStringList g_connectTo;
 
+// How many idle connections a fetch context keeps at most (one file descriptor each; up to
+// sixteen contexts check at once).
+constexpr long kKeptConnections = 32;
+
 // How long the transfer loop sleeps at most before it looks at the cancel flag again.
 constexpr int kCancelPollMs = 50;
 
@@ -463,8 +467,13 @@ HttpAnswer fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringLi
     FetchContext::Handles& handles = currentFetchContext().handles();
     if (!handles.easy)
         handles.easy.reset(curl_easy_init());
-    if (!handles.multi)
+    if (!handles.multi) {
         handles.multi.reset(curl_multi_init());
+        // libcurl keeps four idle connections for a multi handle with one transfer; a list
+        // that goes from site to site needs one per host to find it again.
+        if (handles.multi)
+            curl_multi_setopt(handles.multi.get(), CURLMOPT_MAXCONNECTS, kKeptConnections);
+    }
     if (!handles.easy || !handles.multi)
         return {failed(FetchFailure::Kind::TransferFailed,
                        QStringLiteral("the transfer could not be set up"))};

@@ -867,6 +867,11 @@ private slots:
         QTest::newRow("one host, closed after each") << false << one << 5;
         QTest::newRow("two hosts, kept open")
             << true << QStringList{"a.test", "b.test", "a.test", "b.test", "a.test"} << 2;
+        QStringList inTurn;
+        for (int round = 0; round < 3; ++round)
+            for (int host = 0; host < 12; ++host)
+                inTurn << QStringLiteral("h%1.test").arg(host);
+        QTest::newRow("twelve hosts in turn, kept open") << true << inTurn << 12;
     }
 
     void reusesConnections()
@@ -875,8 +880,10 @@ private slots:
         QFETCH(QStringList, hosts);
         QFETCH(int, connections);
         const QString port = QString::number(m_server.port());
-        platform::setFetchConnectTo(
-            {"a.test:" + port + ":127.0.0.1:" + port, "b.test:" + port + ":127.0.0.1:" + port});
+        QStringList connectTo;
+        for (const QString& host : hosts)
+            connectTo << host + ':' + port + ":127.0.0.1:" + port;
+        platform::setFetchConnectTo(connectTo);
         m_server.setKeepAlive(keepAlive);
         m_server.setRoute("/page", HttpResponse::html("page"));
         // A context of its own, so that connections left by earlier tests do not count.

@@ -289,11 +289,14 @@ struct TestHttpServer::Private
     }
 };
 
-TestHttpServer::TestHttpServer() : d(std::make_unique<Private>())
+TestHttpServer::TestHttpServer() : TestHttpServer(QStringLiteral("127.0.0.1")) {}
+
+TestHttpServer::TestHttpServer(const QString& address) : d(std::make_unique<Private>())
 {
+    const QHostAddress listenAddress(address);
     std::binary_semaphore ready(0);
     Private* p = d.get();
-    QObject::connect(&d->thread, &QThread::started, [p, &ready] {
+    QObject::connect(&d->thread, &QThread::started, [p, &ready, &listenAddress] {
         p->server = new QTcpServer;
         QObject::connect(p->server, &QTcpServer::newConnection, p->server, [p] {
             while (QTcpSocket* socket = p->server->nextPendingConnection()) {
@@ -307,7 +310,7 @@ TestHttpServer::TestHttpServer() : d(std::make_unique<Private>())
                     [p](const QByteArray& host) { p->answered(host); }, keepAlive, p->server);
             }
         });
-        p->server->listen(QHostAddress::LocalHost, 0);
+        p->server->listen(listenAddress, 0);
         p->port = p->server->serverPort();
         ready.release();
     });

@@ -57,6 +57,8 @@ public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
     TestHttpServer();
+    // Listening on another loopback address ("127.0.0.2"), a host of its own to a client.
+    explicit TestHttpServer(const QString& address);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
