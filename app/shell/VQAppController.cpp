@@ -242,6 +242,7 @@ void VQAppController::awakeFromNib()
 
     setupTable();
     setupToolbar();
+    setupFilter();
 
     // The composed icon goes to the window, the tray and the launcher entry.
     VQDockStatusItem::setPresenter([this](const QImage& icon, std::optional<int> count) {

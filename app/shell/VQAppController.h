@@ -202,6 +202,19 @@ public:
     // row; saves soon.
     bool tableViewAcceptDrop(const class QMimeData* data, int row, int dropOperation);
 
+    // The filter (VQAppControllerFilter.cpp): a field above the table ("filterField", View >
+    // Filter Rows, Ctrl+F) that shows only the rows whose title or address holds its text,
+    // ignoring case; dragging rows to reorder them and Move Up/Down are off while it holds
+    // text. View > Select Failed Checks selects the rows whose last check failed (the filter
+    // is cleared first when it hides one of them).
+    void setupFilter();
+    QString filterText() const;
+    void setFilterText(const QString& text);
+    bool isFiltered() const;
+    // Hides the rows the filter leaves out (and drops them from the selection).
+    void applyFilter();
+    void selectFailedChecksAction(QObject* sender = nullptr);
+
     // The commands (VQAppControllerCommands.cpp). Each one that changes the list or a watcher
     // saves soon (scheduleSave).
     void setupCommands();
@@ -423,6 +436,7 @@ private:
     QSystemTrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<class QMenu> m_trayMenu;
     VQWatcherTableModel* m_tableModel = nullptr;
+    class QLineEdit* m_filterField = nullptr;
     std::function<qint64()> m_remainingTimeSource;
     std::function<void()> m_terminationHandler;
     bool m_awake = false;

@@ -188,8 +188,10 @@ void VQAppController::validateUserInterfaceItems()
         if (QAction* item = action(QString::fromLatin1(name)))
             item->setEnabled(enabled);
     };
-    enable("moveUpAction", !rows.isEmpty() && rows.first() > 0);
-    enable("moveDownAction", !rows.isEmpty() && rows.first() + 1 < count);
+    // The rows next to a selected one may be hidden by the filter: no moving then.
+    const bool movable = !rows.isEmpty() && !isFiltered();
+    enable("moveUpAction", movable && rows.first() > 0);
+    enable("moveDownAction", movable && rows.first() + 1 < count);
     enable("checkSelectedAction", !rows.isEmpty() && watchersWorker());
     enable("stopCheckingAction", currentlyChecking());
     if (auto* bar = main->findChild<VQToolbar*>())
@@ -281,7 +283,7 @@ void VQAppController::deleteWatcherAction(QObject*)
 void VQAppController::moveUpAction(QObject*)
 {
     const qint32 row = selectedRow();
-    if (row <= 0 || row >= numberOfRowsInTableView())
+    if (row <= 0 || row >= numberOfRowsInTableView() || isFiltered())
         return;
     moveSelectedWatcher(row, row - 1, tr("Move Up"));
 }
@@ -289,7 +291,7 @@ void VQAppController::moveUpAction(QObject*)
 void VQAppController::moveDownAction(QObject*)
 {
     const qint32 row = selectedRow();
-    if (row < 0 || row + 1 >= numberOfRowsInTableView())
+    if (row < 0 || row + 1 >= numberOfRowsInTableView() || isFiltered())
         return;
     // Dropped before the row after the next one, it lands one row lower.
     moveSelectedWatcher(row, row + 2, tr("Move Down"));

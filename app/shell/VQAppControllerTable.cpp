@@ -195,7 +195,8 @@ QList<int> VQAppController::selectedRows() const
     if (!table || !table->selectionModel() || !table->selectionModel()->hasSelection())
         return rows;
     for (const QModelIndex& index : table->selectionModel()->selectedRows())
-        rows.append(index.row());
+        if (!table->isRowHidden(index.row()))
+            rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }

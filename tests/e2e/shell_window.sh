@@ -54,11 +54,11 @@ grep -q "1 line not added" "$work/add-urls.err" || fail "--add-urls did not coun
 expect_titles "http://c.test/|http://b.test/|http://a.test/|Apple Hotnews"
 
 # 2. Drag row 0 down between rows 2 and 3: it lands at index 2. Rows are 30 pixels high
-# under a header of 102 (Qt's default style and fonts); the drop point is just above the
-# boundary, inside the drop-between margin.
-xdotool mousemove --window "$window" 150 117 mousedown 1
+# under a header of 130 (menus, toolbar and the filter field, in Qt's default style and
+# fonts); the drop point is just above the boundary, inside the drop-between margin.
+xdotool mousemove --window "$window" 150 145 mousedown 1
 sleep 0.2
-for y in 125 135 150 170 185 190; do
+for y in 153 163 178 198 213 218; do
     xdotool mousemove --window "$window" 150 $y
     sleep 0.1
 done
@@ -67,7 +67,7 @@ xdotool mouseup 1
 expect_titles "http://b.test/|http://a.test/|http://c.test/|Apple Hotnews"
 
 # 3. Edit row 1 through the sheet: a new address without a scheme gets "http://".
-xdotool mousemove --window "$window" 150 147 click 1
+xdotool mousemove --window "$window" 150 175 click 1
 sleep 0.3
 xdotool key ctrl+e
 sheet=$(wait_window '^Edit Watcher') || fail "the edit sheet did not appear"
@@ -85,7 +85,7 @@ expect_titles "http://b.test/|Edited page|http://c.test/|Apple Hotnews"
 
 # 4. The selection of another application (here the sheet's own address field, selected
 # with the keyboard, which sets the X11 primary selection) becomes a watcher at the top.
-xdotool mousemove --window "$window" 150 177 click 1
+xdotool mousemove --window "$window" 150 205 click 1
 sleep 0.3
 xdotool key ctrl+e
 sheet=$(wait_window '^Edit Watcher') || fail "the edit sheet did not appear again"

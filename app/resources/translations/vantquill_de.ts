@@ -707,6 +707,34 @@
         <source>there is no watcher %1 (see --list)</source>
         <translation>es gibt keinen Wächter %1 (siehe --list)</translation>
     </message>
+    <message>
+        <source>Filter by title or address</source>
+        <translation>Nach Titel oder Adresse filtern</translation>
+    </message>
+    <message>
+        <source>Clear Filter</source>
+        <translation>Filter leeren</translation>
+    </message>
+    <message>
+        <source>&amp;Filter Rows</source>
+        <translation>Zeilen &amp;filtern</translation>
+    </message>
+    <message>
+        <source>Show only the watchers whose title or address holds a text</source>
+        <translation>Nur die Wächter zeigen, deren Titel oder Adresse einen Text enthält</translation>
+    </message>
+    <message>
+        <source>&amp;Select Failed Checks</source>
+        <translation>Fehlgeschlagene Prüfungen au&amp;swählen</translation>
+    </message>
+    <message>
+        <source>Select the watchers whose last check failed</source>
+        <translation>Die Wächter auswählen, deren letzte Prüfung fehlschlug</translation>
+    </message>
+    <message>
+        <source>No check failed</source>
+        <translation>Keine Prüfung ist fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>VQApplicationService</name>

@@ -707,6 +707,34 @@
         <source>there is no watcher %1 (see --list)</source>
         <translation>il n’y a pas de page surveillée %1 (voir --list)</translation>
     </message>
+    <message>
+        <source>Filter by title or address</source>
+        <translation>Filtrer par titre ou adresse</translation>
+    </message>
+    <message>
+        <source>Clear Filter</source>
+        <translation>Effacer le filtre</translation>
+    </message>
+    <message>
+        <source>&amp;Filter Rows</source>
+        <translation>&amp;Filtrer les lignes</translation>
+    </message>
+    <message>
+        <source>Show only the watchers whose title or address holds a text</source>
+        <translation>N’afficher que les pages surveillées dont le titre ou l’adresse contient un texte</translation>
+    </message>
+    <message>
+        <source>&amp;Select Failed Checks</source>
+        <translation>&amp;Sélectionner les vérifications échouées</translation>
+    </message>
+    <message>
+        <source>Select the watchers whose last check failed</source>
+        <translation>Sélectionner les pages surveillées dont la dernière vérification a échoué</translation>
+    </message>
+    <message>
+        <source>No check failed</source>
+        <translation>Aucune vérification n’a échoué</translation>
+    </message>
 </context>
 <context>
     <name>VQApplicationService</name>
