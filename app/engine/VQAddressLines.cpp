@@ -55,11 +55,12 @@ std::optional<QString> VQAddressLines::addressInLine(const QString& line, Refusa
             *why = refusal;
         return std::nullopt;
     };
-    if (line.size() > VQListLimits::current().maxAddressLineLength)
-        return refuse(Refusal::TooLong);
     const qsizetype start = schemeStart(line);
     if (start < 0)
         return refuse(Refusal::NoAddress);
+    // A line that long was meant as an address, but is none to keep.
+    if (line.size() > VQListLimits::current().maxAddressLineLength)
+        return refuse(Refusal::TooLong);
     QString address = line.mid(start, addressEnd(line, start) - start);
     const qsizetype colon = address.indexOf(QLatin1Char(':'));
     address.replace(0, colon, address.left(colon).toLower());

@@ -27,7 +27,7 @@ public:
     {
         NoAddress,     // no "http://" or "https://" in the line
         NotWebAddress, // what follows it is no web address (no host, characters a URL cannot hold)
-        TooLong,       // longer than VQListLimits' maxAddressLineLength
+        TooLong,       // holds one but is longer than VQListLimits' maxAddressLineLength
     };
     static constexpr int refusalKinds = 3;
 

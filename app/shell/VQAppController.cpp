@@ -120,6 +120,9 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
 VQAppController::~VQAppController()
 {
     applicationWillTerminate();
+    // The service may outlive this controller.
+    if (m_service)
+        m_service->setAddHandler({});
     VQDockStatusItem::setPresenter({});
     if (appControllerInstance == this)
         appControllerInstance = nullptr;

@@ -73,6 +73,8 @@ private slots:
         const qsizetype cap = VQListLimits::current().maxAddressLineLength;
         refuse("longer than the cap", QStringLiteral("http://a.example/") + QString(cap, u'x'),
                Refusal::TooLong);
+        refuse("longer than the cap without an address", QString(cap + 1, u'x'),
+               Refusal::NoAddress);
         take("as long as the cap", QStringLiteral("http://a.example/") + QString(cap - 17, u'x'),
              qPrintable(QStringLiteral("http://a.example/") + QString(cap - 17, u'x')));
     }
