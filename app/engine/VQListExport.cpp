@@ -4,6 +4,7 @@
 
 #include "engine/VQListExport.h"
 
+#include "engine/VQUrlwatchFilters.h"
 #include "engine/VQWatchersWorker.h"
 #include "engine/VQYamlWriter.h"
 
@@ -52,6 +53,7 @@ QByteArray writeUrlwatch(const QList<VQListEntry>& entries)
         if (!entries[i].title.isEmpty())
             out += "name: " + VQYamlWriter::doubleQuoted(entries[i].title) + '\n';
         out += "url: " + VQYamlWriter::doubleQuoted(entries[i].url) + '\n';
+        out += VQUrlwatchFilters::toYaml(entries[i].region, entries[i].ignorePatterns);
     }
     return out;
 }
@@ -76,7 +78,8 @@ QList<VQListEntry> VQListExport::entriesOf(const VQWatchersWorker& worker)
         QString title = watcher->title();
         if (title.isNull())
             title = QLatin1String("");
-        entries.append({title, watcher->url()});
+        entries.append({title, watcher->url(), watcher->settings().region,
+                        watcher->settings().ignorePatterns});
     }
     return entries;
 }

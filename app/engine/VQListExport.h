@@ -13,7 +13,8 @@
 
 class VQWatchersWorker;
 
-// Writes the watcher list in another tool's form: OPML, urlwatch's job list or plain
+// Writes the watcher list in another tool's form: OPML, urlwatch's job list (with each
+// watcher's region and ignore patterns as its filters) or plain
 // addresses. Watchers without an address are left out.
 class VQListExport
 {

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,10 @@ struct VQListEntry
 {
     QString title; // may be empty
     QString url;
+    // The part of the page watched and the texts that do not count as change
+    // (VQWatcherSettings' region and ignorePatterns); only urlwatch's job lists carry them.
+    QString region = {};
+    QStringList ignorePatterns = {};
 
     bool operator==(const VQListEntry&) const = default;
 };

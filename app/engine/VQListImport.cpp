@@ -6,6 +6,8 @@
 
 #include "engine/VQListLimits.h"
 #include "engine/VQPageTitle.h"
+#include "engine/VQUrlwatchFilters.h"
+#include "engine/VQWatcherSettings.h"
 #include "engine/VQWatchersWorker.h"
 #include "engine/VQYamlReader.h"
 
@@ -230,7 +232,26 @@ VQListImport::Parsed parseUrlwatch(const QByteArray& data, const VQListImport::P
                 problem = VQListImport::tr("not a urlwatch job list: job %1 has no url").arg(job);
                 return false;
             }
+            const qsizetype before = parsed.entries.size();
             addEntry(parsed, scalarText(document.value(u"name")).value_or(QString()), *url);
+            const VQUrlwatchFilters::Mapped filters =
+                VQUrlwatchFilters::fromFilter(document.value(u"filter"));
+            parsed.droppedFilters += filters.dropped;
+            if (parsed.entries.size() > before) {
+                VQWatcherSettings rules;
+                rules.region = filters.region;
+                rules.ignorePatterns = filters.ignorePatterns;
+                if (rules.problem().isEmpty()) {
+                    parsed.entries.last().region = rules.region;
+                    parsed.entries.last().ignorePatterns = rules.ignorePatterns;
+                } else {
+                    // Within bounds one by one, too many together: none is taken.
+                    if (!rules.region.isEmpty())
+                        parsed.droppedFilters.append(QStringLiteral("css"));
+                    for (qsizetype i = 0; i < rules.ignorePatterns.size(); ++i)
+                        parsed.droppedFilters.append(QStringLiteral("re.sub"));
+                }
+            }
             return true;
         },
         &yamlFailure, VQYamlReader::Limits{},
@@ -365,6 +386,12 @@ VQListImport::Appended VQListImport::appendTo(VQWatchersWorker& worker,
     }
     for (const VQListEntry* entry : fresh) {
         auto watcher = std::make_shared<VQWatcher>(entry->url, entry->title);
+        if (!entry->region.isEmpty() || !entry->ignorePatterns.isEmpty()) {
+            VQWatcherSettings settings;
+            settings.region = entry->region;
+            settings.ignorePatterns = entry->ignorePatterns;
+            watcher->setSettings(settings);
+        }
         worker.insertWatcher(watcher, worker.watchersCount());
         appended.watchers.append(std::move(watcher));
         ++appended.added;
@@ -383,5 +410,28 @@ QString VQListImport::summary(const Parsed& parsed, const Appended& appended)
     if (parsed.notWebAddresses > 0)
         line += tr(", skipped %n entr(y/ies) whose address is not an http or https address",
                    nullptr, parsed.notWebAddresses);
+    if (!parsed.droppedFilters.isEmpty()) {
+        // Each name once, in the order met, with its count when it was met more than once.
+        QStringList names;
+        QList<int> counts;
+        for (const QString& name : parsed.droppedFilters) {
+            const qsizetype at = names.indexOf(name);
+            if (at < 0) {
+                names.append(name);
+                counts.append(1);
+            } else {
+                ++counts[at];
+            }
+        }
+        QStringList named;
+        for (qsizetype i = 0; i < names.size() && i < 20; ++i)
+            named.append(counts[i] > 1 ? QStringLiteral("%1 (%2)").arg(names[i]).arg(counts[i])
+                                       : names[i]);
+        if (names.size() > 20)
+            named.append(QStringLiteral("…"));
+        line += tr(", left out %n urlwatch filter(s) that have no counterpart here: %1", nullptr,
+                   int(parsed.droppedFilters.size()))
+                    .arg(named.join(QStringLiteral(", ")));
+    }
     return line + QLatin1Char('.');
 }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -30,8 +31,10 @@ public:
         QList<VQListEntry> entries; // in the file's order
         int otherJobs = 0;          // urlwatch jobs that are not url jobs (shell, browser)
         int notWebAddresses = 0;    // entries whose address is not an http or https address
-        QString error;              // set for bad input: then nothing is imported
-        bool cancelled = false;     // the progress asked to stop: nothing is imported
+        // urlwatch filters that have no counterpart here, by name, one per use.
+        QStringList droppedFilters;
+        QString error;          // set for bad input: then nothing is imported
+        bool cancelled = false; // the progress asked to stop: nothing is imported
         bool ok() const { return error.isEmpty() && !cancelled; }
     };
 
@@ -67,13 +70,14 @@ public:
     static Parsed parseFile(const QString& path, std::optional<VQListFormat> format = {},
                             const Progress& progress = {});
 
-    // Appends a watcher for each entry, in order, skipping addresses the list already holds
-    // (an address twice in the file is added once). An import that would add more watchers
-    // than one request may, or take the list beyond its size, adds nothing and says why in
-    // refusal. The caller holds worker.lock().
+    // Appends a watcher for each entry (with the entry's region and ignore patterns), in order,
+    // skipping addresses the list already holds (an address twice in the file is added once). An
+    // import that would add more watchers than one request may, or take the list beyond its size,
+    // adds nothing and says why in refusal. The caller holds worker.lock().
     static Appended appendTo(VQWatchersWorker& worker, const QList<VQListEntry>& entries);
 
     // One line saying what the import did: "Added 3 watchers, skipped 1 already in the list."
-    // with the skipped job kinds and non-web addresses when there were any.
+    // with the skipped job kinds, non-web addresses and the urlwatch filters left out, when
+    // there were any.
     static QString summary(const Parsed& parsed, const Appended& appended);
 };

@@ -1347,6 +1347,13 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>not an OPML file: %1</source>
         <translation>keine OPML-Datei: %1</translation>
     </message>
+    <message numerus="yes">
+        <source>, left out %n urlwatch filter(s) that have no counterpart here: %1</source>
+        <translation>
+            <numerusform>, %n urlwatch-Filter ohne Entsprechung hier ausgelassen: %1</numerusform>
+            <numerusform>, %n urlwatch-Filter ohne Entsprechung hier ausgelassen: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQPageRegion</name>

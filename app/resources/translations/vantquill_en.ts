@@ -151,5 +151,12 @@
             <numerusform>, skipped %n entries whose address is not an http or https address</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>, left out %n urlwatch filter(s) that have no counterpart here: %1</source>
+        <translation>
+            <numerusform>, left out %n urlwatch filter that has no counterpart here: %1</numerusform>
+            <numerusform>, left out %n urlwatch filters that have no counterpart here: %1</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -1347,6 +1347,13 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>not an OPML file: %1</source>
         <translation>pas un fichier OPML&#xa0;: %1</translation>
     </message>
+    <message numerus="yes">
+        <source>, left out %n urlwatch filter(s) that have no counterpart here: %1</source>
+        <translation>
+            <numerusform>, %n filtre urlwatch sans équivalent ici laissé de côté&#xa0;: %1</numerusform>
+            <numerusform>, %n filtres urlwatch sans équivalent ici laissés de côté&#xa0;: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQPageRegion</name>
