@@ -19,6 +19,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -680,6 +681,67 @@ void PageText::appendPiece(const PageText& source, qsizetype from, qsizetype to)
             noteFoldsToMany(c);
     }
     fixJoin(at);
+}
+
+void PageText::startKeeping()
+{
+    m_text.detach();
+    m_kept = 0;
+    m_keptEnd = 0;
+    m_keptSplit = false;
+    m_keptFoldsToMany.clear();
+}
+
+void PageText::keep(qsizetype from, qsizetype to)
+{
+    const qsizetype n = m_text.size();
+    from = std::clamp<qsizetype>(from, m_keptEnd, n);
+    to = std::clamp<qsizetype>(to, from, n);
+    if (from == to)
+        return;
+    char16_t* t = reinterpret_cast<char16_t*>(m_text.data());
+    const qsizetype at = m_kept;
+    // A piece of a plain text is plain unless it splits a surrogate pair. The units around
+    // the piece are as they were: what has been written over lies before at, and the units
+    // before at stand where they were unless at lies before from.
+    if (m_plain)
+        m_keptSplit =
+            m_keptSplit ||
+            (QChar::isLowSurrogate(t[from]) && from > 0 && QChar::isHighSurrogate(t[from - 1])) ||
+            (QChar::isHighSurrogate(t[to - 1]) && to < n && QChar::isLowSurrogate(t[to]));
+    std::memmove(t + at, t + from, size_t(to - from) * sizeof(char16_t));
+    m_kept += to - from;
+    m_keptEnd = to;
+    if (m_plain)
+        return;
+    std::memmove(m_index.data() + at, m_index.data() + from, size_t(to - from) * sizeof(char16_t));
+    if (at == 0)
+        return;
+    // As fixJoin, but the units now standing for several letters are noted when the pieces
+    // are all in: until then searches run over the rest of the text as it was.
+    const char16_t* s = units(m_text);
+    for (char16_t c : {settleEnd(s, m_index.data(), at, s + at, m_kept - at),
+                       settleEnd(s, m_index.data(), m_kept, nullptr, 0)})
+        if (c)
+            m_keptFoldsToMany.push_back(c);
+}
+
+void PageText::finishKeeping()
+{
+    if (m_kept == 0) {
+        clear();
+        return;
+    }
+    m_text.truncate(m_kept);
+    m_expanded.ready = false;
+    if (m_plain) {
+        if (m_keptSplit)
+            makeIndexed();
+        return;
+    }
+    m_index.resize(size_t(m_kept));
+    for (char16_t c : m_keptFoldsToMany)
+        noteFoldsToMany(c);
 }
 
 void PageText::truncate(qsizetype size)

@@ -84,6 +84,22 @@ public:
     // Keeps the first size units.
     void truncate(qsizetype size);
 
+    // Makes the text, in its own room, what appending the pieces given to keep to an empty
+    // text would make: each piece starts at or after the end of the one before, and goes where
+    // the ones before it end. Until finishKeeping the units from the end of the last piece on
+    // stay as they were (the text keeps its size), so a scanner may go on reading there; a
+    // search for a marker that is spelt through letters folding to several letters
+    // (searchesFoldedForms) reads the whole text and must not run meanwhile.
+    void startKeeping();
+    void keep(qsizetype from, qsizetype to);
+    void finishKeeping();
+    // Whether a search for needle ignoring case looks at letters that fold to several letters
+    // ("ss" in a text holding "ß").
+    bool searchesFoldedForms(const QString& needle) const
+    {
+        return needsExpansions(needle, CaseInsensitiveSearch);
+    }
+
 private:
     friend class PageScanner;
 
@@ -135,6 +151,12 @@ private:
     };
     mutable std::vector<NeedleAnswer> m_needsExpansions;
     mutable Expanded m_expanded;
+    // While keeping pieces: the units kept, where the last piece ended, whether a piece split
+    // a surrogate pair of a plain text, and the units found standing for several letters.
+    qsizetype m_kept = 0;
+    qsizetype m_keptEnd = 0;
+    bool m_keptSplit = false;
+    std::u16string m_keptFoldsToMany;
 };
 
 // The scanner of a PageText: before each step it skips blanks, tabs and line breaks (Unicode

@@ -196,6 +196,29 @@ void filterInto(const PageText& page, const QString& beginning, const QString& e
     }
 }
 
+// filterInto, with page as its own result: the steps read the page from their position on,
+// what is kept is written before it. Only when neither marker is spelt through letters that
+// fold to several letters (such a search reads the whole page).
+bool filteredInPlace(PageText& page, const QString& beginning, const QString& ending)
+{
+    if (page.searchesFoldedForms(beginning) || page.searchesFoldedForms(ending))
+        return false;
+    PageScanner scanner(page);
+    page.startKeeping();
+    while (!scanner.atEnd()) {
+        const qsizetype before = scanner.position();
+        if (const std::optional<Range> kept = scanner.scanUpTo(beginning))
+            page.keep(kept->location, kept->end());
+        scanner.scanString(beginning);
+        scanner.scanUpTo(ending);
+        scanner.scanString(ending);
+        if (scanner.position() == before)
+            break; // cannot happen with a consistent search; never loop forever
+    }
+    page.finishKeeping();
+    return true;
+}
+
 PageText withoutDigits(PageText page)
 {
     // By turns: the units up to the next digit are kept, the digits there skipped. What is
@@ -210,7 +233,8 @@ PageText tagFiltered(PageText page)
     // Two texts in turn: a large page costs two allocations, not eleven.
     PageText other;
     for (const VQPageReducer::TagFilter& filter : VQPageReducer::tagFilters()) {
-        if (!filterChanges(page, filter.beginning))
+        if (!filterChanges(page, filter.beginning) ||
+            filteredInPlace(page, filter.beginning, filter.ending))
             continue;
         filterInto(page, filter.beginning, filter.ending, other);
         std::swap(page, other);
@@ -438,9 +462,11 @@ VQPageReducer::Reduction VQPageReducer::reduceWithReasons(const QString& givenAd
 QString VQPageReducer::filterFromString(const QString& text, const QString& beginning,
                                         const QString& ending)
 {
-    const PageText page(text);
+    PageText page(text);
     if (!filterChanges(page, beginning))
         return present(text);
+    if (filteredInPlace(page, beginning, ending))
+        return present(page.text());
     PageText result;
     filterInto(page, beginning, ending, result);
     return present(result.text());

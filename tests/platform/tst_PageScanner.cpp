@@ -184,6 +184,47 @@ private slots:
     }
 
     // After a cut the scan goes on over the joined text: a marker may now span the join.
+    // Pieces kept in the text's own room make the text that appending them makes, its index
+    // and all: pieces that meet letters and marks, split surrogate pairs, or are left out.
+    void keptPiecesAsAppended_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<int>("gap");
+        const QString mixed = u(u"a\u00DF\u0301<A href>b\uFB06\u212A e\u0301<x>\U0001F600z");
+        QTest::newRow("ASCII, every other unit") << QStringLiteral("<a href=x>Link</a>") << 1 << 1;
+        QTest::newRow("letters and marks, threes") << mixed << 3 << 2;
+        QTest::newRow("letters and marks, pairs") << mixed << 2 << 1;
+        QTest::newRow("letters and marks, ones") << mixed << 1 << 2;
+        QTest::newRow("surrogate pairs split")
+            << u(u"ab\U0001F600cd\U0001F601e\U0001F602") << 3 << 1;
+        QTest::newRow("nothing kept") << mixed << 0 << 4;
+    }
+
+    void keptPiecesAsAppended()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, piece);
+        QFETCH(int, gap);
+        for (qsizetype start = 0; start < 4; ++start) {
+            const PageText source(text);
+            PageText appended;
+            PageText own(text);
+            own.startKeeping();
+            for (qsizetype at = start; at < text.size(); at += piece + gap) {
+                const qsizetype end = std::min(text.size(), at + piece);
+                appended.append(source, at, end);
+                own.keep(at, end);
+            }
+            own.finishKeeping();
+            QCOMPARE(own.text(), appended.text());
+            for (const QString& needle : {QStringLiteral("<a"), QStringLiteral("ss"),
+                                          QStringLiteral("st"), QStringLiteral("k")})
+                compareWithPlatformSearch(own, needle);
+            QCOMPARE(source.text(), text);
+        }
+    }
+
     void cutJoinsTheText()
     {
         const PageText page(u(u"ab<!-xyz-->cd"));
