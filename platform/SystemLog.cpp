@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <syslog.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -39,11 +40,27 @@ QByteArray speaker()
     return name.isEmpty() ? QByteArray(program_invocation_short_name) : name.toUtf8();
 }
 
+// Log lines carry outside text (titles, addresses, reasons a server gave). On a terminal a
+// control character in them could move the cursor or retitle the window, so there each one
+// but the tab is shown as U+FFFD, as the commands' own output does.
+QByteArray forStandardError(const QString& line)
+{
+    if (::isatty(STDERR_FILENO) != 1)
+        return line.toUtf8();
+    QString shown = line;
+    for (QChar& c : shown) {
+        const char16_t unit = c.unicode();
+        if ((unit < 0x20 && unit != u'\t') || (unit >= 0x7f && unit <= 0x9f))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown.toUtf8();
+}
+
 void writeToSystem(const QString& line, LogEcho echo)
 {
     const QByteArray utf8 = line.toUtf8();
     if (echo == LogEcho::StandardError) {
-        std::fprintf(stderr, "%s: %s\n", speaker().constData(), utf8.constData());
+        std::fprintf(stderr, "%s: %s\n", speaker().constData(), forStandardError(line).constData());
         std::fflush(stderr);
     }
     static std::once_flag opened;

@@ -9,8 +9,17 @@
 #include "engine/VQYamlWriter.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +75,50 @@ QByteArray writeText(const QList<VQListEntry>& entries)
     return out;
 }
 
+// Whether something that is not a regular file stands at the path, a link followed: a FIFO,
+// a device, a socket, a folder. A descriptor's name (under /dev or /proc) counts too, whatever
+// it leads to: replacing it would not reach what it names.
+bool standsNonRegular(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    if (!S_ISREG(status.st_mode))
+        return true;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return absolute.startsWith(u"/dev/") || absolute.startsWith(u"/proc/");
+}
+
+// Writes the bytes into what stands at the path (opened for writing, not created, not
+// truncated: a device or a FIFO has nothing to truncate).
+bool writeInto(const QString& path, const QByteArray& data, QString* error)
+{
+    const auto failed = [&](int code) {
+        if (error)
+            *error = VQListExport::tr("cannot write %1: %2")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(code)));
+        return false;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno);
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : EIO;
+            ::close(fd);
+            return failed(code);
+        }
+        written += qsizetype(n);
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        return failed(errno);
+    return true;
+}
+
 } // namespace
 
 QList<VQListEntry> VQListExport::entriesOf(const VQWatchersWorker& worker)
@@ -97,10 +150,18 @@ QByteArray VQListExport::write(const QList<VQListEntry>& entries, VQListFormat f
     return {};
 }
 
+bool VQListExport::namesStandardOutput(const QString& path)
+{
+    return path == u"-" || path == u"/dev/stdout" || path == u"/dev/fd/1" ||
+           path == u"/proc/self/fd/1";
+}
+
 bool VQListExport::writeFile(const QString& path, const QList<VQListEntry>& entries,
                              VQListFormat format, QString* error)
 {
     const QByteArray data = write(entries, format);
+    if (standsNonRegular(path))
+        return writeInto(path, data, error);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         if (error)

@@ -26,7 +26,13 @@ public:
 
     static QByteArray write(const QList<VQListEntry>& entries, VQListFormat format);
 
-    // Writes the file atomically; answers false with a reason in *error.
+    // Writes the file; answers false with a reason in *error. A regular file (or nothing) at
+    // the path is replaced atomically; anything else standing there (a FIFO, a device, a link
+    // to one) is written into, never replaced.
     static bool writeFile(const QString& path, const QList<VQListEntry>& entries,
                           VQListFormat format, QString* error);
+
+    // Whether the path stands for this process's standard output: "-", /dev/stdout or the
+    // descriptor's names under /dev/fd and /proc/self/fd.
+    static bool namesStandardOutput(const QString& path);
 };

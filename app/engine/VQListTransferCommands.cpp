@@ -7,6 +7,7 @@
 #include "engine/VQCommandFailure.h"
 #include "engine/VQListExport.h"
 #include "engine/VQListImport.h"
+#include "engine/VQTerminalText.h"
 #include "engine/VQWatchersWorker.h"
 
 #include <QCoreApplication>
@@ -49,8 +50,13 @@ int runExportCommand(const QString& path, VQListFormat format)
         const std::lock_guard guard(worker.lock());
         entries = VQListExport::entriesOf(worker);
     }
-    if (path == u"-") {
-        const QByteArray data = VQListExport::write(entries, format);
+    if (VQListExport::namesStandardOutput(path)) {
+        // Titles and addresses from outside: without escapes on a terminal.
+        const QByteArray data = VQTerminalText::isTerminal(stdout)
+                                    ? VQTerminalText::withoutControls(
+                                          QString::fromUtf8(VQListExport::write(entries, format)))
+                                          .toUtf8()
+                                    : VQListExport::write(entries, format);
         if (std::fwrite(data.constData(), 1, size_t(data.size()), stdout) != size_t(data.size()) ||
             std::fflush(stdout) != 0)
             return fail(

@@ -115,10 +115,13 @@ int runCheckCommand(bool everyWatcher)
                 QCoreApplication::translate("VQShellCommands",
                                             "the running application did not finish the check: %1")
                     .arg(error));
-        const QByteArray lines = answer.value(0).toString().toUtf8();
+        // Titles and reasons from the running application: without escapes on a terminal.
+        const QByteArray lines =
+            VQTerminalText::forStream(answer.value(0).toString(), stdout).toUtf8();
         std::fwrite(lines.constData(), 1, size_t(lines.size()), stdout);
         std::fflush(stdout);
-        const QByteArray failures = answer.value(1).toString().toUtf8();
+        const QByteArray failures =
+            VQTerminalText::forStream(answer.value(1).toString(), stderr).toUtf8();
         std::fwrite(failures.constData(), 1, size_t(failures.size()), stderr);
         std::fflush(stderr);
         return failures.isEmpty() ? 0 : CheckFailedExitStatus;
@@ -145,7 +148,9 @@ int runCheckCommand(bool everyWatcher)
         ++failures;
         const QString line = VQCheckReport::failedLine(
             title, url, outcome.reasonText(VQCheckOutcome::Language::English));
-        std::fputs(line.toUtf8().constData(), stderr);
+        // Whole, even past a NUL in a title; without escapes on a terminal.
+        const QByteArray bytes = VQTerminalText::forStream(line, stderr).toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
         std::fflush(stderr);
     };
     // Standard error already carries each failure in its own form; syslog still gets the line.

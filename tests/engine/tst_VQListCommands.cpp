@@ -20,9 +20,14 @@
 #include <memory>
 #include <vector>
 
+#include <QTemporaryDir>
+
+#include <thread>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -89,7 +94,7 @@ private:
 };
 
 Run vantquill(const QStringList& arguments, const QByteArray& input = {},
-              Terminal* terminal = nullptr)
+              Terminal* terminal = nullptr, Terminal* errorTerminal = nullptr)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -101,6 +106,8 @@ Run vantquill(const QStringList& arguments, const QByteArray& input = {},
     process.setProcessEnvironment(env);
     if (terminal)
         process.setStandardOutputFile(terminal->path());
+    if (errorTerminal)
+        process.setStandardErrorFile(errorTerminal->path());
     process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
                   arguments);
     Run run;
@@ -115,7 +122,7 @@ Run vantquill(const QStringList& arguments, const QByteArray& input = {},
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     run.out = terminal ? terminal->readAll() : process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
+    run.err = errorTerminal ? errorTerminal->readAll() : process.readAllStandardError();
     return run;
 }
 
@@ -256,6 +263,91 @@ private slots:
             QCOMPARE(run.out, expected + '\t' + line);
         else
             QCOMPARE(run.out, expected + "\tx\ny");
+    }
+
+    // Standard error (a check's failure lines) and an export to standard output carry titles
+    // from outside too: a terminal gets U+FFFD for their control characters, a pipe the bytes.
+    void terminalErrorsAndExportsGetNoControlCharacters_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("toStandardError");
+        QTest::addColumn<bool>("terminal");
+        const QStringList check{QStringLiteral("--check")};
+        const QStringList exportDash{QStringLiteral("--export"), QStringLiteral("-"),
+                                     QStringLiteral("--format"), QStringLiteral("opml")};
+        const QStringList exportStdout{QStringLiteral("--export"), QStringLiteral("/dev/stdout"),
+                                       QStringLiteral("--format"), QStringLiteral("opml")};
+        QTest::newRow("--check failure to a terminal") << check << true << true;
+        QTest::newRow("--check failure to a pipe") << check << true << false;
+        QTest::newRow("--export - to a terminal") << exportDash << false << true;
+        QTest::newRow("--export - to a pipe") << exportDash << false << false;
+        QTest::newRow("--export /dev/stdout to a terminal") << exportStdout << false << true;
+    }
+
+    void terminalErrorsAndExportsGetNoControlCharacters()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, toStandardError);
+        QFETCH(bool, terminal);
+        const QByteArray hostile = "T\x1b]0;owned\x07U\xc2\x9bV";
+        vqtest::TestHttpServer server;
+        const QString address = server.url(QStringLiteral("/gone"));
+        {
+            VQWatchersWorker worker;
+            std::lock_guard guard(worker.lock());
+            worker.removeWorkerAtIndex(0);
+            worker.insertWatcher(std::make_shared<VQWatcher>(address, QString::fromUtf8(hostile)),
+                                 0);
+        }
+        Terminal tty;
+        QVERIFY(tty.ready());
+        Terminal* out = terminal && !toStandardError ? &tty : nullptr;
+        Terminal* err = terminal && toStandardError ? &tty : nullptr;
+        const Run run = vantquill(arguments, {}, out, err);
+        QCOMPARE(run.exitCode, toStandardError ? 3 : 0);
+        const QByteArray& shown = toStandardError ? run.err : run.out;
+        QVERIFY2(shown.contains(terminal ? QByteArray("U\xef\xbf\xbdV") : QByteArray("U\xc2\x9bV")),
+                 shown.constData());
+        for (const char32_t c : QString::fromUtf8(shown).toUcs4())
+            if (terminal)
+                QVERIFY2(c == U'\t' || c == U'\n' ||
+                             (c >= 0x20 && c != 0x7f && (c < 0x80 || c > 0x9f)),
+                         shown.constData());
+    }
+
+    // An export into something that is not a regular file writes into it: a FIFO stays a FIFO
+    // and its reader gets the list; a device is written, not replaced.
+    void exportWritesIntoWhatIsNotARegularFile()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("list.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QByteArray read;
+        std::thread reader([&] {
+            QFile in(fifo);
+            if (in.open(QIODevice::ReadOnly))
+                read = in.readAll();
+        });
+        const Run run = vantquill(
+            {QStringLiteral("--export"), fifo, QStringLiteral("--format"), QStringLiteral("text")});
+        reader.join();
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(read.contains("http://www.apple.com/hotnews/\n"), read.constData());
+        struct stat status = {};
+        QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+
+        const Run null = vantquill({QStringLiteral("--export"), QStringLiteral("/dev/null"),
+                                    QStringLiteral("--format"), QStringLiteral("text")});
+        QCOMPARE(null.exitCode, 0);
+        QCOMPARE(::lstat("/dev/null", &status), 0);
+        QVERIFY(S_ISCHR(status.st_mode));
+        const Run full = vantquill({QStringLiteral("--export"), QStringLiteral("/dev/full"),
+                                    QStringLiteral("--format"), QStringLiteral("text")});
+        QCOMPARE(full.exitCode, 1);
+        QVERIFY2(full.err.contains("cannot write /dev/full"), full.err.constData());
+        QCOMPARE(::lstat("/dev/full", &status), 0);
+        QVERIFY(S_ISCHR(status.st_mode));
     }
 
     void unreadableFile()
