@@ -18,6 +18,9 @@ struct VQListLimits
     int maxWatchersPerRequest = 10000;
     // UTF-16 units of page text kept per watcher; a check compares only this much.
     qsizetype maxStoredContentLength = qsizetype(1) << 20;
+    // UTF-16 units of text one request may hand over (a service call, an --add-urls run, a
+    // drop); more is refused before it is looked at.
+    qsizetype maxRequestTextLength = qsizetype(16) << 20;
     // UTF-16 units of one line of outside text that may become an address and title.
     qsizetype maxAddressLineLength = qsizetype(1) << 15;
     // What the list file's reader accepts, and so what its writer may produce.

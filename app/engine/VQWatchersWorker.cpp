@@ -471,7 +471,19 @@ QString tooManyAtOnce()
         .arg(VQListLimits::current().maxWatchersPerRequest);
 }
 
+QString tooLargeText()
+{
+    return QCoreApplication::translate("VQWatchersWorker",
+                                       "more than %1 characters of text at once; nothing was added")
+        .arg(VQListLimits::current().maxRequestTextLength);
+}
+
 } // namespace
+
+QString VQWatchersWorker::textTooLargeRefusal()
+{
+    return tooLargeText();
+}
 
 int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index, QString* refusal,
                                              VQAddressLines::Refused* refused)
@@ -483,6 +495,12 @@ int VQWatchersWorker::insertWatchersFromText(const QString& text, qint32 index, 
     if (index < 0 || index > m_watchersArray.size())
         return 0;
     const VQListLimits& limits = VQListLimits::current();
+    // Bounded before any line is looked at: the answer comes at once whatever the size.
+    if (text.size() > limits.maxRequestTextLength) {
+        if (refusal)
+            *refusal = tooLargeText();
+        return 0;
+    }
     const VQAddressLines lines = VQAddressLines::read(text, limits.maxWatchersPerRequest);
     if (refused)
         *refused = lines.refused;

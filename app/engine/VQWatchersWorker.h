@@ -111,6 +111,9 @@ public:
     {
         return insertWatchersFromText(text, 0, refusal, refused);
     }
+    // The refusal of a text longer than one request may hand over (what
+    // insertWatchersFromText() refuses before any line of it is read).
+    static QString textTooLargeRefusal();
     // Records that the watcher was just changed here, so that a merge with another writer's
     // change of the same field knows which came later. Watchers changed without this count as
     // changed when the merge runs.

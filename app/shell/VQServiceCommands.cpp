@@ -12,9 +12,11 @@
 #include "engine/VQWatcherSettingsChange.h"
 #include "engine/VQWatchersWorker.h"
 
+#include "engine/VQListLimits.h"
+
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -27,6 +29,9 @@ int addUrls(const QString& text)
 {
     if (!VQApplicationService::isApplicationRunning())
         return addUrlsToStoredList(text);
+    // Refused here, before the running application is asked at all.
+    if (text.size() > VQListLimits::current().maxRequestTextLength)
+        return fail(VQWatchersWorker::textTooLargeRefusal());
     QString error;
     QVariantList answer;
     if (!VQApplicationService::callRunningApplication(QStringLiteral("AddURLs"), {text}, &error,
@@ -43,8 +48,23 @@ int addUrls(const QString& text)
 
 int runAddUrlsCommand()
 {
-    QTextStream input(stdin);
-    return addUrls(input.readAll());
+    // Read in pieces and no further than any text a request may hold (four bytes of UTF-8 per
+    // character at most): endless input is refused without being kept.
+    const qint64 most = qint64(VQListLimits::current().maxRequestTextLength) * 4;
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return fail(
+            QCoreApplication::translate("VQShellCommands", "standard input cannot be read"));
+    QByteArray data;
+    for (;;) {
+        const QByteArray piece = input.read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        data += piece;
+        if (data.size() > most)
+            return fail(VQWatchersWorker::textTooLargeRefusal());
+    }
+    return addUrls(QString::fromUtf8(data));
 }
 
 int runAddSelectionCommand()

@@ -69,6 +69,7 @@ VQListLimits smallLimits()
     limits.maxWatchersPerRequest = 5;
     limits.maxStoredContentLength = 1000;
     limits.maxAddressLineLength = 200;
+    limits.maxRequestTextLength = 2000;
     limits.file.maxInputBytes = 64 * 1024;
     limits.file.maxExpandedNodes = 4000;
     return limits;
@@ -129,6 +130,36 @@ private slots:
             QVERIFY2(why.contains(refusal), qPrintable(why));
     }
 
+    // A request's text is measured before any line of it is looked at: beyond the cap the
+    // whole request is refused at once, by the service's check as by the list.
+    void textsBeyondTheCapAreRefusedUnread_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("added");
+        QTest::newRow("as long as a request may be") << 2000 << 1;
+        QTest::newRow("one character more") << 2001 << 0;
+    }
+
+    void textsBeyondTheCapAreRefusedUnread()
+    {
+        QFETCH(int, length);
+        QFETCH(int, added);
+        QString text = QStringLiteral("http://example.org/\n");
+        text += QString(length - text.size(), QLatin1Char(' '));
+        QCOMPARE(text.size(), length);
+        const QString refusal =
+            added > 0
+                ? QString()
+                : QStringLiteral("more than 2000 characters of text at once; nothing was added");
+        if (!refusal.isEmpty())
+            QCOMPARE(VQWatchersWorker::textTooLargeRefusal(), refusal);
+        VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
+        std::lock_guard guard(worker.lock());
+        QString why;
+        QCOMPARE(worker.addWatchersFromServiceText(text, &why), added);
+        QCOMPARE(why, refusal);
+    }
+
     void overlongLinesAreNotTaken()
     {
         VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
@@ -177,6 +208,7 @@ private slots:
         limits.maxStoredContentLength = 1000000;
         limits.maxWatchersPerList = 1000;
         limits.maxWatchersPerRequest = 1000;
+        limits.maxRequestTextLength = 1 << 20;
         VQListLimits::overrideForTesting(limits);
         {
             VQWatchersWorker first;

@@ -421,6 +421,26 @@ private slots:
         f.controller.reset();
     }
 
+    // A text longer than a request may hand over is refused before its lines are read, and
+    // the service goes on answering.
+    void serviceTextsBeyondTheCapAddNothing()
+    {
+        VQListLimits limits;
+        limits.maxRequestTextLength = 100;
+        VQListLimits::overrideForTesting(limits);
+        QVERIFY(f.make({watcher(QStringLiteral("a"))}));
+        QSignalSpy status(f.controller.get(), &VQAppController::statusTextChanged);
+        const QString tooLong = QStringLiteral("http://1.test/\n") + QString(100, u' ');
+        QCOMPARE(f.controller->serviceAddURL(tooLong), 0);
+        QCOMPARE(f.titles(), QStringList{"a"});
+        QVERIFY(!status.isEmpty());
+        QVERIFY(
+            status.last().first().toString().contains(QLatin1String("more than 100 characters")));
+        QCOMPARE(f.controller->serviceAddURL(QStringLiteral("http://1.test/")), 1);
+        VQListLimits::overrideForTesting({});
+        f.controller.reset();
+    }
+
     void serviceRequestsBeyondTheCapAddNothing()
     {
         VQListLimits limits;

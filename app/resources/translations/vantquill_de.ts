@@ -1436,6 +1436,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>the running application did not take the change: %1</source>
         <translation>die laufende Anwendung hat die Änderung nicht angenommen: %1</translation>
     </message>
+    <message>
+        <source>standard input cannot be read</source>
+        <translation>die Standardeingabe kann nicht gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>VQShowChangesWindow</name>
@@ -1676,6 +1680,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>the list would hold more than %1 watchers; nothing was added</source>
         <translation>die Liste hätte mehr als %1 Wächter; nichts wurde hinzugefügt</translation>
+    </message>
+    <message>
+        <source>more than %1 characters of text at once; nothing was added</source>
+        <translation>mehr als %1 Zeichen Text auf einmal; nichts wurde hinzugefügt</translation>
     </message>
 </context>
 </TS>

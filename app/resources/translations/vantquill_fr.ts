@@ -1436,6 +1436,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>the running application did not take the change: %1</source>
         <translation>l’application en cours n’a pas accepté la modification&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>standard input cannot be read</source>
+        <translation>l’entrée standard ne peut pas être lue</translation>
+    </message>
 </context>
 <context>
     <name>VQShowChangesWindow</name>
@@ -1676,6 +1680,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>the list would hold more than %1 watchers; nothing was added</source>
         <translation>la liste compterait plus de %1 pages surveillées&#x202f;; rien n’a été ajouté</translation>
+    </message>
+    <message>
+        <source>more than %1 characters of text at once; nothing was added</source>
+        <translation>plus de %1 caractères de texte à la fois&#xa0;; rien n’a été ajouté</translation>
     </message>
 </context>
 </TS>
