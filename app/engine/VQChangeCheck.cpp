@@ -5,6 +5,7 @@
 #include "engine/VQWatcher.h"
 
 #include "engine/VQListLimits.h"
+#include "engine/VQLocalFileWatchers.h"
 #include "engine/VQPageReducer.h"
 #include "engine/VQPageTitle.h"
 #include "engine/VQPreferences.h"
@@ -43,6 +44,7 @@ VQWatcher::CheckPlan VQWatcher::prepareCheck(std::mutex* fieldsLock) const
     plan.preference = VQPreferences::getCheckingMechanismPref();
     FieldsGuard guard(fieldsLock);
     plan.address = m_url;
+    plan.identifier = m_identifier;
     plan.settings = m_settings;
     // A watcher that was never checked and carries no title of its own gets the page's.
     plan.wantsTitle = m_lastContent.isNull() && VQPageTitle::isAddressTitle(m_title, m_url);
@@ -60,6 +62,17 @@ VQWatcher::Fetched VQWatcher::fetchForCheck(const CheckPlan& plan,
 {
     // The title comes from the first text fetched: the page, or the feed that stands for it.
     Fetched fetched;
+    // A local file is read only for an address the user set in this program's edit sheet; one
+    // that came in with the list from elsewhere is not opened at all.
+    if (VQLocalFileWatchers::isFileAddress(plan.address) &&
+        !VQLocalFileWatchers::isApproved(plan.identifier, plan.address)) {
+        fetched.reduced.reduction.address = plan.address;
+        fetched.reduced.reduction.failedAddress = plan.address;
+        platform::FetchFailure& failure = fetched.reduced.reduction.failure;
+        failure.kind = platform::FetchFailure::Kind::FileUnreadable;
+        failure.detail = QStringLiteral("the address was not set in this program's edit sheet");
+        return fetched;
+    }
     bool fetchedOnce = false;
     const VQPageReducer::FetchWithReason fetch = [&](const QString& from,
                                                      const platform::FetchOptions& options) {
@@ -131,7 +144,11 @@ bool VQWatcher::applyCheck(const CheckPlan& plan, const Fetched& fetched, std::m
     // Only so much text is kept per watcher, so that a huge page never makes the list too
     // large to read back; the whole text's digest is compared, so a change past the kept
     // start is seen all the same. A record from before the digest compares its kept text once.
-    const QString text = reduction.text->left(VQListLimits::current().maxStoredContentLength);
+    // A local file's text never goes into the list (which may be synced elsewhere): only its
+    // digest is kept and compared.
+    const bool localFile = VQLocalFileWatchers::isFileAddress(address);
+    const QString kept = reduction.text->left(VQListLimits::current().maxStoredContentLength);
+    const QString text = localFile ? QString(QLatin1String("")) : kept;
     const QString digest = VQWatcher::digestOfText(*reduction.text);
     const bool first = m_lastContent.isNull();
     if (first)
@@ -141,7 +158,7 @@ bool VQWatcher::applyCheck(const CheckPlan& plan, const Fetched& fetched, std::m
     const QString basis = settings.reductionBasis(preference);
     const bool newBasis = !first && !m_contentBasis.isEmpty() && m_contentBasis != basis;
     setContentBasis(basis);
-    const bool same = m_contentDigest.isEmpty() ? text == m_lastContent : digest == m_contentDigest;
+    const bool same = m_contentDigest.isEmpty() ? kept == m_lastContent : digest == m_contentDigest;
     setContentDigest(digest);
     if (same) {
         outcome.result = VQCheckOutcome::Result::Unchanged;
@@ -162,7 +179,7 @@ bool VQWatcher::applyCheck(const CheckPlan& plan, const Fetched& fetched, std::m
     setLastUpdate(outcome.checkedAt);
     setStatus(StatusUpdated);
     setNew(first);
-    if (fetchedText)
+    if (fetchedText && !localFile)
         *fetchedText = fetched.lastText;
     outcome.result = first ? VQCheckOutcome::Result::FirstContent : VQCheckOutcome::Result::Changed;
     setLastCheck(outcome);

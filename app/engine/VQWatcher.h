@@ -132,6 +132,7 @@ public:
         int preference = 0; // the checking mechanism preference
         VQWatcherSettings settings;
         QString address;
+        QString identifier;
         bool wantsTitle = false;
         QString validatedAddress;
         platform::FetchValidators validators;

@@ -4,6 +4,8 @@
 
 #include "shell/VQEditWatcherController.h"
 
+#include "engine/VQLocalFileWatchers.h"
+
 #include "shell/VQInterfaceFile.h"
 
 #include "platform/SystemLog.h"
@@ -126,6 +128,8 @@ void VQEditWatcherController::okAction()
         const std::unique_lock<std::mutex> guard = lockFields();
         m_watcher->setUrl(address);
         m_watcher->setTitle(title.isEmpty() ? address : title);
+        // A file: address typed here is one the user chose: checks may read that file.
+        VQLocalFileWatchers::approve(m_watcher->identifier(), m_watcher->url());
     }
     DidEdit didEdit = std::move(m_didEdit);
     m_didEdit = {};

@@ -4,6 +4,7 @@
 
 #include "engine/VQKnownFeeds.h"
 #include "engine/VQListLimits.h"
+#include "engine/VQLocalFileWatchers.h"
 #include "engine/VQPageReducer.h"
 #include "engine/VQPreferences.h"
 #include "engine/VQWatcher.h"
@@ -468,16 +469,55 @@ private slots:
         QCOMPARE(watcher.status(), VQWatcher::StatusSeen);
     }
 
+    // A file: address is read only where the user set it in the edit sheet (approved for this
+    // watcher and this address), and then only its digest is kept, never the file's text.
+    void fileAddressOfTheWatcher_data()
+    {
+        QTest::addColumn<QString>("approvedIdentifier");
+        QTest::addColumn<bool>("approvedThisAddress");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("set in the edit sheet") << QStringLiteral("w1") << true << true;
+        QTest::newRow("came with the list") << QString() << false << false;
+        QTest::newRow("approved for another watcher") << QStringLiteral("w2") << true << false;
+        QTest::newRow("approved for another address") << QStringLiteral("w1") << false << false;
+    }
+
     void fileAddressOfTheWatcher()
     {
+        QFETCH(QString, approvedIdentifier);
+        QFETCH(bool, approvedThisAddress);
+        QFETCH(bool, read);
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("page.html")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<p>local 42</p>");
-        file.close();
-        auto [changed, watcher] = checkOnce(QUrl::fromLocalFile(file.fileName()).toString(), 0);
-        QVERIFY(changed);
-        QCOMPARE(watcher.lastContent(), QStringLiteral("<p>local </p>"));
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        const auto writePage = [&](const QByteArray& text) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text);
+        };
+        writePage("<p>local 42</p>");
+        const QString address = QUrl::fromLocalFile(path).toString();
+        VQLocalFileWatchers::approve(
+            approvedIdentifier,
+            approvedThisAddress ? address : QUrl::fromLocalFile(dir.filePath("other")).toString());
+        VQWatcher watcher(address, QStringLiteral("Title"));
+        watcher.setIdentifier(QStringLiteral("w1"));
+        const bool changed = watcher.retrieveContentAndCompare();
+        QCOMPARE(changed, read);
+        if (!read) {
+            QVERIFY(watcher.lastContent().isNull());
+            QCOMPARE(watcher.lastCheck().failure.kind,
+                     platform::FetchFailure::Kind::FileUnreadable);
+            QVERIFY(watcher.lastCheck().reasonText().contains(QLatin1String("edit sheet")));
+            return;
+        }
+        QCOMPARE(watcher.lastContent(), empty());
+        QCOMPARE(watcher.contentDigest().size(), 64);
+        QVERIFY(!watcher.retrieveContentAndCompare());
+        QCOMPARE(watcher.lastCheck().result, VQCheckOutcome::Result::Unchanged);
+        writePage("<p>local 43 and more</p>");
+        QVERIFY(watcher.retrieveContentAndCompare());
+        QCOMPARE(watcher.lastCheck().result, VQCheckOutcome::Result::Changed);
+        QCOMPARE(watcher.lastContent(), empty());
     }
 
     void lockIsFreeDuringTheFetch()

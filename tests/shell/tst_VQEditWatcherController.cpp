@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "shell/VQEditWatcherController.h"
+
+#include "engine/VQLocalFileWatchers.h"
 #include "shell/VQInterfaceFile.h"
 
 #include "VQTestMain.h"
@@ -167,6 +169,9 @@ private slots:
         QTest::newRow("both empty") << ""
                                     << ""
                                     << "";
+        QTest::newRow("a file address") << "file:///home/u/notes.html"
+                                        << "Notes"
+                                        << "Notes";
     }
 
     void okWritesBack()
@@ -177,6 +182,8 @@ private slots:
         auto watcher = std::make_shared<VQWatcher>(QStringLiteral("old"), QStringLiteral("Old"));
         watcher->setStatus(VQWatcher::StatusUpdated);
         watcher->setLastContent(QStringLiteral("seen"));
+        watcher->setIdentifier(QStringLiteral("edited-") +
+                               QString::fromLatin1(QTest::currentDataTag()));
         std::mutex lock;
         int edits = 0;
         auto* sheet = show(watcher, &lock, [&] { ++edits; });
@@ -189,6 +196,10 @@ private slots:
         QCOMPARE(watcher->status(), VQWatcher::StatusUpdated);
         QCOMPARE(watcher->lastContent(), QStringLiteral("seen"));
         QCOMPARE(edits, 1);
+        // Only a file: address typed here may be read by a check, for this watcher only.
+        const bool file = url.startsWith(QLatin1String("file:"));
+        QCOMPARE(VQLocalFileWatchers::isApproved(watcher->identifier(), url), file);
+        QVERIFY(!VQLocalFileWatchers::isApproved(QStringLiteral("another"), url));
     }
 
     void cancelButtonWritesNothing()
