@@ -495,6 +495,9 @@ HttpAnswer fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringLi
         ~Detach()
         {
             curl_multi_remove_handle(multi, easy);
+            // Ends the cookie jar and frees its (empty) file list, which curl_easy_reset
+            // would leave behind.
+            curl_easy_setopt(easy, CURLOPT_COOKIEFILE, nullptr);
             curl_easy_reset(easy);
         }
     };
@@ -527,6 +530,7 @@ HttpAnswer fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringLi
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
 
     if (curl_multi_add_handle(multi, h) != CURLM_OK) {
+        curl_easy_setopt(h, CURLOPT_COOKIEFILE, nullptr);
         curl_easy_reset(h);
         return {failed(FetchFailure::Kind::TransferFailed,
                        QStringLiteral("the transfer could not be started"))};

@@ -920,6 +920,23 @@ private slots:
         QVERIFY(requests[2].clientPort != requests[0].clientPort);
     }
 
+    // A site that sets a cookie on a redirect and sends back there without it, at every
+    // fetch on a kept context.
+    void cookieOfARedirectReachesItsTarget()
+    {
+        m_server.setKeepAlive(true);
+        m_server.setRoute("/login", withHeader(HttpResponse::redirect("/home"), "Set-Cookie",
+                                               "session=1; Path=/"));
+        m_server.setHandler("/home", [](const vqtest::HttpRequest& request) {
+            return request.header("Cookie") == "session=1" ? HttpResponse::html("home")
+                                                           : HttpResponse::redirect("/login");
+        });
+        platform::FetchContext context;
+        platform::FetchContextScope scope(context);
+        for (int fetch = 0; fetch < 3; ++fetch)
+            QCOMPARE(fetchText(url("/login")), QStringLiteral("home"));
+    }
+
     void cookiesDoNotReachTheNextFetch()
     {
         m_server.setKeepAlive(true);
