@@ -252,14 +252,20 @@ int main(int argc, char** argv)
         VQCommandLine::tr("With --export (required) or --import (guessed when not given): opml, "
                           "urlwatch or text."),
         QStringLiteral("FORMAT"));
+    const QCommandLineOption notify(
+        QStringLiteral("notify"),
+        VQCommandLine::tr("With --check: then send the desktop notification that the window "
+                          "sends when pages changed, and wait for its answer. While the window "
+                          "runs, it checks instead."));
     const QCommandLineOption hidden(
         QStringLiteral("hidden"),
         VQCommandLine::tr("Start the application with its window hidden in the system tray "
                           "(as it starts at login); without a tray the window shows."));
-    parser.addOptions({check,    all,          list,       longList,   reduce,      diff,
-                       versions, mechanism,    configure,  every,      pause,       resume,
-                       region,   ignore,       noIgnore,   trigger,    triggerGone, noTrigger,
-                       addUrls,  addSelection, importList, exportList, format,      hidden});
+    parser.addOptions({check,      all,         list,      longList,  reduce,
+                       diff,       versions,    mechanism, configure, every,
+                       pause,      resume,      region,    ignore,    noIgnore,
+                       trigger,    triggerGone, noTrigger, addUrls,   addSelection,
+                       importList, exportList,  format,    notify,    hidden});
     parser.addPositionalArgument(
         QStringLiteral("URL"),
         VQCommandLine::tr("With --reduce: the page. With --diff: two version numbers N M. "
@@ -425,6 +431,8 @@ int main(int argc, char** argv)
         return runImportListCommand(parser.value(importList), chosenFormat);
     if (parser.isSet(exportList))
         return runExportCommand(parser.value(exportList), *chosenFormat);
+    if (parser.isSet(notify) && !parser.isSet(check))
+        return fail(VQCommandLine::tr("--notify goes with --check"));
     if (parser.isSet(longList) && !parser.isSet(list))
         return fail(VQCommandLine::tr("--long goes with --list"));
     if (parser.isSet(list))
@@ -432,7 +440,7 @@ int main(int argc, char** argv)
     if (parser.isSet(all) && !parser.isSet(check))
         return fail(VQCommandLine::tr("--all goes with --check"));
     if (parser.isSet(check))
-        return runCheckCommand(parser.isSet(all));
+        return runCheckCommand(parser.isSet(all), parser.isSet(notify));
     if (parser.isSet(addUrls))
         return runAddUrlsCommand();
     // Without a display Qt would abort with its own message; say plainly what is wrong.

@@ -204,6 +204,8 @@ void VQAppController::awakeFromNib()
                 &VQAppController::activateWindow);
         connect(m_service, &VQApplicationService::checkNowRequested, this,
                 [this] { checkNowAction(m_service); });
+        connect(m_service, &VQApplicationService::showChangesRequested, this,
+                &VQAppController::showChangesOfPage);
         const auto answerWhenChecked = [this](bool everyWatcher) {
             return [this, everyWatcher](const QDBusMessage& call) {
                 QPointer<VQAppController> self(this);

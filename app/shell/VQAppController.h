@@ -298,6 +298,9 @@ public:
     // Shows the kept changes of the selected watcher (tag 6011: needs a selection).
     void showChangesAction(QObject* sender = nullptr);
     void showChangesForRow(qint32 row);
+    // The window forward with the watcher of this address selected and its changes shown
+    // (the service's ShowChanges); the window alone when no watcher has it.
+    void showChangesOfPage(const QString& url);
     // The Show Changes window once it was opened, else null.
     VQShowChangesWindow* showChangesWindow() const;
     VQChangeNotification* changeNotification() const { return m_changeNotification; }

@@ -59,6 +59,23 @@ void VQAppController::showChangesForRow(qint32 row)
     m_showChangesWindow->activateWindow();
 }
 
+void VQAppController::showChangesOfPage(const QString& url)
+{
+    qint32 row = -1;
+    if (VQWatchersWorker* worker = watchersWorker()) {
+        const std::lock_guard guard(worker->lock());
+        for (qint32 i = 0; i < worker->watchersCount() && row < 0; ++i)
+            if (worker->watcherAtIndex(i)->url() == url)
+                row = i;
+    }
+    activateWindow();
+    if (row < 0)
+        return;
+    if (QTableView* table = watcherTableView())
+        table->selectRow(row);
+    showChangesForRow(row);
+}
+
 VQShowChangesWindow* VQAppController::showChangesWindow() const
 {
     return m_showChangesWindow;

@@ -128,6 +128,11 @@ VQAddressLines::Refused VQApplicationService::refusedOfReply(const QVariant& arg
     return refused;
 }
 
+void VQApplicationService::ShowChanges(const QString& url)
+{
+    Q_EMIT showChangesRequested(url);
+}
+
 QString VQApplicationService::CheckNowAndReport(const QDBusMessage& message, QString& failures)
 {
     failures.clear();

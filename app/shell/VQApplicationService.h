@@ -21,9 +21,9 @@
 // one instance runs, and offers at the application's object path (interface of the same name
 // as the bus name) the methods Activate(), CheckNow(), CheckNowAndReport() -> (s lines,
 // s failures), CheckAllNowAndReport() -> (s lines, s failures), AddURLs(s text) ->
-// (i added, a{si} refused) and Configure(s index, s change) -> (s refusal, s summary), which it
-// hands to the controller, plus the read-only property BadgeCount (the count drawn on the
-// application icon, 0 when none).
+// (i added, a{si} refused), Configure(s index, s change) -> (s refusal, s summary) and
+// ShowChanges(s url), which it hands to the controller, plus the read-only property
+// BadgeCount (the count drawn on the application icon, 0 when none).
 class VQApplicationService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -95,6 +95,9 @@ public Q_SLOTS:
     // service), and answers how many, with the lines refused: a count for each reason, under
     // its name (VQAddressLines::codeOf). A request refused whole answers an error saying why.
     Q_SCRIPTABLE int AddURLs(const QString& text, QMap<QString, int>& refused);
+    // Brings the window forward with the watcher of this address selected and its changes
+    // shown beside it; the window alone when no watcher has the address.
+    Q_SCRIPTABLE void ShowChanges(const QString& url);
     // Checks every watcher and answers when that check ends with two strings: one line per
     // changed watcher, as `vantquill --check` prints them on standard output, and one per
     // failed check, as it prints them on standard error. A check that is stopped or cut short
@@ -121,6 +124,7 @@ Q_SIGNALS:
     // A CheckNowAndReport call, to be answered with answerCheck().
     void checkAndReportRequested(const QDBusMessage& call);
     void checkAllAndReportRequested(const QDBusMessage& call);
+    void showChangesRequested(const QString& url);
 
 private:
     bool m_registered = false;

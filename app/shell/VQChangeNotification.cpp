@@ -71,13 +71,13 @@ QString VQChangeNotification::bodyForPages(const QStringList& changed, const QSt
     return lines.join(QLatin1Char('\n'));
 }
 
-void VQChangeNotification::notifyChanges(const QStringList& changed, const QStringList& fresh)
+bool VQChangeNotification::notifyChanges(const QStringList& changed, const QStringList& fresh)
 {
     if (changed.isEmpty() && fresh.isEmpty())
-        return;
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return;
+        return false;
     if (!m_listening) {
         bus.connect(notificationsService, notificationsPath, notificationsInterface,
                     QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
@@ -92,10 +92,13 @@ void VQChangeNotification::notifyChanges(const QStringList& changed, const QStri
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, changed, fresh] {
         watcher->deleteLater();
         const QDBusPendingReply<QStringList> reply = *watcher;
-        if (reply.isError())
-            return; // no server: nothing to do
+        if (reply.isError()) {
+            Q_EMIT unsent(); // no server: nothing to do
+            return;
+        }
         send(changed, fresh, reply.value().contains(QStringLiteral("body-markup")));
     });
+    return true;
 }
 
 void VQChangeNotification::send(const QStringList& changed, const QStringList& fresh,
@@ -117,8 +120,10 @@ void VQChangeNotification::send(const QStringList& changed, const QStringList& f
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
         const QDBusPendingReply<uint> reply = *watcher;
-        if (reply.isError())
+        if (reply.isError()) {
+            Q_EMIT unsent();
             return;
+        }
         m_id = reply.value();
         Q_EMIT notified(m_id);
     });
@@ -136,6 +141,8 @@ void VQChangeNotification::actionInvoked(uint id, const QString& actionKey)
 
 void VQChangeNotification::notificationClosed(uint id, uint)
 {
-    if (id == m_id)
-        m_id = 0;
+    if (m_id == 0 || id != m_id)
+        return;
+    m_id = 0;
+    Q_EMIT closed();
 }

@@ -30,8 +30,9 @@ public:
     explicit VQChangeNotification(QObject* parent = nullptr);
 
     // Sends the notification for these page names (titles, or addresses without one): pages
-    // that changed, and pages new to the list whose first content was found.
-    void notifyChanges(const QStringList& changed, const QStringList& fresh = {});
+    // that changed, and pages new to the list whose first content was found. False when
+    // nothing is sent (no page, or no session bus).
+    bool notifyChanges(const QStringList& changed, const QStringList& fresh = {});
 
     // The summary and body of the notification for these pages (the body as plain text): the
     // changed pages named first, then the new ones marked as new.
@@ -46,6 +47,10 @@ Q_SIGNALS:
     void showChangesRequested();
     // The server took the notification and gave it this id (for tests).
     void notified(uint id);
+    // No notification server took it.
+    void unsent();
+    // The notification is gone: closed by the user or the server, or expired.
+    void closed();
 
 private Q_SLOTS:
     void actionInvoked(uint id, const QString& actionKey);

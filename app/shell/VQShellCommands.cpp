@@ -15,6 +15,7 @@
 #include "engine/VQWatchersWorker.h"
 #include "shell/VQAppController.h"
 #include "shell/VQApplicationService.h"
+#include "shell/VQCheckNotifier.h"
 #include "shell/VQTerminationSignals.h"
 
 #include <QApplication>
@@ -100,9 +101,21 @@ int runApplication(int& argc, char** argv)
     return app.exec();
 }
 
-int runCheckCommand(bool everyWatcher)
+int runCheckCommand(bool everyWatcher, bool notify)
 {
     if (VQApplicationService::isApplicationRunning()) {
+        // A timer's run gives way: the window checks now and notifies as after any of its
+        // checks, so that the two never check at the same time.
+        if (notify) {
+            QString error;
+            if (!VQApplicationService::callRunningApplication(QStringLiteral("CheckNow"), {},
+                                                              &error))
+                return fail(
+                    QCoreApplication::translate(
+                        "VQShellCommands", "the running application did not take the check: %1")
+                        .arg(error));
+            return 0;
+        }
         // The running application checks and answers when its cycle ends, however long the
         // cycle takes.
         QString error;
@@ -131,11 +144,14 @@ int runCheckCommand(bool everyWatcher)
     // The exit status follows the one save at the end.
     VQWatchersWorker worker(VQWatchersWorker::Mode::ExplicitSave);
     VQCheckCycle::Callbacks callbacks;
-    callbacks.didChange = [&worker](const VQWatcherPtr& watcher) {
+    QList<VQCheckNotifier::Page> changed;
+    callbacks.didChange = [&worker, &changed](const VQWatcherPtr& watcher) {
         QString line;
         {
             const std::lock_guard guard(worker.lock());
             line = VQCheckReport::changedLine(watcher->title(), watcher->url());
+            changed.append({watcher->title().isEmpty() ? watcher->url() : watcher->title(),
+                            watcher->url(), watcher->isNew()});
         }
         // Whole, even past a NUL in a title; without escapes on a terminal.
         const QByteArray bytes = VQTerminalText::forStream(line, stdout).toUtf8();
@@ -162,6 +178,10 @@ int runCheckCommand(bool everyWatcher)
         return fail(QCoreApplication::translate("VQShellCommands",
                                                 "the watcher list could not be saved: %1")
                         .arg(worker.lastSaveError()));
+    // The list is saved; it is not held (its lock file is taken only to save) while the
+    // notification waits for its answer.
+    if (notify)
+        VQCheckNotifier(changed).run();
     return failures > 0 ? CheckFailedExitStatus : 0;
 }
 

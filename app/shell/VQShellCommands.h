@@ -24,8 +24,9 @@ constexpr int CheckFailedExitStatus = 3;
 // each failed check on standard error (title, tab, address, tab, reason), exiting with
 // CheckFailedExitStatus then. Paused watchers and those whose own period has not passed are
 // left out unless everyWatcher. When the application is running it is asked to check now
-// instead.
-int runCheckCommand(bool everyWatcher = false);
+// instead. With notify the desktop notification of the changes follows (VQCheckNotifier);
+// the running application is then only asked to check, and notifies itself.
+int runCheckCommand(bool everyWatcher = false, bool notify = false);
 
 // Reads text from standard input and adds its web-address lines as watchers, through the
 // running application when there is one, else on the list file.

@@ -5,7 +5,9 @@
 // The real program under Xvfb with a private session bus on which this test runs a small
 // notification server of its own: a check cycle that finds changes sends one notification
 // naming the pages, its "Show Changes" action shows the window of the first changed page, and
-// its "Open" action opens the updated pages.
+// its "Open" action opens the updated pages. The same from the check without the window
+// (--check --notify), which sends nothing when nothing changed, notifications are off or
+// there is no bus, and hands the check to the window when it runs.
 
 #include "engine/VQPreferences.h"
 #include "engine/VQWatchersWorker.h"
@@ -25,6 +27,9 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/types.h>
 
 using vqtest::HttpResponse;
 using vqtest::TestHttpServer;
@@ -136,7 +141,9 @@ private slots:
         m_opened = m_tools.filePath(QStringLiteral("opened.txt"));
         QFile opener(m_tools.filePath(QStringLiteral("xdg-open")));
         QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_opened.toUtf8() + "'\n");
+        opener.write(
+            "#!/bin/sh\n[ -n \"$VQ_TEST_NO_BROWSER\" ] && exit 3\nprintf '%s\\n' \"$1\" >> '" +
+            m_opened.toUtf8() + "'\n");
         opener.close();
         opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                               QFileDevice::ExeOwner);
@@ -250,7 +257,242 @@ private slots:
         m_connection->unregisterObject(notificationsPath);
     }
 
+    // The check without the window sends the notification the window sends, then waits for
+    // its answer: "Open" hands the pages to the browser and marks seen those it took; closed,
+    // the notification leaves them updated.
+    void checkNotifyAnswered_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<bool>("seen");
+        QTest::newRow("Open") << "open" << true << true;
+        QTest::newRow("Open without a browser") << "open" << false << false;
+        QTest::newRow("closed") << "closed" << true << false;
+    }
+
+    void checkNotifyAnswered()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, browser);
+        QFETCH(bool, seen);
+        storeList(3, 2);
+        QFile::remove(m_opened);
+        NotificationServer server;
+        QVERIFY(serve(server));
+
+        QProcessEnvironment environment = m_environment;
+        if (!browser)
+            environment.insert(QStringLiteral("VQ_TEST_NO_BROWSER"), QStringLiteral("1"));
+        QProcess check;
+        startCheck(check, environment);
+        QTRY_COMPARE_WITH_TIMEOUT(server.received.size(), 1, 20000);
+        const NotificationServer::Notification& sent = server.received.first();
+        QCOMPARE(sent.appName, QStringLiteral("Vantquill"));
+        QCOMPARE(sent.summary, QStringLiteral("2 pages have changed"));
+        QCOMPARE(sent.body, QStringLiteral("Page 1\nPage 2"));
+        QCOMPARE(sent.actions,
+                 (QStringList{QStringLiteral("open"), QStringLiteral("Open"),
+                              QStringLiteral("show-changes"), QStringLiteral("Show Changes")}));
+        QCOMPARE(sent.hints.value(QStringLiteral("desktop-entry")).toString(),
+                 QStringLiteral("org.quillmark.Vantquill"));
+        // It waits for the answer, and an answer to someone else's notification is not one.
+        invoke(7, QStringLiteral("open"));
+        QTest::qWait(500);
+        QCOMPARE(check.state(), QProcess::Running);
+
+        if (answer == QLatin1String("closed")) {
+            QDBusMessage signal = QDBusMessage::createSignal(
+                notificationsPath, notificationsInterface, QStringLiteral("NotificationClosed"));
+            signal << 41u << 2u;
+            QVERIFY(m_connection->send(signal));
+        } else {
+            invoke(41, answer);
+        }
+        QVERIFY(finished(check));
+        QCOMPARE(check.exitCode(), 0);
+        const QString out = QString::fromUtf8(check.readAllStandardOutput());
+        QCOMPARE(out, QStringLiteral("Page 1\t%1\nPage 2\t%2\n")
+                          .arg(m_server.url(QStringLiteral("/page1")),
+                               m_server.url(QStringLiteral("/page2"))));
+        const QString err = QString::fromUtf8(check.readAllStandardError());
+        if (answer == QLatin1String("open") && seen)
+            QCOMPARE(openedPages(), (QStringList{m_server.url(QStringLiteral("/page1")),
+                                                 m_server.url(QStringLiteral("/page2"))}));
+        else
+            QVERIFY(openedPages().isEmpty());
+        if (answer == QLatin1String("open") && !browser)
+            QVERIFY2(err.contains(QStringLiteral("Page 1 did not open: no web browser found")),
+                     qPrintable(err));
+        const QList<int> expected = seen ? QList<int>{0, 0, 0} : QList<int>{-1, -1, 0};
+        QCOMPARE(storedStatuses(), expected);
+        unserve(server);
+    }
+
+    void checkNotifySendsNothing_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("nothing changed") << "unchanged";
+        QTest::newRow("notifications turned off") << "off";
+        QTest::newRow("no session bus") << "no bus";
+    }
+
+    void checkNotifySendsNothing()
+    {
+        QFETCH(QString, situation);
+        storeList(2, situation == QLatin1String("unchanged") ? 0 : 2);
+        NotificationServer server;
+        QVERIFY(serve(server));
+        QProcessEnvironment environment = m_environment;
+        if (situation == QLatin1String("off")) {
+            VQPreferences::setChangeNotificationsPref(0);
+            platform::PreferencesStore::synchronize();
+        } else {
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                               QStringLiteral("unix:path=/nonexistent/bus"));
+        }
+        QProcess check;
+        startCheck(check, environment);
+        QVERIFY(finished(check));
+        VQPreferences::setChangeNotificationsPref(1);
+        platform::PreferencesStore::synchronize();
+        QCOMPARE(check.exitCode(), 0);
+        const QByteArray out = check.readAllStandardOutput();
+        QCOMPARE(out.count('\n'), situation == QLatin1String("unchanged") ? 0 : 2);
+        QTest::qWait(300);
+        QVERIFY(server.received.isEmpty());
+        unserve(server);
+    }
+
+    // While the window runs, the check hands it a Check Now: the window checks and notifies.
+    void checkNotifyGivesWayToTheWindow()
+    {
+        storeList(2, 1);
+        NotificationServer server;
+        QVERIFY(serve(server));
+        m_app.setProcessEnvironment(m_environment);
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.start(QStringLiteral(VQ_EXECUTABLE_PATH), {});
+        QVERIFY(m_app.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_connection->interface()->isServiceRegistered(serviceName).value(), 20000);
+        const int requestsBefore = m_server.requestCount();
+
+        QProcess check;
+        startCheck(check, m_environment);
+        QVERIFY(finished(check));
+        QCOMPARE(check.exitCode(), 0);
+        QVERIFY(check.readAllStandardOutput().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(server.received.size(), 1, 20000);
+        QCOMPARE(server.received.first().summary, QStringLiteral("Page 1 has changed"));
+        QCOMPARE(m_server.requestCount(), requestsBefore + 2);
+        stop(m_app);
+        unserve(server);
+    }
+
+    // "Show Changes" starts the window, which shows the first changed page's changes.
+    void checkNotifyShowChangesStartsTheWindow()
+    {
+        storeList(2, 2);
+        NotificationServer server;
+        QVERIFY(serve(server));
+        QVERIFY(!m_connection->interface()->isServiceRegistered(serviceName).value());
+        QProcess check;
+        startCheck(check, m_environment);
+        QTRY_COMPARE_WITH_TIMEOUT(server.received.size(), 1, 20000);
+        invoke(41, QStringLiteral("show-changes"));
+        QVERIFY(finished(check));
+        QCOMPARE(check.exitCode(), 0);
+        QVERIFY(m_connection->interface()->isServiceRegistered(serviceName).value());
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(QStringLiteral("^Changes of Page 1$")), 20000);
+
+        // The window started on its own: end it as a logout would.
+        const uint pid = m_connection->interface()->servicePid(serviceName).value();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_connection->interface()->isServiceRegistered(serviceName).value(), 20000);
+        unserve(server);
+    }
+
 private:
+    // A list of `pages` pages, all checked once, of which the first `changed` changed since.
+    void storeList(int pages, int changed)
+    {
+        VQPreferences::checkVersionAndPref();
+        VQPreferences::setCheckingMechanismPref(2);
+        platform::PreferencesStore::synchronize();
+        {
+            VQWatchersWorker worker;
+            const std::lock_guard guard(worker.lock());
+            while (worker.watchersCount() > 0)
+                worker.removeWorkerAtIndex(0);
+            for (int i = 1; i <= pages; ++i) {
+                const QByteArray path = "/page" + QByteArray::number(i);
+                m_server.setRoute(
+                    path, HttpResponse::html("price 10 euro, page " + QByteArray::number(i)));
+                worker.insertWatcher(
+                    std::make_shared<VQWatcher>(m_server.url(QString::fromLatin1(path)),
+                                                QStringLiteral("Page %1").arg(i)),
+                    worker.watchersCount());
+            }
+        } // saved
+        QProcess first;
+        first.setProcessEnvironment(m_environment);
+        first.start(QStringLiteral(VQ_EXECUTABLE_PATH), {QStringLiteral("--check")});
+        QVERIFY(finished(first));
+        QCOMPARE(first.exitCode(), 0);
+        {
+            VQWatchersWorker worker;
+            const std::lock_guard guard(worker.lock());
+            for (int i = 0; i < worker.watchersCount(); ++i)
+                worker.watcherAtIndex(i)->setStatus(VQWatcher::StatusSeen);
+        }
+        for (int i = 1; i <= changed; ++i)
+            m_server.setRoute("/page" + QByteArray::number(i),
+                              HttpResponse::html("price 12 euro, page " + QByteArray::number(i)));
+    }
+
+    static QList<int> storedStatuses()
+    {
+        VQWatchersWorker reader(VQWatchersWorker::Mode::ReadOnly);
+        QList<int> statuses;
+        const std::lock_guard guard(reader.lock());
+        for (int i = 0; i < reader.watchersCount(); ++i)
+            statuses << reader.watcherAtIndex(i)->status();
+        return statuses;
+    }
+
+    bool serve(NotificationServer& server)
+    {
+        return m_connection->registerObject(notificationsPath, &server,
+                                            QDBusConnection::ExportAllSlots) &&
+               m_connection->registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+    void unserve(NotificationServer&)
+    {
+        m_connection->unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        m_connection->unregisterObject(notificationsPath);
+    }
+
+    static void startCheck(QProcess& check, const QProcessEnvironment& environment)
+    {
+        check.setProcessEnvironment(environment);
+        check.start(QStringLiteral(VQ_EXECUTABLE_PATH),
+                    {QStringLiteral("--check"), QStringLiteral("--notify")});
+        QVERIFY(check.waitForStarted(10000));
+    }
+
+    // Waits for a program to end while this test's bus objects go on answering it.
+    static bool finished(QProcess& process)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (process.state() != QProcess::NotRunning && clock.elapsed() < 30000)
+            QTest::qWait(50);
+        return process.state() == QProcess::NotRunning;
+    }
+
     void invoke(uint id, const QString& action)
     {
         QDBusMessage signal = QDBusMessage::createSignal(notificationsPath, notificationsInterface,

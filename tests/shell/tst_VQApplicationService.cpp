@@ -152,7 +152,7 @@ private slots:
             names << method.name;
         names.sort();
         QCOMPARE(names, (QStringList{"Activate", "AddURLs", "CheckAllNowAndReport", "CheckNow",
-                                     "CheckNowAndReport", "Configure"}));
+                                     "CheckNowAndReport", "Configure", "ShowChanges"}));
 
         for (const Method& method : methods) {
             QVariantList arguments;

@@ -831,6 +831,29 @@
     </message>
 </context>
 <context>
+    <name>VQCheckNotifier</name>
+    <message>
+        <source>not a web address</source>
+        <translation>keine Webadresse</translation>
+    </message>
+    <message>
+        <source>%1 did not open: %2</source>
+        <translation>%1 wurde nicht geöffnet: %2</translation>
+    </message>
+    <message>
+        <source>the watcher list could not be saved: %1</source>
+        <translation>die Wächterliste konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>the window cannot be started</source>
+        <translation>das Fenster kann nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>the window does not show the changes: %1</source>
+        <translation>das Fenster zeigt die Änderungen nicht: %1</translation>
+    </message>
+</context>
+<context>
     <name>VQCheckOutcome</name>
     <message>
         <source>not a web address</source>
@@ -1149,6 +1172,33 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>--mechanism goes with --reduce or --configure</source>
         <translation>--mechanism gilt nur zusammen mit --reduce oder --configure</translation>
     </message>
+    <message>
+        <source>With --check: then send the desktop notification that the window sends when pages changed, and wait for its answer. While the window runs, it checks instead.</source>
+        <translation>Mit --check: danach die Desktop-Benachrichtigung senden, die das Fenster bei geänderten Seiten sendet, und auf ihre Antwort warten. Läuft das Fenster, prüft stattdessen es.</translation>
+    </message>
+    <message>
+        <source>--notify goes with --check</source>
+        <translation>--notify gehört zu --check</translation>
+    </message>
+</context>
+<context>
+    <name>VQDesktopOpener</name>
+    <message>
+        <source>no web browser found (xdg-open is not installed)</source>
+        <translation>kein Webbrowser gefunden (xdg-open ist nicht installiert)</translation>
+    </message>
+    <message>
+        <source>xdg-open cannot be run: %1</source>
+        <translation>xdg-open kann nicht ausgeführt werden: %1</translation>
+    </message>
+    <message>
+        <source>no web browser found</source>
+        <translation>kein Webbrowser gefunden</translation>
+    </message>
+    <message>
+        <source>xdg-open failed (exit status %1)</source>
+        <translation>xdg-open ist fehlgeschlagen (Exit-Status %1)</translation>
+    </message>
 </context>
 <context>
     <name>VQHeadlessCommands</name>
@@ -1439,6 +1489,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>standard input cannot be read</source>
         <translation>die Standardeingabe kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the running application did not take the check: %1</source>
+        <translation>die laufende Anwendung hat die Prüfung nicht übernommen: %1</translation>
     </message>
 </context>
 <context>

@@ -831,6 +831,29 @@
     </message>
 </context>
 <context>
+    <name>VQCheckNotifier</name>
+    <message>
+        <source>not a web address</source>
+        <translation>pas une adresse web</translation>
+    </message>
+    <message>
+        <source>%1 did not open: %2</source>
+        <translation>%1 ne s’est pas ouverte&#x202f;: %2</translation>
+    </message>
+    <message>
+        <source>the watcher list could not be saved: %1</source>
+        <translation>la liste des pages surveillées n’a pas pu être enregistrée&#x202f;: %1</translation>
+    </message>
+    <message>
+        <source>the window cannot be started</source>
+        <translation>la fenêtre ne peut pas être lancée</translation>
+    </message>
+    <message>
+        <source>the window does not show the changes: %1</source>
+        <translation>la fenêtre n’affiche pas les modifications&#x202f;: %1</translation>
+    </message>
+</context>
+<context>
     <name>VQCheckOutcome</name>
     <message>
         <source>not a web address</source>
@@ -1149,6 +1172,33 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>--mechanism goes with --reduce or --configure</source>
         <translation>--mechanism va avec --reduce ou --configure</translation>
     </message>
+    <message>
+        <source>With --check: then send the desktop notification that the window sends when pages changed, and wait for its answer. While the window runs, it checks instead.</source>
+        <translation>Avec --check&#x202f;: envoyer ensuite la notification de bureau que la fenêtre envoie quand des pages ont changé, et attendre sa réponse. Si la fenêtre est ouverte, c’est elle qui vérifie.</translation>
+    </message>
+    <message>
+        <source>--notify goes with --check</source>
+        <translation>--notify va avec --check</translation>
+    </message>
+</context>
+<context>
+    <name>VQDesktopOpener</name>
+    <message>
+        <source>no web browser found (xdg-open is not installed)</source>
+        <translation>aucun navigateur web trouvé (xdg-open n’est pas installé)</translation>
+    </message>
+    <message>
+        <source>xdg-open cannot be run: %1</source>
+        <translation>impossible de lancer xdg-open&#x202f;: %1</translation>
+    </message>
+    <message>
+        <source>no web browser found</source>
+        <translation>aucun navigateur web trouvé</translation>
+    </message>
+    <message>
+        <source>xdg-open failed (exit status %1)</source>
+        <translation>échec de xdg-open (code de sortie %1)</translation>
+    </message>
 </context>
 <context>
     <name>VQHeadlessCommands</name>
@@ -1439,6 +1489,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>standard input cannot be read</source>
         <translation>l’entrée standard ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>the running application did not take the check: %1</source>
+        <translation>l’application en cours n’a pas pris en charge la vérification&#x202f;: %1</translation>
     </message>
 </context>
 <context>
