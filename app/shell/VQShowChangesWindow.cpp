@@ -6,6 +6,7 @@
 
 #include "engine/VQChangeLines.h"
 #include "engine/VQWordDiff.h"
+#include "shell/VQChangesView.h"
 #include "shell/VQDisplayText.h"
 
 #include <QComboBox>
@@ -75,9 +76,9 @@ VQShowChangesWindow::VQShowChangesWindow(QWidget* parent) : QDialog(parent)
     m_times = new QLabel(this);
     m_times->setObjectName(QStringLiteral("times"));
     VQDisplayText::makePlain(m_times);
-    m_view = new QTextEdit(this);
+    // Read-only, and read out with its marks in words.
+    m_view = new VQChangesView(this);
     m_view->setObjectName(QStringLiteral("changesView"));
-    m_view->setReadOnly(true);
     m_view->setAcceptRichText(false);
     m_view->setUndoRedoEnabled(false);
     m_view->document()->setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

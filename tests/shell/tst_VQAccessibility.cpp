@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <functional>
@@ -237,7 +239,7 @@ private slots:
     {
         QTest::addColumn<QString>("which");
         for (const char* which : {"main window", "narrow main window", "edit sheet", "preferences",
-                                  "customize toolbar"})
+                                  "show changes", "show changes, kept", "customize toolbar"})
             QTest::newRow(which) << QString::fromLatin1(which);
     }
 
@@ -388,6 +390,100 @@ private slots:
                              ->text(QAccessible::Description)
                              .count(fine),
                          1);
+        }
+    }
+
+    // Deleted and inserted words are heard as such, in the order they are read, and the
+    // reader's offsets meet the document's where the caret is.
+    void showChangesSpeaksItsMarks_data()
+    {
+        QTest::addColumn<QString>("older");
+        QTest::addColumn<QString>("newer");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("one word replaced") << "first page"
+                                           << "second page"
+                                           << "[deleted: first] [inserted: second] page";
+        QTest::newRow("words run together on screen") << "first"
+                                                      << "Page"
+                                                      << "[deleted: first] [inserted: Page]";
+        QTest::newRow("a word added at the end") << "one two"
+                                                 << "one two three"
+                                                 << "one two [inserted: three]";
+        QTest::newRow("over lines") << "a\nb\nc"
+                                    << "a\nc\nd"
+                                    << "a\n[deleted: b]\nc\n[inserted: d]";
+        QTest::newRow("no change") << "same words"
+                                   << "same  words"
+                                   << "same  words";
+    }
+
+    void showChangesSpeaksItsMarks()
+    {
+        QFETCH(QString, older);
+        QFETCH(QString, newer);
+        QFETCH(QString, spoken);
+        VQShowChangesWindow window;
+        window.showChanges(QStringLiteral("Page"), QStringLiteral("http://a.test/"),
+                           {version(1, older), version(2, newer)});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTextEdit* view = window.changesView();
+        QAccessibleInterface* node = accessible(view);
+        QVERIFY(node);
+        QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Changes"));
+        QVERIFY(node->state().readOnly);
+        QAccessibleTextInterface* text = node->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), spoken);
+        QCOMPARE(node->text(QAccessible::Value), spoken);
+
+        // Every document position maps into the spoken text onto the same character, and
+        // back.
+        const QString shown = view->document()->toPlainText();
+        for (int position = 0; position < shown.size(); ++position) {
+            QTextCursor cursor(view->document());
+            cursor.setPosition(position);
+            view->setTextCursor(cursor);
+            const int offset = text->cursorPosition();
+            const QString at = text->text(offset, offset + 1);
+            const QString marked = text->text(offset, offset + 10);
+            QVERIFY2(at == shown.mid(position, 1) || marked.startsWith(QLatin1String("[")) ||
+                         marked.startsWith(QLatin1String(" [")),
+                     qPrintable(
+                         QStringLiteral("%1 -> %2 \"%3\"").arg(position).arg(offset).arg(marked)));
+            text->setCursorPosition(offset);
+            QCOMPARE(view->textCursor().position(), position);
+        }
+
+        // The marks are text attributes too.
+        const qsizetype deleted = spoken.indexOf(QLatin1String("[deleted: "));
+        if (deleted >= 0) {
+            int start = -1;
+            int end = -1;
+            QVERIFY(text->attributes(int(deleted) + 11, &start, &end)
+                        .contains(QLatin1String("line-through")));
+            QVERIFY(start <= deleted + 1 && end > deleted + 10);
+        }
+        const qsizetype inserted = spoken.indexOf(QLatin1String("[inserted: "));
+        if (inserted >= 0) {
+            int start = -1;
+            int end = -1;
+            QVERIFY(text->attributes(int(inserted) + 12, &start, &end)
+                        .contains(QLatin1String("underline")));
+        }
+        // A selection made by a reader is the view's, over the same words.
+        if (inserted >= 0) {
+            const qsizetype word = inserted + 11;
+            const QString insertedWord =
+                spoken.mid(word, spoken.indexOf(QLatin1Char(']'), word) - word);
+            text->setSelection(0, int(inserted), text->characterCount());
+            QVERIFY2(view->textCursor().selectedText().startsWith(insertedWord),
+                     qPrintable(view->textCursor().selectedText()));
+            int start = -1;
+            int end = -1;
+            text->selection(0, &start, &end);
+            QVERIFY(start <= inserted && start >= inserted - 1);
+            QCOMPARE(end, text->characterCount());
         }
     }
 

@@ -831,6 +831,25 @@
     </message>
 </context>
 <context>
+    <name>VQChangesView</name>
+    <message>
+        <source>[deleted: %1]</source>
+        <translation>[gelöscht: %1]</translation>
+    </message>
+    <message>
+        <source>[inserted: %1]</source>
+        <translation>[eingefügt: %1]</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>The newer text, with the words deleted from the older text and the words inserted into it marked as such.</source>
+        <translation>Der neuere Text; die aus dem älteren Text gelöschten und die in ihn eingefügten Wörter sind als solche gekennzeichnet.</translation>
+    </message>
+</context>
+<context>
     <name>VQCheckNotifier</name>
     <message>
         <source>not a web address</source>

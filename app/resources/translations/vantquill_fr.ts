@@ -831,6 +831,25 @@
     </message>
 </context>
 <context>
+    <name>VQChangesView</name>
+    <message>
+        <source>[deleted: %1]</source>
+        <translation>[supprimé : %1]</translation>
+    </message>
+    <message>
+        <source>[inserted: %1]</source>
+        <translation>[inséré : %1]</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Modifications</translation>
+    </message>
+    <message>
+        <source>The newer text, with the words deleted from the older text and the words inserted into it marked as such.</source>
+        <translation>Le texte le plus récent ; les mots supprimés du texte ancien et les mots qui y ont été insérés sont signalés comme tels.</translation>
+    </message>
+</context>
+<context>
     <name>VQCheckNotifier</name>
     <message>
         <source>not a web address</source>
