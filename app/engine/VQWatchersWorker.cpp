@@ -550,13 +550,16 @@ void VQWatchersWorker::load()
 
     if (read.outcome == FileRead::Outcome::Unreadable) {
         m_loadResult = LoadResult::Unreadable;
+        m_unreadableReason = read.problem;
         if (m_mode == Mode::ReadOnly) {
             platform::systemLog(QStringLiteral("The watcher list %1 could not be read (%2)")
                                     .arg(path, read.problem));
             return;
         }
-        if (moveAside(path, read.problem))
+        if (const QString aside = moveAside(path, read.problem); !aside.isEmpty()) {
+            m_unreadableMovedTo = aside;
             m_saved = {true, {}, fileStamp(path)};
+        }
         return;
     }
 
@@ -588,7 +591,7 @@ void VQWatchersWorker::load()
                             .arg(read.problem, kept));
 }
 
-bool VQWatchersWorker::moveAside(const QString& path, const QString& problem)
+QString VQWatchersWorker::moveAside(const QString& path, const QString& problem)
 {
     // Never overwrite what we could not read: it may be the user's only copy.
     const QString aside = asideName(path, QStringLiteral("unreadable"));
@@ -596,13 +599,13 @@ bool VQWatchersWorker::moveAside(const QString& path, const QString& problem)
         platform::systemLog(QStringLiteral("The watcher list %1 could not be read (%2); it "
                                            "was moved to %3 and an empty list started")
                                 .arg(path, problem, aside));
-        return true;
+        return aside;
     }
     m_saveBlocked = true;
     platform::systemLog(QStringLiteral("The watcher list %1 could not be read (%2) nor "
                                        "moved aside; it will not be overwritten")
                             .arg(path, problem));
-    return false;
+    return {};
 }
 
 QList<VQWatcher> VQWatchersWorker::snapshotLocked()
@@ -626,7 +629,7 @@ bool VQWatchersWorker::mergeFileLocked(const QString& path)
         return false;
     }
     if (read.outcome == FileRead::Outcome::Unreadable) {
-        if (moveAside(path, read.problem))
+        if (!moveAside(path, read.problem).isEmpty())
             m_saved = {true, {}, fileStamp(path)};
         return false;
     }

@@ -164,6 +164,10 @@ public:
     bool hasUnsavedChanges() const;
     // What the construction found in the file.
     LoadResult loadResult() const { return m_loadResult; }
+    // After an Unreadable load: why the file could not be read, and where it was moved (empty
+    // when it could not be moved and stays where it was, never to be overwritten).
+    QString unreadableReason() const { return m_unreadableReason; }
+    QString unreadableMovedTo() const { return m_unreadableMovedTo; }
 
     // The archive form of a list: "MR_watchersArray" with the watcher records and
     // "VQ_version" 100, as XML keyed archive bytes.
@@ -196,8 +200,9 @@ private:
     QList<VQWatcher> snapshotLocked();
     // Reads the file and merges it in; the caller holds the save mutex and the lock file.
     bool mergeFileLocked(const QString& path);
-    // Moves an unreadable file aside; false (and saves blocked) when it cannot be moved.
-    bool moveAside(const QString& path, const QString& problem);
+    // Moves an unreadable file aside and answers where to; empty (and saves blocked) when it
+    // cannot be moved.
+    QString moveAside(const QString& path, const QString& problem);
     bool differsFromSaved() const;
     // What differs from the file: nothing, only watchers' last checks, or more. The caller
     // holds the save mutex.
@@ -244,4 +249,6 @@ private:
     // Set when an unreadable file could not be moved aside: save() must not replace it.
     bool m_saveBlocked = false;
     LoadResult m_loadResult = LoadResult::NoFile;
+    QString m_unreadableReason;
+    QString m_unreadableMovedTo;
 };

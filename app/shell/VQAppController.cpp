@@ -25,12 +25,14 @@
 #include <QCloseEvent>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
@@ -264,6 +266,44 @@ void VQAppController::awakeFromNib()
 
     // No check at launch: the first automatic one comes one period from now.
     scheduleCheckingTimer();
+
+    tellOfAnUnreadableList();
+}
+
+void VQAppController::tellOfAnUnreadableList()
+{
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker || worker->loadResult() != VQWatchersWorker::LoadResult::Unreadable || !m_window)
+        return;
+    const QString list = QDir::toNativeSeparators(
+        VQFileManagement::pathInApplicationFolderForFile(VQWatchersWorker::fileName()));
+    const QString movedTo = QDir::toNativeSeparators(worker->unreadableMovedTo());
+    const QString reason = worker->unreadableReason();
+    QString status;
+    QString details;
+    if (!movedTo.isEmpty()) {
+        status = tr("The watcher list could not be read; it was moved to %1").arg(movedTo);
+        details = tr("%1 could not be read (%2). It was moved to %3 as it was, and the list "
+                     "started afresh.")
+                      .arg(list, reason, movedTo);
+    } else {
+        status = tr("The watcher list could not be read; it is left as it is");
+        details = tr("%1 could not be read (%2), nor moved aside. It is left as it is and will "
+                     "not be overwritten: changes to the list are not saved.")
+                      .arg(list, reason);
+    }
+    showStatus(status);
+    // Not modal to the application: the window stays usable behind the message.
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, tr("Watcher List Unreadable"),
+                        tr("The watcher list could not be read."), QMessageBox::Ok, m_window.get());
+    box->setObjectName(QStringLiteral("unreadableListMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Paths and the reader's message come from outside.
+    box->setInformativeText(details);
+    VQDisplayText::makePlain(box);
+    // Once the window is up, so that the message stands above it.
+    QTimer::singleShot(0, box, [box] { box->open(); });
 }
 
 void VQAppController::saveWindowState() const

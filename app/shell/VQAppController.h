@@ -407,6 +407,9 @@ private:
     // The status line when no check runs: the text, the updated watchers counted, and the
     // failures of the last cycle. Shown again with fresh counts when highlights change.
     void showIdleStatus(const QString& text);
+    // A list file found unreadable at start-up: the status line and a message in the window
+    // say so, and where the file went.
+    void tellOfAnUnreadableList();
     void startProgressIndicator();
     void stopProgressIndicator();
     void requestAttention();

@@ -19,11 +19,13 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -89,6 +91,54 @@ private slots:
         QCOMPARE(m_controller->checkingTimer()->interval(), 60 * 60 * 1000);
         QVERIFY(m_controller->checkingTimer()->remainingTime() > 59 * 60 * 1000);
         VQPreferences::setCheckingFrequencyPref(30);
+    }
+
+    // The window, not only standard error, says that the list could not be read and where the
+    // file went; the file is kept as it was.
+    void anUnreadableListIsToldInTheWindow()
+    {
+        m_controller.reset();
+        const QString path =
+            VQFileManagement::pathInApplicationFolderForFile(VQWatchersWorker::fileName());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a watcher list");
+        }
+        m_controller = std::make_unique<VQAppController>();
+        m_controller->setTerminationHandler([] {});
+        QVERIFY(m_controller->loadMainInterface());
+        m_controller->window()->show();
+        const QString movedTo = m_controller->watchersWorker()->unreadableMovedTo();
+        QVERIFY(!movedTo.isEmpty());
+        {
+            QFile moved(movedTo);
+            QVERIFY(moved.open(QIODevice::ReadOnly));
+            QCOMPARE(moved.readAll(), QByteArray("not a watcher list"));
+        }
+        QVERIFY2(m_controller->statusTextField()->text().contains(movedTo),
+                 qPrintable(m_controller->statusTextField()->text()));
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = m_controller->window()->findChild<QMessageBox*>(
+                         QStringLiteral("unreadableListMessage"))) &&
+                    box->isVisible());
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QVERIFY(box->informativeText().contains(path));
+        QVERIFY(box->informativeText().contains(movedTo));
+        // The window stays usable behind the message.
+        QVERIFY(!box->isModal() || box->windowModality() != Qt::ApplicationModal);
+        box->accept();
+        QFile::remove(movedTo);
+
+        // A readable list says nothing of the kind.
+        m_controller.reset();
+        m_controller = std::make_unique<VQAppController>();
+        m_controller->setTerminationHandler([] {});
+        QVERIFY(m_controller->loadMainInterface());
+        QCoreApplication::processEvents();
+        QVERIFY(!m_controller->window()->findChild<QMessageBox*>(
+            QStringLiteral("unreadableListMessage")));
+        QCOMPARE(m_controller->statusTextField()->text(), QStringLiteral("Idle"));
     }
 
     // Frequencies from a hand-edited or damaged store: no int wrap, no negative timer, no

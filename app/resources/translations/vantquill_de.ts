@@ -735,6 +735,30 @@
         <source>No check failed</source>
         <translation>Keine Prüfung ist fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>The watcher list could not be read; it was moved to %1</source>
+        <translation>Die Wächterliste konnte nicht gelesen werden; sie wurde nach %1 verschoben</translation>
+    </message>
+    <message>
+        <source>%1 could not be read (%2). It was moved to %3 as it was, and the list started afresh.</source>
+        <translation>%1 konnte nicht gelesen werden (%2). Die Datei wurde unverändert nach %3 verschoben, und die Liste beginnt neu.</translation>
+    </message>
+    <message>
+        <source>The watcher list could not be read; it is left as it is</source>
+        <translation>Die Wächterliste konnte nicht gelesen werden; sie bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>%1 could not be read (%2), nor moved aside. It is left as it is and will not be overwritten: changes to the list are not saved.</source>
+        <translation>%1 konnte weder gelesen (%2) noch beiseitegelegt werden. Die Datei bleibt, wie sie ist, und wird nicht überschrieben: Änderungen an der Liste werden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Watcher List Unreadable</source>
+        <translation>Wächterliste nicht lesbar</translation>
+    </message>
+    <message>
+        <source>The watcher list could not be read.</source>
+        <translation>Die Wächterliste konnte nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>VQApplicationService</name>

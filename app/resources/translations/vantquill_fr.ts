@@ -735,6 +735,30 @@
         <source>No check failed</source>
         <translation>Aucune vérification n’a échoué</translation>
     </message>
+    <message>
+        <source>The watcher list could not be read; it was moved to %1</source>
+        <translation>La liste des pages surveillées n’a pas pu être lue ; elle a été déplacée vers %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be read (%2). It was moved to %3 as it was, and the list started afresh.</source>
+        <translation>%1 n’a pas pu être lu (%2). Le fichier a été déplacé tel quel vers %3, et la liste repart de zéro.</translation>
+    </message>
+    <message>
+        <source>The watcher list could not be read; it is left as it is</source>
+        <translation>La liste des pages surveillées n’a pas pu être lue ; elle est laissée telle quelle</translation>
+    </message>
+    <message>
+        <source>%1 could not be read (%2), nor moved aside. It is left as it is and will not be overwritten: changes to the list are not saved.</source>
+        <translation>%1 n’a pu être ni lu (%2) ni mis de côté. Le fichier est laissé tel quel et ne sera pas écrasé : les modifications de la liste ne sont pas enregistrées.</translation>
+    </message>
+    <message>
+        <source>Watcher List Unreadable</source>
+        <translation>Liste des pages surveillées illisible</translation>
+    </message>
+    <message>
+        <source>The watcher list could not be read.</source>
+        <translation>La liste des pages surveillées n’a pas pu être lue.</translation>
+    </message>
 </context>
 <context>
     <name>VQApplicationService</name>
