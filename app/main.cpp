@@ -8,6 +8,7 @@
 #include "engine/VQApplicationIdentity.h"
 #include "engine/VQCommandFailure.h"
 #include "engine/VQHeadlessCommands.h"
+#include "engine/VQListFormat.h"
 #include "engine/VQTranslations.h"
 #include "engine/VQWatcherSettingsChange.h"
 #include "shell/VQShellCommands.h"
@@ -245,12 +246,13 @@ int main(int argc, char** argv)
         QStringLiteral("FILE"));
     const QCommandLineOption exportList(
         QStringLiteral("export"),
-        VQCommandLine::tr("Write the list to FILE (- for standard output) in the --format."),
+        VQCommandLine::tr("Write the list to FILE (- for standard output) in the --format, or "
+                          "in the format its name ends in (.opml, .yaml, .yml, .txt)."),
         QStringLiteral("FILE"));
     const QCommandLineOption format(
         QStringLiteral("format"),
-        VQCommandLine::tr("With --export (required) or --import (guessed when not given): opml, "
-                          "urlwatch or text."),
+        VQCommandLine::tr("With --export or --import (taken from the file's name, or guessed, "
+                          "when not given): opml, urlwatch or text."),
         QStringLiteral("FORMAT"));
     const QCommandLineOption notify(
         QStringLiteral("notify"),
@@ -374,8 +376,20 @@ int main(int argc, char** argv)
         if (!chosenFormat)
             return fail(VQCommandLine::tr("--format takes opml, urlwatch or text"));
     }
-    if (parser.isSet(exportList) && !chosenFormat)
-        return fail(VQCommandLine::tr("--export needs --format opml, urlwatch or text"));
+    if (parser.isSet(exportList)) {
+        // The file name's extension names the format when it is a known one.
+        const QString target = parser.value(exportList);
+        const std::optional<VQListFormat> named = listFormatOfFileName(target);
+        if (named && chosenFormat && *named != *chosenFormat)
+            return fail(
+                VQCommandLine::tr("%1 is named as a file in %2 format, not %3")
+                    .arg(target, nameOfListFormat(*named), nameOfListFormat(*chosenFormat)));
+        if (!chosenFormat)
+            chosenFormat = named;
+        if (!chosenFormat)
+            return fail(VQCommandLine::tr("--export needs --format opml, urlwatch or text unless "
+                                          "the file name ends in .opml, .yaml, .yml or .txt"));
+    }
 
     if (parser.isSet(reduce)) {
         const QStringList positional = parser.positionalArguments();

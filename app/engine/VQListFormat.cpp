@@ -4,6 +4,9 @@
 
 #include "engine/VQListFormat.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 std::optional<VQListFormat> listFormatOfName(const QString& name)
 {
     const QString lower = name.trimmed().toLower();
@@ -27,4 +30,42 @@ QString nameOfListFormat(VQListFormat format)
         return QStringLiteral("text");
     }
     return {};
+}
+
+std::optional<VQListFormat> listFormatOfFileName(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"opml")
+        return VQListFormat::Opml;
+    if (suffix == u"yaml" || suffix == u"yml")
+        return VQListFormat::Urlwatch;
+    if (suffix == u"txt")
+        return VQListFormat::Text;
+    return std::nullopt;
+}
+
+QString displayNameOfListFormat(VQListFormat format)
+{
+    switch (format) {
+    case VQListFormat::Opml:
+        return QCoreApplication::translate("VQListFormat", "OPML outline");
+    case VQListFormat::Urlwatch:
+        return QCoreApplication::translate("VQListFormat", "urlwatch job list");
+    case VQListFormat::Text:
+        return QCoreApplication::translate("VQListFormat", "addresses, one a line");
+    }
+    return {};
+}
+
+VQListExportTarget listExportTarget(const QString& path, VQListFormat chosen)
+{
+    if (const std::optional<VQListFormat> named = listFormatOfFileName(path))
+        return {path, *named};
+    if (!QFileInfo(path).fileName().isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        const QString extension = chosen == VQListFormat::Opml       ? QStringLiteral("opml")
+                                  : chosen == VQListFormat::Urlwatch ? QStringLiteral("yaml")
+                                                                     : QStringLiteral("txt");
+        return {path + QLatin1Char('.') + extension, chosen};
+    }
+    return {path, chosen};
 }

@@ -34,3 +34,17 @@ struct VQListEntry
 // "opml", "urlwatch", "text" (as the command line spells them); absent for anything else.
 std::optional<VQListFormat> listFormatOfName(const QString& name);
 QString nameOfListFormat(VQListFormat format);
+// The format a file name's extension stands for, in any case: .opml, .yaml or .yml, .txt;
+// absent for other extensions and for none.
+std::optional<VQListFormat> listFormatOfFileName(const QString& path);
+// The format's name for people, translated ("OPML outline", "urlwatch job list", ...).
+QString displayNameOfListFormat(VQListFormat format);
+
+// Where and in which format an export writes: the file name's extension decides when it stands
+// for a format; otherwise the format chosen, whose extension is added to a name without any.
+struct VQListExportTarget
+{
+    QString path;
+    VQListFormat format = VQListFormat::Opml;
+};
+VQListExportTarget listExportTarget(const QString& path, VQListFormat chosen);

@@ -67,9 +67,9 @@ int runExportCommand(const QString& path, VQListFormat format)
     if (!VQListExport::writeFile(path, entries, format, &error))
         return fail(error);
     const QString done =
-        QCoreApplication::translate("VQHeadlessCommands", "Exported %n watcher(s) to %1", nullptr,
-                                    int(entries.size()))
-            .arg(path);
+        QCoreApplication::translate("VQHeadlessCommands", "Exported %n watcher(s) to %1 as %2",
+                                    nullptr, int(entries.size()))
+            .arg(path, displayNameOfListFormat(format));
     std::printf("%s\n", done.toUtf8().constData());
     return 0;
 }

@@ -27,7 +27,6 @@ struct FormatChoice
 {
     std::optional<VQListFormat> format; // absent: guessed from the file
     QString filter;
-    QString suffix;
 };
 
 QList<FormatChoice> formatChoices(bool forImport)
@@ -35,17 +34,13 @@ QList<FormatChoice> formatChoices(bool forImport)
     QList<FormatChoice> choices;
     if (forImport)
         choices.append({std::nullopt,
-                        VQAppController::tr("Lists of pages (*.opml *.xml *.yaml *.yml *.txt)"),
-                        {}});
-    choices.append({VQListFormat::Opml, VQAppController::tr("OPML outlines (*.opml *.xml)"),
-                    QStringLiteral("opml")});
-    choices.append({VQListFormat::Urlwatch,
-                    VQAppController::tr("urlwatch job lists (*.yaml *.yml)"),
-                    QStringLiteral("yaml")});
-    choices.append({VQListFormat::Text, VQAppController::tr("Addresses, one a line (*.txt)"),
-                    QStringLiteral("txt")});
+                        VQAppController::tr("Lists of pages (*.opml *.xml *.yaml *.yml *.txt)")});
+    choices.append({VQListFormat::Opml, VQAppController::tr("OPML outlines (*.opml *.xml)")});
+    choices.append(
+        {VQListFormat::Urlwatch, VQAppController::tr("urlwatch job lists (*.yaml *.yml)")});
+    choices.append({VQListFormat::Text, VQAppController::tr("Addresses, one a line (*.txt)")});
     if (forImport)
-        choices.append({std::nullopt, VQAppController::tr("All files (*)"), {}});
+        choices.append({std::nullopt, VQAppController::tr("All files (*)")});
     return choices;
 }
 
@@ -115,8 +110,8 @@ VQAppController::ListTransfer VQAppController::exportList(const QString& path,
     QString error;
     if (!VQListExport::writeFile(path, entries, format, &error))
         return {false, error};
-    return {true, tr("Exported %n watcher(s) to %1.", nullptr, int(entries.size()))
-                      .arg(QDir::toNativeSeparators(path))};
+    return {true, tr("Exported %n watcher(s) to %1 as %2.", nullptr, int(entries.size()))
+                      .arg(QDir::toNativeSeparators(path), displayNameOfListFormat(format))};
 }
 
 void VQAppController::importListAction(QObject*)
@@ -193,16 +188,16 @@ void VQAppController::exportListAction(QObject*)
 {
     const QList<FormatChoice> choices = formatChoices(false);
     QString filter = choices.first().filter;
-    QString path = QFileDialog::getSaveFileName(
+    const QString path = QFileDialog::getSaveFileName(
         window(), tr("Export Watchers"), QDir::home().filePath(QStringLiteral("watchers.opml")),
         filtersOf(choices).join(QStringLiteral(";;")), &filter);
     if (path.isEmpty())
         return;
     const FormatChoice* choice = choiceOfFilter(choices, filter);
-    const VQListFormat format = choice && choice->format ? *choice->format : VQListFormat::Opml;
-    if (choice && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + choice->suffix;
-    const ListTransfer result = exportList(path, format);
+    // The name's extension decides over the file type chosen in the dialog.
+    const VQListExportTarget target =
+        listExportTarget(path, choice && choice->format ? *choice->format : VQListFormat::Opml);
+    const ListTransfer result = exportList(target.path, target.format);
     reportListTransfer(result, tr("Export Watchers"),
                        result.ok ? tr("The list was exported.")
                                  : tr("The list cannot be exported."));

@@ -338,6 +338,44 @@ private slots:
         QCOMPARE(VQListImport::guessFormat(name, data), format);
     }
 
+    // An export goes in the format its file's name ends in; the format chosen counts only
+    // when the name says nothing, and gives a name without extension its own.
+    void exportTakesTheFormatOfTheName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<VQListFormat>("chosen");
+        QTest::addColumn<QString>("writtenTo");
+        QTest::addColumn<VQListFormat>("format");
+        QTest::newRow("yaml name, OPML chosen")
+            << "/h/urls.yaml" << VQListFormat::Opml << "/h/urls.yaml" << VQListFormat::Urlwatch;
+        QTest::newRow("yml name") << "/h/urls.yml" << VQListFormat::Text << "/h/urls.yml"
+                                  << VQListFormat::Urlwatch;
+        QTest::newRow("opml name, text chosen")
+            << "/h/feeds.OPML" << VQListFormat::Text << "/h/feeds.OPML" << VQListFormat::Opml;
+        QTest::newRow("txt name") << "/h/a.txt" << VQListFormat::Opml << "/h/a.txt"
+                                  << VQListFormat::Text;
+        QTest::newRow("no extension, urlwatch chosen")
+            << "/h/jobs" << VQListFormat::Urlwatch << "/h/jobs.yaml" << VQListFormat::Urlwatch;
+        QTest::newRow("no extension, text chosen")
+            << "/h/list" << VQListFormat::Text << "/h/list.txt" << VQListFormat::Text;
+        QTest::newRow("unknown extension keeps the choice")
+            << "/h/feeds.xml" << VQListFormat::Opml << "/h/feeds.xml" << VQListFormat::Opml;
+        QTest::newRow("a dot in the folder only")
+            << "/h/v1.2/list" << VQListFormat::Opml << "/h/v1.2/list.opml" << VQListFormat::Opml;
+    }
+
+    void exportTakesTheFormatOfTheName()
+    {
+        QFETCH(QString, path);
+        QFETCH(VQListFormat, chosen);
+        QFETCH(QString, writtenTo);
+        QFETCH(VQListFormat, format);
+        const VQListExportTarget target = listExportTarget(path, chosen);
+        QCOMPARE(target.path, writtenTo);
+        QCOMPARE(target.format, format);
+        QCOMPARE(listFormatOfFileName(path).value_or(chosen), format);
+    }
+
     void appendsInOrderAndSkipsListedAddresses()
     {
         auto worker = workerWith({QStringLiteral("http://a.example/")});

@@ -296,6 +296,42 @@ private slots:
                                                 "url=\"http://b.example/\"/>"));
     }
 
+    // Without --format the file's name decides, and the line says which format was written.
+    void exportTakesTheFormatOfTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("format");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("opml") << "list.opml" << QStringList() << QByteArray("<?xml")
+                              << QByteArray("as OPML outline");
+        QTest::newRow("yaml") << "urls.yaml" << QStringList() << QByteArray("name: \"A\"")
+                              << QByteArray("as urlwatch job list");
+        QTest::newRow("yml, format agreeing")
+            << "urls.yml" << QStringList{"--format", "urlwatch"} << QByteArray("name: \"A\"")
+            << QByteArray("as urlwatch job list");
+        QTest::newRow("txt") << "urls.TXT" << QStringList() << QByteArray("http://a.example/\n")
+                             << QByteArray("as addresses, one a line");
+        QTest::newRow("other name, format given")
+            << "urls.list" << QStringList{"--format", "text"} << QByteArray("http://a.example/\n")
+            << QByteArray("as addresses, one a line");
+    }
+
+    void exportTakesTheFormatOfTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, format);
+        QFETCH(QByteArray, starts);
+        QFETCH(QByteArray, said);
+        storeList({{QStringLiteral("http://a.example/"), QStringLiteral("A")}});
+        const QString path = QDir::home().filePath(name);
+        QFile::remove(path);
+        const Run run = vantquill(QStringList{QStringLiteral("--export"), path} + format);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(said), run.out.constData());
+        QVERIFY2(vqtest::readFile(path).startsWith(starts), vqtest::readFile(path).constData());
+    }
+
     void badInputChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("data");
@@ -328,6 +364,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("export without format") << QStringList{"--export", "-"};
+        QTest::newRow("export to a name of no known format") << QStringList{"--export", "list.xml"};
+        QTest::newRow("export with a format the name contradicts")
+            << QStringList{"--export", "list.opml", "--format", "text"};
         QTest::newRow("unknown format") << QStringList{"--export", "-", "--format", "csv"};
         QTest::newRow("format alone") << QStringList{"--list", "--format", "text"};
         QTest::newRow("long without list") << QStringList{"--check", "--long"};

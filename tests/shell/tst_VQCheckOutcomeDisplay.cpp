@@ -241,6 +241,8 @@ private slots:
         const VQAppController::ListTransfer exported =
             f.controller->exportList(out, VQListFormat::Text);
         QVERIFY2(exported.ok, qPrintable(exported.message));
+        QVERIFY2(exported.message.endsWith(QStringLiteral(" as addresses, one a line.")),
+                 qPrintable(exported.message));
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("http://a.test/\nhttp://b.test/feed\n"));

@@ -598,13 +598,6 @@
         <source>Import Watchers</source>
         <translation>Wächter importieren</translation>
     </message>
-    <message numerus="yes">
-        <source>Exported %n watcher(s) to %1.</source>
-        <translation>
-            <numerusform>%n Wächter nach %1 exportiert.</numerusform>
-            <numerusform>%n Wächter nach %1 exportiert.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>The list was imported.</source>
         <translation>Die Liste wurde importiert.</translation>
@@ -758,6 +751,13 @@
     <message>
         <source>The watcher list could not be read.</source>
         <translation>Die Wächterliste konnte nicht gelesen werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1 as %2.</source>
+        <translation>
+            <numerusform>%n Wächter nach %1 exportiert (%2).</numerusform>
+            <numerusform>%n Wächter nach %1 exportiert (%2).</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1052,24 +1052,12 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>Die Seiten aus DATEI (OPML, urlwatch-Jobs oder eine Adresse je Zeile) an die Liste anhängen; Adressen, die sie schon enthält, werden übersprungen.</translation>
     </message>
     <message>
-        <source>Write the list to FILE (- for standard output) in the --format.</source>
-        <translation>Die Liste im --format in DATEI schreiben (- für die Standardausgabe).</translation>
-    </message>
-    <message>
-        <source>With --export (required) or --import (guessed when not given): opml, urlwatch or text.</source>
-        <translation>Mit --export (nötig) oder --import (ohne Angabe erraten): opml, urlwatch oder text.</translation>
-    </message>
-    <message>
         <source>--format goes with --import or --export</source>
         <translation>--format gehört zu --import oder --export</translation>
     </message>
     <message>
         <source>--format takes opml, urlwatch or text</source>
         <translation>--format nimmt opml, urlwatch oder text</translation>
-    </message>
-    <message>
-        <source>--export needs --format opml, urlwatch or text</source>
-        <translation>--export braucht --format opml, urlwatch oder text</translation>
     </message>
     <message>
         <source>--long goes with --list</source>
@@ -1223,6 +1211,22 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>--notify goes with --check</source>
         <translation>--notify gehört zu --check</translation>
     </message>
+    <message>
+        <source>Write the list to FILE (- for standard output) in the --format, or in the format its name ends in (.opml, .yaml, .yml, .txt).</source>
+        <translation>Die Liste in DATEI schreiben (- für die Standardausgabe), im Format von --format oder in dem, auf das der Name endet (.opml, .yaml, .yml, .txt).</translation>
+    </message>
+    <message>
+        <source>With --export or --import (taken from the file&apos;s name, or guessed, when not given): opml, urlwatch or text.</source>
+        <translation>Mit --export oder --import (ohne Angabe aus dem Dateinamen genommen oder erraten): opml, urlwatch oder text.</translation>
+    </message>
+    <message>
+        <source>%1 is named as a file in %2 format, not %3</source>
+        <translation>%1 ist nach dem Namen eine Datei im Format %2, nicht %3</translation>
+    </message>
+    <message>
+        <source>--export needs --format opml, urlwatch or text unless the file name ends in .opml, .yaml, .yml or .txt</source>
+        <translation>--export braucht --format opml, urlwatch oder text, außer der Dateiname endet auf .opml, .yaml, .yml oder .txt</translation>
+    </message>
 </context>
 <context>
     <name>VQDesktopOpener</name>
@@ -1284,13 +1288,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>cannot import %1: %2</source>
         <translation>%1 kann nicht importiert werden: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Exported %n watcher(s) to %1</source>
-        <translation>
-            <numerusform>%n Wächter nach %1 exportiert</numerusform>
-            <numerusform>%n Wächter nach %1 exportiert</numerusform>
-        </translation>
-    </message>
     <message>
         <source>cannot fetch the feed %1 that the page links to: %2</source>
         <translation>der Feed %1, auf den die Seite verweist, kann nicht geladen werden: %2</translation>
@@ -1319,6 +1316,13 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>the region matched nothing in %1</source>
         <translation>der Bereich hat in %1 nichts getroffen</translation>
     </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1 as %2</source>
+        <translation>
+            <numerusform>%n Wächter nach %1 exportiert (%2)</numerusform>
+            <numerusform>%n Wächter nach %1 exportiert (%2)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQIgnorePatterns</name>
@@ -1344,6 +1348,21 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>VQListFormat</name>
+    <message>
+        <source>OPML outline</source>
+        <translation>OPML-Gliederung</translation>
+    </message>
+    <message>
+        <source>urlwatch job list</source>
+        <translation>urlwatch-Jobliste</translation>
+    </message>
+    <message>
+        <source>addresses, one a line</source>
+        <translation>Adressen, eine je Zeile</translation>
     </message>
 </context>
 <context>

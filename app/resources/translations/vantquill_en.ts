@@ -35,13 +35,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>Exported %n watcher(s) to %1.</source>
-        <translation>
-            <numerusform>Exported %n watcher to %1.</numerusform>
-            <numerusform>Exported %n watchers to %1.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%1: %n pages updated</source>
         <translation>
             <numerusform>%1: %n page updated</numerusform>
@@ -53,6 +46,13 @@
         <translation>
             <numerusform>%n page did not open: %1</numerusform>
             <numerusform>%n pages did not open: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1 as %2.</source>
+        <translation>
+            <numerusform>Exported %n watcher to %1 as %2.</numerusform>
+            <numerusform>Exported %n watchers to %1 as %2.</numerusform>
         </translation>
     </message>
 </context>
@@ -114,10 +114,10 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>Exported %n watcher(s) to %1</source>
+        <source>Exported %n watcher(s) to %1 as %2</source>
         <translation>
-            <numerusform>Exported %n watcher to %1</numerusform>
-            <numerusform>Exported %n watchers to %1</numerusform>
+            <numerusform>Exported %n watcher to %1 as %2</numerusform>
+            <numerusform>Exported %n watchers to %1 as %2</numerusform>
         </translation>
     </message>
 </context>

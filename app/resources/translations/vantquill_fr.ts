@@ -598,13 +598,6 @@
         <source>Import Watchers</source>
         <translation>Importer des pages surveillées</translation>
     </message>
-    <message numerus="yes">
-        <source>Exported %n watcher(s) to %1.</source>
-        <translation>
-            <numerusform>%n page surveillée exportée vers %1.</numerusform>
-            <numerusform>%n pages surveillées exportées vers %1.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>The list was imported.</source>
         <translation>La liste a été importée.</translation>
@@ -758,6 +751,13 @@
     <message>
         <source>The watcher list could not be read.</source>
         <translation>La liste des pages surveillées n’a pas pu être lue.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1 as %2.</source>
+        <translation>
+            <numerusform>%n page surveillée exportée vers %1 (%2).</numerusform>
+            <numerusform>%n pages surveillées exportées vers %1 (%2).</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1052,24 +1052,12 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>Ajouter à la liste les pages de FICHIER (OPML, tâches urlwatch ou une adresse par ligne), en ignorant les adresses qu’elle contient déjà.</translation>
     </message>
     <message>
-        <source>Write the list to FILE (- for standard output) in the --format.</source>
-        <translation>Écrire la liste dans FICHIER (- pour la sortie standard) au --format.</translation>
-    </message>
-    <message>
-        <source>With --export (required) or --import (guessed when not given): opml, urlwatch or text.</source>
-        <translation>Avec --export (obligatoire) ou --import (deviné s’il manque)&#xa0;: opml, urlwatch ou text.</translation>
-    </message>
-    <message>
         <source>--format goes with --import or --export</source>
         <translation>--format va avec --import ou --export</translation>
     </message>
     <message>
         <source>--format takes opml, urlwatch or text</source>
         <translation>--format prend opml, urlwatch ou text</translation>
-    </message>
-    <message>
-        <source>--export needs --format opml, urlwatch or text</source>
-        <translation>--export demande --format opml, urlwatch ou text</translation>
     </message>
     <message>
         <source>--long goes with --list</source>
@@ -1223,6 +1211,22 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>--notify goes with --check</source>
         <translation>--notify va avec --check</translation>
     </message>
+    <message>
+        <source>Write the list to FILE (- for standard output) in the --format, or in the format its name ends in (.opml, .yaml, .yml, .txt).</source>
+        <translation>Écrire la liste dans FICHIER (- pour la sortie standard) au format de --format, ou dans celui que désigne la fin de son nom (.opml, .yaml, .yml, .txt).</translation>
+    </message>
+    <message>
+        <source>With --export or --import (taken from the file&apos;s name, or guessed, when not given): opml, urlwatch or text.</source>
+        <translation>Avec --export ou --import (à défaut, déduit du nom du fichier ou deviné) : opml, urlwatch ou text.</translation>
+    </message>
+    <message>
+        <source>%1 is named as a file in %2 format, not %3</source>
+        <translation>d’après son nom, %1 est un fichier au format %2, pas %3</translation>
+    </message>
+    <message>
+        <source>--export needs --format opml, urlwatch or text unless the file name ends in .opml, .yaml, .yml or .txt</source>
+        <translation>--export demande --format opml, urlwatch ou text, sauf si le nom du fichier se termine par .opml, .yaml, .yml ou .txt</translation>
+    </message>
 </context>
 <context>
     <name>VQDesktopOpener</name>
@@ -1284,13 +1288,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>cannot import %1: %2</source>
         <translation>impossible d’importer %1&#xa0;: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Exported %n watcher(s) to %1</source>
-        <translation>
-            <numerusform>%n page surveillée exportée vers %1</numerusform>
-            <numerusform>%n pages surveillées exportées vers %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>cannot fetch the feed %1 that the page links to: %2</source>
         <translation>impossible de charger le flux %1 indiqué par la page&#xa0;: %2</translation>
@@ -1319,6 +1316,13 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>the region matched nothing in %1</source>
         <translation>la zone ne correspond à rien dans %1</translation>
     </message>
+    <message numerus="yes">
+        <source>Exported %n watcher(s) to %1 as %2</source>
+        <translation>
+            <numerusform>%n page surveillée exportée vers %1 (%2)</numerusform>
+            <numerusform>%n pages surveillées exportées vers %1 (%2)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VQIgnorePatterns</name>
@@ -1344,6 +1348,21 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>cannot write %1: %2</source>
         <translation>impossible d’écrire %1&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>VQListFormat</name>
+    <message>
+        <source>OPML outline</source>
+        <translation>plan OPML</translation>
+    </message>
+    <message>
+        <source>urlwatch job list</source>
+        <translation>liste de tâches urlwatch</translation>
+    </message>
+    <message>
+        <source>addresses, one a line</source>
+        <translation>adresses, une par ligne</translation>
     </message>
 </context>
 <context>
