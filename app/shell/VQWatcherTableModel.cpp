@@ -270,8 +270,11 @@ QString VQWatcherTableModel::accessibleText(const QString& column, int row) cons
         return QString::number(row + 1);
     }
     const QString shown = data(index(row, int(columnIdentifiers().indexOf(column)))).toString();
+    // The warning and pause icons, in words.
     if (column == QLatin1String("Page") && state.checkFailed)
         return tr("%1, last check failed").arg(shown);
+    if (column == QLatin1String("Page") && state.paused)
+        return tr("%1, paused").arg(shown);
     if (column == QLatin1String("LastUpdate") && shown.isEmpty())
         return tr("never");
     return shown;
@@ -291,6 +294,8 @@ QString VQWatcherTableModel::rowDescription(int row) const
         parts.append(newText(state.lastUpdate));
     else if (state.status == VQWatcher::StatusUpdated)
         parts.append(tr("Updated"));
+    if (state.paused)
+        parts.append(tr("Paused: not checked until resumed"));
     if (m_source.lastCheck)
         parts.append(lastCheckText(m_source.lastCheck(row)));
     parts.removeAll(QString());

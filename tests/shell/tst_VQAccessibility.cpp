@@ -501,6 +501,43 @@ private slots:
                     .contains(QStringLiteral("Not checked yet")));
     }
 
+    // A paused watcher says so in words, as its pause icon does for the eye; a failure is said
+    // first, as its icon stands before the pause's.
+    void aPausedRowSaysSo_data()
+    {
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("paused") << false << "paused, paused";
+        QTest::newRow("paused after a failure") << true << "paused, last check failed";
+    }
+
+    void aPausedRowSaysSo()
+    {
+        QFETCH(bool, failed);
+        QFETCH(QString, name);
+        auto paused = watcher(QStringLiteral("paused"));
+        VQWatcherSettings settings = paused->settings();
+        settings.paused = true;
+        paused->setSettings(settings);
+        if (failed) {
+            VQCheckOutcome outcome;
+            outcome.checkedAt = QDateTime::currentDateTimeUtc();
+            outcome.result = VQCheckOutcome::Result::Failed;
+            outcome.failure.kind = platform::FetchFailure::Kind::TimedOut;
+            paused->setLastCheck(outcome);
+        }
+        QVERIFY(f.make({paused, watcher(QStringLiteral("running"))}));
+        QCOMPARE(tableCell(table(), 0, PageColumn)->text(QAccessible::Name), name);
+        QVERIFY(tableCell(table(), 0, LastUpdateColumn)
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("Paused: not checked until resumed")));
+        QCOMPARE(tableCell(table(), 1, PageColumn)->text(QAccessible::Name),
+                 QStringLiteral("running"));
+        QVERIFY(!tableCell(table(), 1, PageColumn)
+                     ->text(QAccessible::Description)
+                     .contains(QStringLiteral("Paused")));
+    }
+
     void theCurrentRowIsSelectedAtStart()
     {
         // The list as it is found at start-up (the default watcher of a first run at least).

@@ -1786,6 +1786,10 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>New: first check on %1</source>
         <translation>Neu: zum ersten Mal geprüft am %1</translation>
     </message>
+    <message>
+        <source>%1, paused</source>
+        <translation>%1, angehalten</translation>
+    </message>
 </context>
 <context>
     <name>VQWatchersWorker</name>

@@ -1786,6 +1786,10 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>New: first check on %1</source>
         <translation>Nouvelle&#xa0;: première vérification le %1</translation>
     </message>
+    <message>
+        <source>%1, paused</source>
+        <translation>%1, en pause</translation>
+    </message>
 </context>
 <context>
     <name>VQWatchersWorker</name>
