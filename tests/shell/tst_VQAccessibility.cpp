@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -275,6 +276,15 @@ private slots:
             tableCell(table(), 1, PageColumn)->tableCellInterface();
         QVERIFY(first);
         const QList<QAccessibleInterface*> rowHeaders = first->rowHeaderCells();
+        // Qt makes the header cells afresh for each call and leaves them to the caller: the
+        // cache takes them, to delete them when the test is done with them.
+        QList<QAccessible::Id> made;
+        for (QAccessibleInterface* header : rowHeaders)
+            made.append(QAccessible::registerAccessibleInterface(header));
+        const auto release = qScopeGuard([&made] {
+            for (QAccessible::Id id : std::as_const(made))
+                QAccessible::deleteAccessibleInterface(id);
+        });
         QCOMPARE(rowHeaders.size(), 1);
         QCOMPARE(rowHeaders.first()->text(QAccessible::Name), QStringLiteral("Row 2"));
         QCOMPARE(accessible(f.controller->statusProgressIndicator())->text(QAccessible::Name),
