@@ -93,7 +93,23 @@ void KeyedArchiver::encodeString(const QString& value, const QString& key)
         put(key, QVariant::fromValue(PropertyListUid{0}));
         return;
     }
-    put(key, QVariant::fromValue(addObject(value)));
+    // Short strings cost less inline than a look-up; long ones that share their text with one
+    // archived before (the same page text in many records) are referenced, not copied.
+    constexpr qsizetype sharedFrom = 64;
+    if (value.size() < sharedFrom) {
+        put(key, QVariant::fromValue(addObject(value)));
+        return;
+    }
+    const QPair<const void*, qsizetype> text(value.constData(), value.size());
+    const auto found = m_sharedStrings.constFind(text);
+    if (found != m_sharedStrings.constEnd()) {
+        put(key, QVariant::fromValue(*found));
+        return;
+    }
+    // The objects keep a copy of the string, so its data stays where the key says.
+    const PropertyListUid uid = addObject(value);
+    m_sharedStrings.insert(text, uid);
+    put(key, QVariant::fromValue(uid));
 }
 
 void KeyedArchiver::encodeDate(const std::optional<QDateTime>& value, const QString& key)
@@ -170,6 +186,8 @@ QVariant KeyedArchiver::finishEncoding()
     m_objects.clear();
     m_records.clear();
     m_classes.clear();
+    // The strings those addresses belonged to may go now: none may match a later one.
+    m_sharedStrings.clear();
     return archive;
 }
 

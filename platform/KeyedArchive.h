@@ -90,6 +90,9 @@ private:
     QVariantList m_objects;
     std::vector<QVariantMap> m_records; // the top level, then the records being encoded
     QHash<QString, PropertyListUid> m_classes;
+    // Long strings already in the objects, by the text they share (its data and length): a
+    // text that many records hold is archived once and referenced from each.
+    QHash<QPair<const void*, qsizetype>, PropertyListUid> m_sharedStrings;
 };
 
 // Reads the keyed-archive form, XML or binary, as the original platform and KeyedArchiver

@@ -39,6 +39,13 @@ public:
         for (const Entry& entry : m_entries) {
             offsets.push_back(quint64(out->size()));
             writeObject(entry, out);
+            // Nothing larger than its reader accepts is built: the memory stays bounded too.
+            if (out->size() > m_limits.maxInputBytes) {
+                out->clear();
+                setError(error, QStringLiteral("Property list larger than %1 bytes")
+                                    .arg(m_limits.maxInputBytes));
+                return false;
+            }
         }
         const quint64 tableAt = quint64(out->size());
         const unsigned offsetSize = bytesFor(tableAt);

@@ -18,6 +18,10 @@ struct VQListLimits
     int maxWatchersPerRequest = 10000;
     // UTF-16 units of page text kept per watcher; a check compares only this much.
     qsizetype maxStoredContentLength = qsizetype(1) << 20;
+    // UTF-16 units of page text the whole list keeps (a text shared by several watchers counts
+    // once): 512 MiB, which even as UTF-8 of three bytes a unit stays within the file's size
+    // cap. Past it the largest texts are kept only as their digest.
+    qint64 maxStoredContentTotal = qint64(256) << 20;
     // UTF-16 units of text one request may hand over (a service call, an --add-urls run, a
     // drop); more is refused before it is looked at.
     qsizetype maxRequestTextLength = qsizetype(16) << 20;

@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -68,9 +69,18 @@ QString newIdentifier()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+// What derivedIdentifier() needs of the records of one reading: how often each content was
+// met, and the digest of each page text the records share (one text held by many records is
+// hashed once, not once a record).
+struct Derivation
+{
+    QHash<QByteArray, int> occurrences;
+    QHash<QPair<const void*, qsizetype>, QByteArray> contentDigests;
+};
+
 // Records written without an identifier get one from their content, so that every process
-// reading the same file gives them the same one.
-QString derivedIdentifier(const VQWatcher& watcher, QHash<QByteArray, int>& occurrences)
+// reading the same file gives them the same one. The page text counts by its digest.
+QString derivedIdentifier(const VQWatcher& watcher, Derivation& derivation)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     auto add = [&](const QString& text) {
@@ -80,13 +90,69 @@ QString derivedIdentifier(const VQWatcher& watcher, QHash<QByteArray, int>& occu
     };
     add(watcher.url());
     add(watcher.title());
-    add(watcher.lastContent());
+    const QString& content = watcher.lastContent();
+    hash.addData(QByteArray::number(content.isNull() ? -1 : content.size()) + ':');
+    const QPair<const void*, qsizetype> shared(content.constData(), content.size());
+    auto contentDigest = derivation.contentDigests.constFind(shared);
+    if (contentDigest == derivation.contentDigests.constEnd())
+        contentDigest = derivation.contentDigests.insert(
+            shared, QCryptographicHash::hash(
+                        QByteArrayView(reinterpret_cast<const char*>(content.constData()),
+                                       content.size() * qsizetype(sizeof(char16_t))),
+                        QCryptographicHash::Sha1));
+    hash.addData(*contentDigest);
     hash.addData(QByteArray::number(watcher.lastUpdate() ? watcher.lastUpdate()->toMSecsSinceEpoch()
                                                          : std::numeric_limits<qint64>::min()));
     hash.addData(QByteArray::number(watcher.status()));
     const QByteArray digest = hash.result().toHex();
-    const int occurrence = occurrences[digest]++;
+    const int occurrence = derivation.occurrences[digest]++;
     return QStringLiteral("content-%1-%2").arg(QString::fromLatin1(digest)).arg(occurrence);
+}
+
+// Keeps the page texts of the list within the total budget: past it the largest texts go,
+// and their watchers keep only the digest, which the change check compares, so no change is
+// missed. Watchers without a digest (records from before it) keep their text: their next
+// check compares that. Answers how many watchers gave up their text. The caller holds the
+// list's lock.
+int keepTextsWithinBudget(const QList<VQWatcherPtr>& watchers, qint64 budget)
+{
+    using Text = QPair<const void*, qsizetype>;
+    const auto textOf = [](const VQWatcher& watcher) {
+        return Text(watcher.lastContent().constData(), watcher.lastContent().size());
+    };
+    QSet<Text> counted;
+    qint64 total = 0;
+    for (const VQWatcherPtr& watcher : watchers)
+        if (!watcher->lastContent().isEmpty() && !counted.contains(textOf(*watcher))) {
+            counted.insert(textOf(*watcher));
+            total += watcher->lastContent().size();
+        }
+    if (total <= budget)
+        return 0;
+    QList<VQWatcherPtr> largestFirst;
+    for (const VQWatcherPtr& watcher : watchers)
+        if (!watcher->lastContent().isEmpty() && !watcher->contentDigest().isEmpty())
+            largestFirst.append(watcher);
+    std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                     [](const VQWatcherPtr& a, const VQWatcherPtr& b) {
+                         return a->lastContent().size() > b->lastContent().size();
+                     });
+    QSet<Text> dropped;
+    for (const VQWatcherPtr& watcher : std::as_const(largestFirst)) {
+        if (total <= budget)
+            break;
+        if (!dropped.contains(textOf(*watcher))) {
+            dropped.insert(textOf(*watcher));
+            total -= watcher->lastContent().size();
+        }
+    }
+    int gaveUp = 0;
+    for (const VQWatcherPtr& watcher : watchers)
+        if (!watcher->lastContent().isEmpty() && dropped.contains(textOf(*watcher))) {
+            watcher->setLastContent(QString(QLatin1String("")));
+            ++gaveUp;
+        }
+    return gaveUp;
 }
 
 QVariant archiveTree(const QList<VQWatcher>& watchers)
@@ -114,13 +180,13 @@ bool readList(platform::KeyedUnarchiver& unarchiver, QList<VQWatcherPtr>* watche
         return false;
     }
     QSet<QString> identifiers;
-    QHash<QByteArray, int> occurrences;
+    Derivation derivation;
     const bool isArray =
         unarchiver.decodeObjectArray(watchersArrayKey, QStringLiteral("VQWatcher"), [&] {
             auto watcher = std::make_shared<VQWatcher>(VQWatcher::initWithCoder(unarchiver));
             QString identifier = unarchiver.decodeString(identifierKey);
             if (identifier.isEmpty() || identifiers.contains(identifier))
-                identifier = derivedIdentifier(*watcher, occurrences);
+                identifier = derivedIdentifier(*watcher, derivation);
             identifiers.insert(identifier);
             watcher->setIdentifier(identifier);
             watchers->append(std::move(watcher));
@@ -737,12 +803,21 @@ bool VQWatchersWorker::save()
                                                  : readLastChecks();
     QList<VQWatcher> snapshot;
     QDateTime snapshotTime;
+    int gaveUpTexts = 0;
     {
         std::lock_guard guard(m_lock);
         VQLastChecks::applyLater(keptChecks, m_watchersArray);
+        // The texts always fit the file, so a check's outcomes can always be saved.
+        gaveUpTexts =
+            keepTextsWithinBudget(m_watchersArray, VQListLimits::current().maxStoredContentTotal);
         snapshot = snapshotLocked();
         snapshotTime = QDateTime::currentDateTimeUtc();
     }
+    if (gaveUpTexts > 0)
+        platform::systemLog(QStringLiteral("The list keeps %1 page texts only as their digest: all "
+                                           "its texts together passed %2 characters")
+                                .arg(gaveUpTexts)
+                                .arg(VQListLimits::current().maxStoredContentTotal));
     const QVariant tree = archiveTree(snapshot);
     const platform::PropertyListLimits& limits = VQListLimits::current().file;
     if (countValues(tree) > limits.maxExpandedNodes)

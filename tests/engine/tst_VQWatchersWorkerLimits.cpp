@@ -339,6 +339,144 @@ private slots:
         QCOMPARE(permissions(appFolder() + QLatin1Char('/') + copies.first()), mode_t(0600));
     }
 
+    // Many records holding one long text (one string object in the file): the text is
+    // stored once again when the list is saved, in either form, and every record reads back
+    // with it; identifiers derived for the records are the same in every reading.
+    void aTextSharedByManyRecordsIsStoredOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("xml") << QString(20000, u'x');
+        QTest::newRow("binary, for a control character") << QString(20000, u'x') + QChar(1);
+    }
+
+    void aTextSharedByManyRecordsIsStoredOnce()
+    {
+        QFETCH(QString, text);
+        VQListLimits limits = smallLimits();
+        limits.maxStoredContentLength = 100000;
+        limits.maxWatchersPerList = 1000;
+        limits.file.maxInputBytes = 1 << 20;
+        limits.file.maxExpandedNodes = 1 << 20;
+        VQListLimits::overrideForTesting(limits);
+        constexpr int records = 200;
+        QVariantList references;
+        QVariantList objects{
+            QStringLiteral("$null"), QVariant(), text,
+            classRecord({QStringLiteral("NSArray"), QStringLiteral("NSObject")}),
+            classRecord({QStringLiteral("VQWatcher"), QStringLiteral("NSObject")})};
+        for (int i = 0; i < records; ++i) {
+            references.append(uid(quint64(objects.size())));
+            objects.append(QVariantMap{{QStringLiteral("VQ_url"), uid(quint64(objects.size() + 1))},
+                                       {QStringLiteral("VQ_lastContent"), uid(2)},
+                                       {QStringLiteral("$class"), uid(4)}});
+            objects.append(QStringLiteral("http://example.org/%1").arg(i));
+        }
+        objects[1] = QVariantMap{{QStringLiteral("NS.objects"), references},
+                                 {QStringLiteral("$class"), uid(3)}};
+        writeFile(watchersPath(),
+                  platform::serializePropertyList(
+                      archive({{QStringLiteral("MR_watchersArray"), uid(1)}}, objects),
+                      platform::PropertyListFormat::Binary));
+        QStringList identifiers;
+        {
+            VQWatchersWorker worker;
+            std::lock_guard guard(worker.lock());
+            QCOMPARE(worker.watchersCount(), records);
+            for (qint32 i = 0; i < records; ++i)
+                identifiers << worker.watcherAtIndex(i)->identifier();
+        }
+        QCOMPARE(QSet<QString>(identifiers.cbegin(), identifiers.cend()).size(), records);
+        {
+            VQWatchersWorker again(VQWatchersWorker::Mode::ReadOnly);
+            std::lock_guard guard(again.lock());
+            for (qint32 i = 0; i < records; ++i)
+                QCOMPARE(again.watcherAtIndex(i)->identifier(), identifiers.at(i));
+        }
+        {
+            VQWatchersWorker worker;
+            {
+                std::lock_guard guard(worker.lock());
+                worker.watcherAtIndex(0)->setTitle(QStringLiteral("changed"));
+            }
+            QVERIFY2(worker.save(), qPrintable(worker.lastSaveError()));
+        }
+        // Once, not two hundred times.
+        QVERIFY2(QFileInfo(watchersPath()).size() < 2 * text.size() + records * 1500,
+                 QByteArray::number(QFileInfo(watchersPath()).size()).constData());
+        VQWatchersWorker reread(VQWatchersWorker::Mode::ReadOnly);
+        std::lock_guard guard(reread.lock());
+        QCOMPARE(reread.watchersCount(), records);
+        for (qint32 i = 0; i < records; ++i) {
+            QCOMPARE(reread.watcherAtIndex(i)->lastContent(), text);
+            QCOMPARE(reread.watcherAtIndex(i)->identifier(), identifiers.at(i));
+        }
+    }
+
+    // The page texts of the whole list have a budget: past it the largest texts are kept only
+    // as their digest (a text shared by watchers counting once; a record without a digest
+    // keeping its text), and the list is saved.
+    void pageTextsBeyondTheBudgetKeepTheirDigestOnly_data()
+    {
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<QList<bool>>("digests");
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::newRow("within the budget") << QList<int>{800, 600, 400} << QList<bool>{1, 1, 1}
+                                           << qint64(2000) << QList<int>{800, 600, 400};
+        QTest::newRow("past the budget") << QList<int>{600, 800, 400} << QList<bool>{1, 1, 1}
+                                         << qint64(1200) << QList<int>{600, 0, 400};
+        QTest::newRow("the largest first, as far as needed")
+            << QList<int>{600, 800, 400} << QList<bool>{1, 1, 1} << qint64(500)
+            << QList<int>{0, 0, 400};
+        QTest::newRow("a text without its digest stays")
+            << QList<int>{800, 600, 400} << QList<bool>{0, 1, 1} << qint64(1200)
+            << QList<int>{800, 0, 400};
+        // Sizes of -1 share the text of the watcher before them.
+        QTest::newRow("a shared text counts once")
+            << QList<int>{800, -1, 300} << QList<bool>{1, 1, 1} << qint64(1200)
+            << QList<int>{800, 800, 300};
+    }
+
+    void pageTextsBeyondTheBudgetKeepTheirDigestOnly()
+    {
+        QFETCH(QList<int>, sizes);
+        QFETCH(QList<bool>, digests);
+        QFETCH(qint64, budget);
+        QFETCH(QList<int>, kept);
+        VQListLimits limits = smallLimits();
+        limits.maxStoredContentTotal = budget;
+        VQListLimits::overrideForTesting(limits);
+        QStringList written;
+        {
+            VQWatchersWorker worker;
+            std::lock_guard guard(worker.lock());
+            worker.addWatchersFromServiceText(lines(int(sizes.size()) - 1));
+            QCOMPARE(worker.watchersCount(), sizes.size());
+            QString previous;
+            for (qsizetype i = 0; i < sizes.size(); ++i) {
+                const QString text =
+                    sizes[i] < 0 ? previous : QString(sizes[i], QChar(u'a' + char16_t(i)));
+                const VQWatcherPtr watcher = worker.watcherAtIndex(qint32(i));
+                watcher->setLastContent(text);
+                watcher->setContentDigest(digests[i] ? VQWatcher::digestOfText(text) : QString());
+                written << watcher->contentDigest();
+                previous = text;
+            }
+        }
+        {
+            VQWatchersWorker worker;
+            QVERIFY2(worker.save(), qPrintable(worker.lastSaveError()));
+        }
+        VQWatchersWorker reread(VQWatchersWorker::Mode::ReadOnly);
+        std::lock_guard guard(reread.lock());
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            const VQWatcherPtr watcher = reread.watcherAtIndex(qint32(i));
+            QCOMPARE(watcher->lastContent().size(), kept[i]);
+            QVERIFY(!watcher->lastContent().isNull());
+            QCOMPARE(watcher->contentDigest(), written[i]);
+        }
+    }
+
     void aRecordListedManyTimesLoadsOnce()
     {
         VQListLimits::overrideForTesting({});
