@@ -8,6 +8,7 @@
 // were, in every form.
 #include "engine/VQListExport.h"
 #include "engine/VQListImport.h"
+#include "engine/VQPageTitle.h"
 
 #include <QUrl>
 
@@ -21,7 +22,7 @@ bool isCleanTitle(const QString& title)
     if (title.size() > VQListImport::MaxTitleLength || title != title.simplified())
         return false;
     for (const QChar c : title)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+        if (c.category() == QChar::Other_Control || VQPageTitle::isDroppedCharacter(c.unicode()))
             return false;
     return true;
 }
