@@ -164,8 +164,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(badgeCount(), 1, 20000);
         QCOMPARE(m_server.requestCount(), 1);
 
-        // The count went out to the desktop's launcher as well.
-        QTRY_VERIFY_WITH_TIMEOUT(!launcher.updates.isEmpty(), 10000);
+        // The count went out to the desktop's launcher as well. An update sent before the
+        // check (the start's count of 0) may still be on its way, so wait for the one with 1.
+        const auto launcherCount = [&launcher]() -> qint64 {
+            if (launcher.updates.isEmpty() || launcher.updates.last().arguments().size() != 2)
+                return -1;
+            const QVariantMap sent =
+                qdbus_cast<QVariantMap>(launcher.updates.last().arguments().at(1));
+            return sent.value(QStringLiteral("count")).toLongLong();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(launcherCount(), qint64(1), 10000);
         const QList<QVariant> arguments = launcher.updates.last().arguments();
         QCOMPARE(arguments.size(), 2);
         QCOMPARE(arguments.at(0).toString(),
