@@ -242,7 +242,7 @@ void VQAppController::editWatcher(const VQWatcherPtr& watcher, bool isNew)
     VQEditWatcherCommand::Fields before;
     if (VQWatchersWorker* worker = watchersWorker()) {
         const std::lock_guard guard(worker->lock());
-        before = {watcher->url(), watcher->title()};
+        before = {watcher->url(), watcher->title(), watcher->settings()};
     }
     // The list may be gone (termination) before the sheet is; then nothing else runs.
     auto lockFields = [this] {
@@ -257,7 +257,7 @@ void VQAppController::editWatcher(const VQWatcherPtr& watcher, bool isNew)
         VQEditWatcherCommand::Fields after;
         {
             const std::lock_guard guard(worker->lock());
-            after = {watcher->url(), watcher->title()};
+            after = {watcher->url(), watcher->title(), watcher->settings()};
         }
         self->reloadData();
         self->scheduleSave();

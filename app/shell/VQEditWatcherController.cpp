@@ -5,15 +5,21 @@
 #include "shell/VQEditWatcherController.h"
 
 #include "engine/VQLocalFileWatchers.h"
+#include "engine/VQPreferences.h"
 
 #include "shell/VQInterfaceFile.h"
+#include "shell/VQWatcherOptionsPanel.h"
 
 #include "platform/SystemLog.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -50,6 +56,14 @@ bool VQEditWatcherController::loadInterface(QWidget* parentWindow)
     m_okButton = ok;
     m_cancelButton = cancel;
 
+    // The watcher's own settings, folded away below the fields and above the buttons.
+    m_options = new VQWatcherOptionsPanel(dialog);
+    m_options->setAddressSource(
+        [this] { return m_urlTextField ? m_urlTextField->text() : QString(); });
+    if (auto* layout = qobject_cast<QBoxLayout*>(dialog->layout()))
+        layout->insertWidget(layout->count() - 1, m_options);
+    QWidget::setTabOrder(title, m_options->disclosureButton());
+
     dialog->setWindowModality(Qt::WindowModal);
     ok->setDefault(true);
     connect(url, &QLineEdit::editingFinished, this, &VQEditWatcherController::normalizeURL);
@@ -84,10 +98,17 @@ void VQEditWatcherController::showEditWatcherPanel(QWidget* parentWindow, VQWatc
 
     QString url;
     QString title;
+    VQWatcherSettings settings;
     if (m_watcher) {
         const std::unique_lock<std::mutex> guard = lockFields();
         url = m_watcher->url();
         title = m_watcher->title();
+        settings = m_watcher->settings();
+    }
+    if (m_options) {
+        m_options->setSettings(settings);
+        // Open when the watcher has settings of its own, so that they are seen.
+        m_options->setExpanded(!settings.isDefault());
     }
     m_urlTextField->setText(url);
     m_titleTextField->setText(title);
@@ -124,12 +145,26 @@ void VQEditWatcherController::okAction()
         address = m_wholeUrl;
     if (title == m_shownTitle && m_wholeTitle.size() > m_shownTitle.size())
         title = m_wholeTitle;
+    std::optional<VQWatcherSettings> settings;
+    if (m_options) {
+        settings = m_options->settings();
+        const QString problem = settings->problem();
+        m_options->showProblem(problem);
+        if (!problem.isEmpty())
+            return;
+    }
     if (m_watcher) {
+        const int preference = VQPreferences::getCheckingMechanismPref();
         const std::unique_lock<std::mutex> guard = lockFields();
         m_watcher->setUrl(address);
         m_watcher->setTitle(title.isEmpty() ? address : title);
         // A file: address typed here is one the user chose: checks may read that file.
         VQLocalFileWatchers::approve(m_watcher->identifier(), m_watcher->url());
+        if (settings && *settings != m_watcher->settings()) {
+            // The kept text was reduced with the settings before: the next check starts anew.
+            m_watcher->noteContentBasis(preference);
+            m_watcher->setSettings(*settings);
+        }
     }
     DidEdit didEdit = std::move(m_didEdit);
     m_didEdit = {};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/VQWatcher.h"
+#include "shell/VQWatcherOptionsPanel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,6 +49,7 @@ public:
     // gets "http://" in front (the title keeps the address as typed).
     void normalizeURL();
     // Writes the fields into the watcher (an empty title becomes the address) and closes.
+    // Options that cannot be used keep the sheet open and say why.
     void okAction();
     // Closes without writing.
     void cancelAction();
@@ -59,6 +61,8 @@ public:
     QLineEdit* titleTextField() const { return m_titleTextField; }
     QPushButton* okButton() const { return m_okButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
+    // The "Options" disclosure below the fields.
+    VQWatcherOptionsPanel* optionsPanel() const { return m_options; }
 
 private:
     explicit VQEditWatcherController(QObject* parent);
@@ -72,6 +76,7 @@ private:
     QPointer<QLineEdit> m_titleTextField;
     QPointer<QPushButton> m_okButton;
     QPointer<QPushButton> m_cancelButton;
+    QPointer<VQWatcherOptionsPanel> m_options;
     LockFields m_lockFields;
     DidEdit m_didEdit;
     // What the watcher held when the sheet was shown, and what the fields then showed of it

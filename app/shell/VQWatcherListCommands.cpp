@@ -4,6 +4,7 @@
 
 #include "shell/VQWatcherListCommands.h"
 
+#include "engine/VQPreferences.h"
 #include "engine/VQWatchersWorker.h"
 #include "shell/VQAppController.h"
 
@@ -186,6 +187,10 @@ void VQEditWatcherCommand::apply(const Fields& fields)
         const std::lock_guard guard(worker->lock());
         m_watcher->setUrl(fields.url);
         m_watcher->setTitle(fields.title);
+        if (m_watcher->settings() != fields.settings) {
+            m_watcher->noteContentBasis(VQPreferences::getCheckingMechanismPref());
+            m_watcher->setSettings(fields.settings);
+        }
     }
     finish({m_watcher});
 }

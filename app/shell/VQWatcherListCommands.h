@@ -87,6 +87,7 @@ public:
     {
         QString url;
         QString title;
+        VQWatcherSettings settings = {};
         bool operator==(const Fields&) const = default;
     };
     VQEditWatcherCommand(VQAppController* controller, VQWatcherPtr watcher, Fields before,

@@ -1679,6 +1679,93 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     </message>
 </context>
 <context>
+    <name>VQWatcherOptionsPanel</name>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>As in the preferences</source>
+        <translation>Wie in den Einstellungen</translation>
+    </message>
+    <message>
+        <source>Site-aware</source>
+        <translation>Seitenspezifisch</translation>
+    </message>
+    <message>
+        <source>Filtered</source>
+        <translation>Gefiltert</translation>
+    </message>
+    <message>
+        <source>Plain</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>Checking &amp;mode:</source>
+        <translation>Prüf&amp;modus:</translation>
+    </message>
+    <message>
+        <source>Every cycle</source>
+        <translation>Bei jedem Durchgang</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> Min.</translation>
+    </message>
+    <message>
+        <source>Check &amp;every:</source>
+        <translation>Prüfen &amp;alle:</translation>
+    </message>
+    <message>
+        <source>&amp;Paused: check only when asked</source>
+        <translation>&amp;Angehalten: nur auf Anforderung prüfen</translation>
+    </message>
+    <message>
+        <source>CSS selector, or xpath:expression; empty: the whole page</source>
+        <translation>CSS-Selektor oder xpath:Ausdruck; leer: die ganze Seite</translation>
+    </message>
+    <message>
+        <source>&amp;Region:</source>
+        <translation>&amp;Bereich:</translation>
+    </message>
+    <message>
+        <source>One text or /regular expression/ a line</source>
+        <translation>Ein Text oder /regulärer Ausdruck/ je Zeile</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore:</source>
+        <translation>&amp;Ignorieren:</translation>
+    </message>
+    <message>
+        <source>Mark changed only when the text holds this</source>
+        <translation>Nur als geändert markieren, wenn der Text dies enthält</translation>
+    </message>
+    <message>
+        <source>Once it is &amp;gone</source>
+        <translation>Wenn es &amp;verschwunden ist</translation>
+    </message>
+    <message>
+        <source>&amp;Trigger text:</source>
+        <translation>Aus&amp;lösetext:</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation>&amp;Vorschau</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Fetching %1 …</source>
+        <translation>%1 wird abgerufen …</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Fehlgeschlagen: %1</translation>
+    </message>
+</context>
+<context>
     <name>VQWatcherSettings</name>
     <message>
         <source>the checking mechanism is 0, 1 or 2</source>

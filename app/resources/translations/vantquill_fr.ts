@@ -1679,6 +1679,93 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
 </context>
 <context>
+    <name>VQWatcherOptionsPanel</name>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>As in the preferences</source>
+        <translation>Comme dans les préférences</translation>
+    </message>
+    <message>
+        <source>Site-aware</source>
+        <translation>Adapté au site</translation>
+    </message>
+    <message>
+        <source>Filtered</source>
+        <translation>Filtré</translation>
+    </message>
+    <message>
+        <source>Plain</source>
+        <translation>Brut</translation>
+    </message>
+    <message>
+        <source>Checking &amp;mode:</source>
+        <translation>&amp;Mode de vérification&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Every cycle</source>
+        <translation>À chaque passage</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Check &amp;every:</source>
+        <translation>Vérifier &amp;toutes les&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Paused: check only when asked</source>
+        <translation>En &amp;pause&#xa0;: vérifier seulement sur demande</translation>
+    </message>
+    <message>
+        <source>CSS selector, or xpath:expression; empty: the whole page</source>
+        <translation>Sélecteur CSS, ou xpath:expression&#xa0;; vide&#xa0;: la page entière</translation>
+    </message>
+    <message>
+        <source>&amp;Region:</source>
+        <translation>&amp;Zone&#xa0;:</translation>
+    </message>
+    <message>
+        <source>One text or /regular expression/ a line</source>
+        <translation>Un texte ou une /expression régulière/ par ligne</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore:</source>
+        <translation>&amp;Ignorer&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Mark changed only when the text holds this</source>
+        <translation>Marquer modifiée seulement quand le texte contient ceci</translation>
+    </message>
+    <message>
+        <source>Once it is &amp;gone</source>
+        <translation>Quand il a &amp;disparu</translation>
+    </message>
+    <message>
+        <source>&amp;Trigger text:</source>
+        <translation>Texte &amp;déclencheur&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation>&amp;Aperçu</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Fetching %1 …</source>
+        <translation>Récupération de %1…</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Échec&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
     <name>VQWatcherSettings</name>
     <message>
         <source>the checking mechanism is 0, 1 or 2</source>
