@@ -320,6 +320,32 @@ private slots:
         QCOMPARE(unarchiver.problemCount(), 100000);
     }
 
+    // A long string held by several records (one text, shared) is one object of the archive;
+    // equal text that is not shared, and short strings, are objects of their own. Either way
+    // each reads back as it was.
+    void sharedLongStringsAreArchivedOnce()
+    {
+        const QString page(100, u'p');
+        const QString copy(page.constData(), page.size());
+        const QStringList texts{page, page, copy, QStringLiteral("short"), QStringLiteral("short")};
+        KeyedArchiver archiver;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            archiver.encodeString(texts[i], QStringLiteral("k%1").arg(i));
+        const QVariantMap tree = archiver.finishEncoding().toMap();
+        const QVariantMap top = tree.value(QStringLiteral("$top")).toMap();
+        const auto uidOf = [&](int i) {
+            return top.value(QStringLiteral("k%1").arg(i)).value<PropertyListUid>().value;
+        };
+        QCOMPARE(uidOf(0), uidOf(1));
+        QVERIFY(uidOf(2) != uidOf(0));
+        QVERIFY(uidOf(3) != uidOf(4));
+        QCOMPARE(tree.value(QStringLiteral("$objects")).toList().size(), 1 + 4);
+        KeyedUnarchiver unarchiver;
+        QVERIFY(unarchiver.openTree(tree));
+        for (int i = 0; i < int(texts.size()); ++i)
+            QCOMPARE(unarchiver.decodeString(QStringLiteral("k%1").arg(i)), texts[i]);
+    }
+
     void sequentialCoderIsNotKeyed()
     {
         platform::SequentialCoder coder;

@@ -495,6 +495,34 @@ private slots:
         QVERIFY(!platform::parsePropertyList(&buffer, &error, nullptr, limits).isValid());
     }
 
+    // The binary writer builds nothing beyond what the reader accepts: it stops there.
+    void binaryWriterStopsAtTheSizeCap_data()
+    {
+        QTest::addColumn<qint64>("cap");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("within the cap") << qint64(1 << 20) << true;
+        QTest::newRow("beyond the cap") << qint64(4000) << false;
+    }
+
+    void binaryWriterStopsAtTheSizeCap()
+    {
+        QFETCH(qint64, cap);
+        QFETCH(bool, written);
+        QVariantList texts;
+        for (int i = 0; i < 10; ++i)
+            texts.append(QString(1000, QChar(u'a' + char16_t(i))));
+        PropertyListLimits limits;
+        limits.maxInputBytes = cap;
+        QString error;
+        const QByteArray bytes =
+            platform::serializePropertyList(texts, PropertyListFormat::Binary, &error, limits);
+        QCOMPARE(!bytes.isEmpty(), written);
+        if (!written)
+            QVERIFY2(error.contains(QLatin1String("larger than 4000 bytes")), qPrintable(error));
+        else
+            QCOMPARE(platform::parsePropertyList(bytes), QVariant(texts));
+    }
+
     void depthLimitBothWays()
     {
         QVariant deep = QStringLiteral("leaf");
