@@ -9,11 +9,13 @@
 
 #include "engine/VQChangeHistory.h"
 #include "engine/VQPreferences.h"
+#include "engine/VQWatcherSettingsChange.h"
 #include "shell/VQChangeNotification.h"
 #include "shell/VQShowChangesWindow.h"
 
 #include <QAction>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTableView>
 
 void VQAppController::setupChanges()
@@ -39,11 +41,12 @@ void VQAppController::showChangesForRow(qint32 row)
         return;
     QString title;
     QString url;
+    VQWatcherPtr watcher;
     {
         const std::lock_guard guard(worker->lock());
         if (row >= worker->watchersCount())
             return;
-        const VQWatcherPtr watcher = worker->watcherAtIndex(row);
+        watcher = worker->watcherAtIndex(row);
         title = watcher->title();
         url = watcher->url();
     }
@@ -54,6 +57,27 @@ void VQAppController::showChangesForRow(qint32 row)
     }
     m_showChangesWindow->showChanges(title, url,
                                      VQChangeHistory::inApplicationFolder().versions(url));
+    // "Ignore Changes Like This" adds to this watcher's own ignore patterns.
+    QPointer<VQAppController> self(this);
+    m_showChangesWindow->setIgnoreHandler([self, watcher](const QString& pattern) {
+        VQWatchersWorker* list = self ? self->watchersWorker() : nullptr;
+        if (!list)
+            return;
+        VQWatcherSettingsChange change;
+        change.addedIgnorePatterns = {pattern};
+        QString problem;
+        {
+            const std::lock_guard guard(list->lock());
+            problem = change.applyTo(*watcher, VQPreferences::getCheckingMechanismPref());
+        }
+        if (!problem.isEmpty()) {
+            self->showStatus(tr("The pattern was not added: %1").arg(problem));
+            return;
+        }
+        self->reloadData();
+        self->scheduleSave();
+        self->showStatus(tr("Changes like %1 are ignored from now on").arg(pattern));
+    });
     m_showChangesWindow->show();
     m_showChangesWindow->raise();
     m_showChangesWindow->activateWindow();

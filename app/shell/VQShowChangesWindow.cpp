@@ -5,6 +5,8 @@
 #include "shell/VQShowChangesWindow.h"
 
 #include "engine/VQChangeLines.h"
+#include "engine/VQIgnorePatterns.h"
+#include "engine/VQWatcherSettings.h"
 #include "engine/VQWordDiff.h"
 #include "shell/VQChangesView.h"
 #include "shell/VQDisplayText.h"
@@ -14,6 +16,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -84,6 +87,15 @@ VQShowChangesWindow::VQShowChangesWindow(QWidget* parent) : QDialog(parent)
     m_view->document()->setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    m_ignoreButton =
+        buttons->addButton(tr("&Ignore Changes Like This…"), QDialogButtonBox::ActionRole);
+    m_ignoreButton->setObjectName(QStringLiteral("ignoreButton"));
+    m_ignoreButton->setToolTip(
+        tr("Select words in the change, then have changes like them ignored from now on"));
+    m_ignoreButton->setEnabled(false);
+    connect(m_ignoreButton, &QPushButton::clicked, this,
+            &VQShowChangesWindow::ignoreChangesLikeSelection);
+    connect(m_view, &QTextEdit::selectionChanged, this, &VQShowChangesWindow::updateIgnoreButton);
 
     auto* chooserRow = new QHBoxLayout;
     chooserRow->addWidget(chooserLabel);
@@ -113,6 +125,45 @@ VQShowChangesWindow::VQShowChangesWindow(QWidget* parent) : QDialog(parent)
             &VQShowChangesWindow::showChosenVersions);
     connect(m_textChooser, &QComboBox::currentIndexChanged, this,
             &VQShowChangesWindow::showChosenVersions);
+}
+
+void VQShowChangesWindow::setIgnoreHandler(IgnorePattern handler)
+{
+    m_ignore = std::move(handler);
+    updateIgnoreButton();
+}
+
+void VQShowChangesWindow::updateIgnoreButton()
+{
+    m_ignoreButton->setEnabled(m_ignore && m_view->textCursor().hasSelection());
+}
+
+void VQShowChangesWindow::ignoreChangesLikeSelection()
+{
+    if (!m_ignore)
+        return;
+    QString selected = m_view->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString pattern =
+        VQIgnorePatterns::proposeFor(selected.left(VQWatcherSettings::maxPatternLength / 4));
+    if (pattern.isEmpty())
+        return;
+    if (m_ignoreDialog)
+        m_ignoreDialog->close();
+    // Not modal to the application: the window stays readable while the pattern is edited.
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("ignorePatternDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Ignore Changes Like This"));
+    dialog->setLabelText(tr("Changes that this text or /regular expression/ matches will no "
+                            "longer count for this watcher:"));
+    dialog->setTextValue(pattern);
+    m_ignoreDialog = dialog;
+    connect(dialog, &QInputDialog::textValueSelected, this, [this](const QString& chosen) {
+        if (m_ignore && !chosen.isEmpty())
+            m_ignore(chosen);
+    });
+    dialog->open();
 }
 
 void VQShowChangesWindow::showChanges(const QString& title, const QString& url,

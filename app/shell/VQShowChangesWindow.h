@@ -8,11 +8,16 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QInputDialog>
 #include <QList>
+#include <QPointer>
+
+#include <functional>
 
 class QComboBox;
 class QLabel;
 class QPalette;
+class QPushButton;
 class QTextEdit;
 
 // The "Show Changes" window: one watcher's kept texts, a choice among its kept changes (newest
@@ -61,6 +66,17 @@ public:
     QComboBox* textChooser() const { return m_textChooser; }
     QTextEdit* changesView() const { return m_view; }
 
+    // Takes a pattern the user chose to ignore for the watcher shown. Without one, or without
+    // a selection in the view, "Ignore Changes Like This" is disabled.
+    using IgnorePattern = std::function<void(const QString& pattern)>;
+    void setIgnoreHandler(IgnorePattern handler);
+    // Proposes a pattern for the words selected in the view (digits match any digits, the
+    // rest itself) in a dialog where it can be edited; OK hands it to the ignore handler.
+    void ignoreChangesLikeSelection();
+    QPushButton* ignoreButton() const { return m_ignoreButton; }
+    // The dialog ignoreChangesLikeSelection() opened, while it is open.
+    QInputDialog* ignoreDialog() const { return m_ignoreDialog; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -68,6 +84,7 @@ private:
     void showSelectedChange();
     void showChosenVersions();
     void showDiff(const QString& older, const QString& newer, bool folded);
+    void updateIgnoreButton();
     int versionOfItem(int item) const;
 
     QLabel* m_heading = nullptr;
@@ -77,5 +94,8 @@ private:
     QComboBox* m_newerChooser = nullptr;
     QComboBox* m_textChooser = nullptr;
     QTextEdit* m_view = nullptr;
+    QPushButton* m_ignoreButton = nullptr;
+    QPointer<QInputDialog> m_ignoreDialog;
+    IgnorePattern m_ignore;
     QList<VQChangeHistory::Version> m_versions;
 };

@@ -759,6 +759,14 @@
             <numerusform>%n Wächter nach %1 exportiert (%2).</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The pattern was not added: %1</source>
+        <translation>Das Muster wurde nicht hinzugefügt: %1</translation>
+    </message>
+    <message>
+        <source>Changes like %1 are ignored from now on</source>
+        <translation>Änderungen wie %1 werden ab jetzt ignoriert</translation>
+    </message>
 </context>
 <context>
     <name>VQApplicationService</name>
@@ -1610,6 +1618,22 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore Changes Like This…</source>
+        <translation>Solche Änderungen &amp;ignorieren …</translation>
+    </message>
+    <message>
+        <source>Select words in the change, then have changes like them ignored from now on</source>
+        <translation>Wörter in der Änderung auswählen und solche Änderungen ab jetzt ignorieren lassen</translation>
+    </message>
+    <message>
+        <source>Ignore Changes Like This</source>
+        <translation>Solche Änderungen ignorieren</translation>
+    </message>
+    <message>
+        <source>Changes that this text or /regular expression/ matches will no longer count for this watcher:</source>
+        <translation>Änderungen, die dieser Text oder /reguläre Ausdruck/ trifft, zählen für diesen Wächter nicht mehr:</translation>
     </message>
 </context>
 <context>

@@ -759,6 +759,14 @@
             <numerusform>%n pages surveillées exportées vers %1 (%2).</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The pattern was not added: %1</source>
+        <translation>Le motif n’a pas été ajouté&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Changes like %1 are ignored from now on</source>
+        <translation>Les modifications comme %1 sont désormais ignorées</translation>
+    </message>
 </context>
 <context>
     <name>VQApplicationService</name>
@@ -1610,6 +1618,22 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore Changes Like This…</source>
+        <translation>&amp;Ignorer les modifications de ce genre…</translation>
+    </message>
+    <message>
+        <source>Select words in the change, then have changes like them ignored from now on</source>
+        <translation>Sélectionnez des mots dans la modification pour que les modifications de ce genre soient désormais ignorées</translation>
+    </message>
+    <message>
+        <source>Ignore Changes Like This</source>
+        <translation>Ignorer les modifications de ce genre</translation>
+    </message>
+    <message>
+        <source>Changes that this text or /regular expression/ matches will no longer count for this watcher:</source>
+        <translation>Les modifications que ce texte ou cette /expression régulière/ reconnaît ne compteront plus pour cette page&#xa0;:</translation>
     </message>
 </context>
 <context>
