@@ -10,6 +10,7 @@
 #include "engine/VQWatchersWorker.h"
 #include "platform/PreferencesStore.h"
 
+#include "ChildProcess.h"
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
 
@@ -31,36 +32,6 @@ namespace {
 
 const QString serviceName = QStringLiteral("org.quillmark.Vantquill");
 const QString objectPath = QStringLiteral("/org/quillmark/Vantquill");
-
-// Starts a helper that prints one line when it is ready and answers that line.
-QString startAndReadLine(QProcess& process, const QString& program, const QStringList& arguments)
-{
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return {};
-    QByteArray line;
-    QElapsedTimer clock;
-    clock.start();
-    while (!line.contains('\n') && clock.elapsed() < 20000) {
-        process.waitForReadyRead(500);
-        line += process.readAllStandardOutput();
-        if (process.state() == QProcess::NotRunning)
-            break;
-    }
-    return QString::fromLocal8Bit(line).trimmed();
-}
-
-void stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
 
 // Collects the launcher-entry updates the application sends.
 class LauncherEntryListener : public QObject
@@ -87,7 +58,7 @@ private slots:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
 
-        const QString display = startAndReadLine(
+        const QString display = vqtest::startAndReadLine(
             m_xvfb, QStringLiteral("Xvfb"),
             // -noreset: without it the server resets when its last client leaves, and the
             // next application start can meet a server that is not accepting connections.
@@ -97,9 +68,10 @@ private slots:
         QVERIFY2(!display.isEmpty(), "Xvfb started on a free display");
         m_display = QLatin1Char(':') + display;
 
-        m_busAddress = startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
-                                        {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                         QStringLiteral("--print-address=1")});
+        m_busAddress =
+            vqtest::startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
+                                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                      QStringLiteral("--print-address=1")});
         QVERIFY2(!m_busAddress.isEmpty(), "a private session bus");
         m_connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(m_busAddress, QStringLiteral("e2e")));
@@ -114,11 +86,11 @@ private slots:
 
     void cleanupTestCase()
     {
-        stop(m_app);
+        vqtest::stopProcess(m_app);
         m_connection.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("e2e"));
-        stop(m_bus);
-        stop(m_xvfb);
+        vqtest::stopProcess(m_bus);
+        vqtest::stopProcess(m_xvfb);
     }
 
     void checkNowMarksTheRowAndClosingSavesTheList()

@@ -13,6 +13,7 @@
 #include "engine/VQWatchersWorker.h"
 #include "platform/PreferencesStore.h"
 
+#include "ChildProcess.h"
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
 
@@ -40,35 +41,6 @@ const QString serviceName = QStringLiteral("org.quillmark.Vantquill");
 const QString objectPath = QStringLiteral("/org/quillmark/Vantquill");
 const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString notificationsInterface = QStringLiteral("org.freedesktop.Notifications");
-
-QString startAndReadLine(QProcess& process, const QString& program, const QStringList& arguments)
-{
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return {};
-    QByteArray line;
-    QElapsedTimer clock;
-    clock.start();
-    while (!line.contains('\n') && clock.elapsed() < 20000) {
-        process.waitForReadyRead(500);
-        line += process.readAllStandardOutput();
-        if (process.state() == QProcess::NotRunning)
-            break;
-    }
-    return QString::fromLocal8Bit(line).trimmed();
-}
-
-void stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
 
 } // namespace
 
@@ -120,7 +92,7 @@ private slots:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
 
-        const QString display = startAndReadLine(
+        const QString display = vqtest::startAndReadLine(
             m_xvfb, QStringLiteral("Xvfb"),
             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
              QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
@@ -128,9 +100,9 @@ private slots:
         QVERIFY2(!display.isEmpty(), "Xvfb started on a free display");
 
         const QString busAddress =
-            startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
-                             {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                              QStringLiteral("--print-address=1")});
+            vqtest::startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
+                                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                      QStringLiteral("--print-address=1")});
         QVERIFY2(!busAddress.isEmpty(), "a private session bus");
         m_connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(busAddress, QStringLiteral("notifications-e2e")));
@@ -161,11 +133,11 @@ private slots:
 
     void cleanupTestCase()
     {
-        stop(m_app);
+        vqtest::stopProcess(m_app);
         m_connection.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("notifications-e2e"));
-        stop(m_bus);
-        stop(m_xvfb);
+        vqtest::stopProcess(m_bus);
+        vqtest::stopProcess(m_xvfb);
     }
 
     void aCycleWithChangesNotifiesAndItsActionsWork()
@@ -252,7 +224,7 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(server.received.size(), 1);
 
-        stop(m_app);
+        vqtest::stopProcess(m_app);
         m_connection->unregisterService(QStringLiteral("org.freedesktop.Notifications"));
         m_connection->unregisterObject(notificationsPath);
     }
@@ -385,7 +357,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server.received.size(), 1, 20000);
         QCOMPARE(server.received.first().summary, QStringLiteral("Page 1 has changed"));
         QCOMPARE(m_server.requestCount(), requestsBefore + 2);
-        stop(m_app);
+        vqtest::stopProcess(m_app);
         unserve(server);
     }
 

@@ -10,6 +10,7 @@
 #include "engine/VQWatchersWorker.h"
 #include "platform/PreferencesStore.h"
 
+#include "ChildProcess.h"
 #include "VQTestMain.h"
 
 #include <QDBusConnection>
@@ -26,35 +27,6 @@ namespace {
 const QString serviceName = QStringLiteral("org.quillmark.Vantquill");
 const QString objectPath = QStringLiteral("/org/quillmark/Vantquill");
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-
-QString startAndReadLine(QProcess& process, const QString& program, const QStringList& arguments)
-{
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return {};
-    QByteArray line;
-    QElapsedTimer clock;
-    clock.start();
-    while (!line.contains('\n') && clock.elapsed() < 20000) {
-        process.waitForReadyRead(500);
-        line += process.readAllStandardOutput();
-        if (process.state() == QProcess::NotRunning)
-            break;
-    }
-    return QString::fromLocal8Bit(line).trimmed();
-}
-
-void stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
 
 } // namespace
 
@@ -90,16 +62,16 @@ private slots:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
 
-        const QString display = startAndReadLine(
+        const QString display = vqtest::startAndReadLine(
             m_xvfb, QStringLiteral("Xvfb"),
             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
              QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
              QStringLiteral("0"), QStringLiteral("1024x768x24")});
         QVERIFY2(!display.isEmpty(), "Xvfb started on a free display");
         const QString busAddress =
-            startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
-                             {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                              QStringLiteral("--print-address=1")});
+            vqtest::startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
+                                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                      QStringLiteral("--print-address=1")});
         QVERIFY2(!busAddress.isEmpty(), "a private session bus");
         m_connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(busAddress, QStringLiteral("tray-e2e")));
@@ -122,14 +94,14 @@ private slots:
 
     void cleanupTestCase()
     {
-        stop(m_app);
+        vqtest::stopProcess(m_app);
         m_connection.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("tray-e2e"));
-        stop(m_bus);
-        stop(m_xvfb);
+        vqtest::stopProcess(m_bus);
+        vqtest::stopProcess(m_xvfb);
     }
 
-    void cleanup() { stop(m_app); }
+    void cleanup() { vqtest::stopProcess(m_app); }
 
     void closingFollowsThePreference_data()
     {

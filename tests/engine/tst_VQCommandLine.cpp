@@ -5,6 +5,7 @@
 // The program's command line, run on the real executable: options it does not know stop it
 // with the usage before any window starts, and its texts come in the user's language.
 
+#include "ChildProcess.h"
 #include "VQTestMain.h"
 
 #include <QDir>
@@ -13,20 +14,15 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = vqtest::ProgramRun;
 
 // The offscreen platform stays set: a program that started its window would not end, and the
 // run would time out instead of answering.
 Run vantquill(const QStringList& arguments, const QString& language = {},
               const QByteArray& input = {})
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    vqtest::ProgramRunOptions options;
+    QProcessEnvironment& env = options.environment;
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                QStringLiteral("unix:path=") + QDir::tempPath() + QStringLiteral("/no-such-bus"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -35,23 +31,9 @@ Run vantquill(const QStringList& arguments, const QString& language = {},
         env.remove(QStringLiteral("LANGUAGE"));
     else
         env.insert(QStringLiteral("LANGUAGE"), language);
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
-                  arguments);
-    Run run;
-    if (!process.waitForStarted(10000))
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    options.input = input;
+    options.timeoutMs = 30000;
+    return vqtest::runVantquill(arguments, options);
 }
 
 QByteArray firstLine(const QByteArray& text)

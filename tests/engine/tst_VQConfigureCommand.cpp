@@ -7,6 +7,7 @@
 
 #include "engine/VQWatchersWorker.h"
 
+#include "ChildProcess.h"
 #include "ListFileFixtures.h"
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
@@ -21,41 +22,17 @@ using vqtest::TestHttpServer;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = vqtest::ProgramRun;
 
 Run vantquill(const QStringList& arguments)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    vqtest::ProgramRunOptions options;
     // No session bus and no display: the commands work on the file alone.
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + QDir::tempPath() + QStringLiteral("/no-such-bus"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    options.environment = vqtest::commandEnvironment();
     for (const char* name :
          {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
-                  arguments);
-    Run run;
-    if (!process.waitForStarted(10000))
-        return run;
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+        options.environment.remove(QString::fromLatin1(name));
+    return vqtest::runVantquill(arguments, options);
 }
 
 QByteArray shopPage(const char* counter, const char* price)

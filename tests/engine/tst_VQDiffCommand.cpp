@@ -7,6 +7,7 @@
 #include "engine/VQChangeHistory.h"
 #include "engine/VQWatchersWorker.h"
 
+#include "ChildProcess.h"
 #include "ListFileFixtures.h"
 #include "VQTestMain.h"
 
@@ -19,37 +20,14 @@ using vqtest::appFolder;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using vqtest::ProgramRun;
+using Run = ProgramRun;
 
 Run vantquill(const QStringList& arguments)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + QDir::tempPath() + QStringLiteral("/no-such-bus"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
-                  arguments);
-    Run run;
-    if (!process.waitForStarted(10000))
-        return run;
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    vqtest::ProgramRunOptions options;
+    options.environment = vqtest::commandEnvironment();
+    return vqtest::runVantquill(arguments, options);
 }
 
 } // namespace

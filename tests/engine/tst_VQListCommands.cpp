@@ -6,6 +6,7 @@
 
 #include "engine/VQWatchersWorker.h"
 
+#include "ChildProcess.h"
 #include "ListFileFixtures.h"
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
@@ -37,12 +38,8 @@ using vqtest::watchersPath;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using vqtest::ProgramRun;
+using Run = ProgramRun;
 
 // A pseudo-terminal in raw mode (no line-ending translation) for a child's standard output.
 class Terminal
@@ -96,33 +93,21 @@ private:
 Run vantquill(const QStringList& arguments, const QByteArray& input = {},
               Terminal* terminal = nullptr, Terminal* errorTerminal = nullptr)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    vqtest::ProgramRunOptions options;
     // No session bus and no display: the commands must work on the file alone.
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + QDir::tempPath() + QStringLiteral("/no-such-bus"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    process.setProcessEnvironment(env);
+    options.environment = vqtest::commandEnvironment();
+    options.input = input;
     if (terminal)
-        process.setStandardOutputFile(terminal->path());
+        options.standardOutputFile = terminal->path();
     if (errorTerminal)
-        process.setStandardErrorFile(errorTerminal->path());
-    process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
-                  arguments);
-    Run run;
-    if (!process.waitForStarted(10000))
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
+        options.standardErrorFile = errorTerminal->path();
+    Run run = vqtest::runVantquill(arguments, options);
+    if (run.exitCode != -1) {
+        if (terminal)
+            run.out = terminal->readAll();
+        if (errorTerminal)
+            run.err = errorTerminal->readAll();
     }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = terminal ? terminal->readAll() : process.readAllStandardOutput();
-    run.err = errorTerminal ? errorTerminal->readAll() : process.readAllStandardError();
     return run;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/VQWatchersWorker.h"
 #include "platform/PreferencesStore.h"
 
+#include "ChildProcess.h"
 #include "ListFileFixtures.h"
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
@@ -24,49 +25,27 @@ using vqtest::TestHttpServer;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using vqtest::ProgramRun;
+using Run = ProgramRun;
 
 Run vantquill(const QStringList& arguments, const QString& language = {},
               const QByteArray& input = {})
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    vqtest::ProgramRunOptions options;
+    // No session bus and no display: the commands must work on the file alone.
+    options.environment = vqtest::commandEnvironment();
+    QProcessEnvironment& env = options.environment;
     if (!language.isEmpty()) {
         env.insert(QStringLiteral("LANGUAGE"), language);
         env.insert(QStringLiteral("LANG"), language + QStringLiteral(".UTF-8"));
         env.remove(QStringLiteral("LC_ALL"));
         env.remove(QStringLiteral("LC_MESSAGES"));
     }
-    // No session bus and no display: the commands must work on the file alone.
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + QDir::tempPath() + QStringLiteral("/no-such-bus"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     for (const char* name :
          {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
         env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("VQ_BINARY_DIR") + QStringLiteral("/app/vantquill"),
-                  arguments);
-    Run run;
-    if (!process.waitForStarted(10000))
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    options.input = input;
+    return vqtest::runVantquill(arguments, options);
 }
 
 // The stored list holds exactly these watchers (address, title).
