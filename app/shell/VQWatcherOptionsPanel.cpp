@@ -6,6 +6,7 @@
 #include "engine/VQCheckOutcome.h"
 #include "engine/VQPreferences.h"
 #include "engine/VQWatcherReduction.h"
+#include "platform/TextFetch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,10 @@
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
 
 namespace {
 
@@ -196,7 +201,9 @@ void VQWatcherOptionsPanel::preview()
     // The fetch takes its time: the sheet stays usable, and the answer comes back here only
     // while the panel lives.
     QPointer<VQWatcherOptionsPanel> self(this);
-    QThread* thread = QThread::create([self, run, address, mechanism, rules] {
+    const platform::CancelFlag cancel = std::make_shared<std::atomic_bool>(false);
+    QThread* thread = QThread::create([self, run, address, mechanism, rules, cancel] {
+        const platform::FetchCancelScope cancelScope(cancel);
         const VQWatcherReduction::Result result =
             VQWatcherReduction::reduce(address, mechanism, rules);
         QString shown;
@@ -221,5 +228,11 @@ void VQWatcherOptionsPanel::preview()
             Qt::QueuedConnection);
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // Quitting while the page is still coming: the fetch stops and the thread ends before
+    // the application it reports to goes away.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, thread, [thread, cancel] {
+        cancel->store(true);
+        thread->wait(std::chrono::seconds(5));
+    });
     thread->start();
 }

@@ -155,6 +155,28 @@ private slots:
         QVERIFY(watcher->settings().isDefault());
         sheet->cancelAction();
     }
+
+    void quittingStopsARunningPreview()
+    {
+        HttpResponse slow = HttpResponse::html("<p>late</p>");
+        slow.delayMs = 60000;
+        m_server.setRoute("/slow", slow);
+        auto watcher = std::make_shared<VQWatcher>(m_server.url(QStringLiteral("/slow")));
+        auto* sheet = show(watcher);
+        VQWatcherOptionsPanel* options = sheet->optionsPanel();
+        options->setExpanded(true);
+        QSignalSpy shown(options, &VQWatcherOptionsPanel::previewShown);
+        const int before = m_server.requestCount();
+        options->previewButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(), before + 1, 30000);
+        // What the application sends as it quits: the fetch gives up and its thread is done
+        // when the signal returns, so its answer is already on its way.
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                          Qt::DirectConnection));
+        QVERIFY(shown.wait(30000));
+        QCOMPARE(options->previewText()->toPlainText(), QStringLiteral("Failed: cancelled"));
+        sheet->cancelAction();
+    }
 };
 
 VQ_TEST_MAIN_WIDGETS(TestVQWatcherOptionsPanel)
