@@ -27,10 +27,14 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using vqtest::HttpResponse;
@@ -142,6 +146,41 @@ private slots:
         QCOMPARE(f.controller->showChangesWindow(), window);
         QCOMPARE(window->windowTitle(), QStringLiteral("Changes of a"));
         QCOMPARE(window->changeCount(), 0);
+    }
+
+    void ignoreChangesLikeThisAddsToTheWatchersPatterns()
+    {
+        QVERIFY(
+            f.make({vqtest::watcher(QStringLiteral("a")), vqtest::watcher(QStringLiteral("b"))}));
+        VQChangeHistory::inApplicationFolder().recordChange(
+            QStringLiteral("http://b.test/"),
+            VQChangeHistory::Version{{}, QStringLiteral("Visitors 12 News")},
+            {QDateTime::currentDateTimeUtc(), QStringLiteral("Visitors 13 News")});
+        f.select(1);
+        f.controller->action(QStringLiteral("showChangesAction"))->trigger();
+        VQShowChangesWindow* window = f.controller->showChangesWindow();
+        QVERIFY(window);
+        QTextCursor found = window->changesView()->document()->find(QStringLiteral("13"));
+        QVERIFY(!found.isNull());
+        window->changesView()->setTextCursor(found);
+        window->ignoreChangesLikeSelection();
+        QVERIFY(window->ignoreDialog());
+        window->ignoreDialog()->accept();
+
+        VQWatchersWorker* list = f.controller->watchersWorker();
+        {
+            const std::lock_guard guard(list->lock());
+            QCOMPARE(list->watcherAtIndex(1)->settings().ignorePatterns,
+                     QStringList{QStringLiteral("/[0-9]+/")});
+            QVERIFY(list->watcherAtIndex(0)->settings().isDefault());
+        }
+        QVERIFY(f.controller->statusTextField()->text().contains(QStringLiteral("/[0-9]+/")));
+        // It is kept: the list read again from its file holds the pattern.
+        QVERIFY(f.controller->saveNow());
+        VQWatchersWorker reread(VQWatchersWorker::Mode::ReadOnly);
+        const std::lock_guard guard(reread.lock());
+        QCOMPARE(reread.watcherAtIndex(1)->settings().ignorePatterns,
+                 QStringList{QStringLiteral("/[0-9]+/")});
     }
 
     void theRowMenuShowsChangesOfTheRowClicked()
