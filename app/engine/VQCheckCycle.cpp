@@ -108,6 +108,16 @@ bool checkWatcher(VQWatchersWorker& worker, VQChangeHistory& history, const VQWa
                        fetched);
 }
 
+// The title and the last kept version of a watcher as its check starts. Called with the
+// list's lock held.
+void readBeforeCheck(const VQWatcher& watcher, QString* title, VQChangeHistory::Version* previous)
+{
+    *title = watcher.title();
+    previous->text = watcher.lastContent();
+    if (watcher.lastUpdate())
+        previous->time = *watcher.lastUpdate();
+}
+
 // Whether the watcher is still in the list. Called with the list's lock held.
 bool isListed(VQWatchersWorker& worker, const VQWatcherPtr& watcher)
 {
@@ -140,10 +150,7 @@ int checkAtOnce(VQWatchersWorker& worker, VQChangeHistory& history,
             const std::lock_guard guard(worker.lock());
             listed = isListed(worker, watcher);
             if (listed) {
-                title = watcher->title();
-                previous.text = watcher->lastContent();
-                if (watcher->lastUpdate())
-                    previous.time = *watcher->lastUpdate();
+                readBeforeCheck(*watcher, &title, &previous);
             }
         }
         if (!listed) {
@@ -242,10 +249,7 @@ int VQCheckCycle::run(VQWatchersWorker& worker, const Callbacks& callbacks,
                 due = watcher->settings().isDue(watcher->lastCheck().checkedAt,
                                                 QDateTime::currentDateTimeUtc());
             if (watcher) {
-                title = watcher->title();
-                previous.text = watcher->lastContent();
-                if (watcher->lastUpdate())
-                    previous.time = *watcher->lastUpdate();
+                readBeforeCheck(*watcher, &title, &previous);
             }
         }
         if (!watcher)
@@ -290,10 +294,7 @@ int VQCheckCycle::runWatchers(VQWatchersWorker& worker, const QList<VQWatcherPtr
             const std::lock_guard guard(worker.lock());
             listed = isListed(worker, watcher);
             if (listed) {
-                title = watcher->title();
-                previous.text = watcher->lastContent();
-                if (watcher->lastUpdate())
-                    previous.time = *watcher->lastUpdate();
+                readBeforeCheck(*watcher, &title, &previous);
             }
         }
         if (listed && checkWatcher(worker, history, watcher, title, previous, callbacks, cancel))
