@@ -7,115 +7,188 @@
 #include "platform/PreferencesStore.h"
 
 #include <algorithm>
+#include <array>
 
 using platform::PreferencesStore;
 
+namespace {
+
+enum Name
+{
+    CheckingMechanism,
+    CheckingFrequency,
+    DoubleClickOnTable,
+    IconAnimation,
+    IconBadging,
+    ChangeNotifications,
+    KeepInTray,
+    SimultaneousChecks,
+    HistoryVersions,
+    NameCount
+};
+
+// Every integer setting in one place: its key, what it reads while it has never been set, and
+// the range in which the program takes it. The plain getters answer what the store holds (a
+// hand-edited store may hold anything, and each use decides what such a value means); the
+// takers clamp to the range.
+struct Setting
+{
+    const QString& key;
+    int unset;
+    int minimum;
+    int maximum;
+    // Whether a stored 0 or less reads as never set: no version writes one there.
+    bool nonPositiveIsUnset = false;
+};
+
+const Setting& setting(Name name)
+{
+    static const std::array<Setting, NameCount> table{{
+        {VQPreferences::CheckingMechanismKey, 0, 0, 2},
+        {VQPreferences::CheckingFrequencyKey, 0, VQPreferences::MinCheckingFrequency,
+         VQPreferences::MaxCheckingFrequency},
+        {VQPreferences::DoubleClickOnTableKey, 0, 0, 1},
+        {VQPreferences::IconAnimationKey, 0, 0, 2},
+        {VQPreferences::IconBadgingKey, 0, 0, 1},
+        // On while never set, so that settings from before it keep their version untouched.
+        {VQPreferences::ChangeNotificationsKey, 1, 0, 1},
+        {VQPreferences::KeepInTrayKey, 0, 0, 1},
+        {VQPreferences::SimultaneousChecksKey, 0, VQPreferences::MinSimultaneousChecks,
+         VQPreferences::MaxSimultaneousChecks},
+        {VQPreferences::HistoryVersionsKey, VQPreferences::DefaultHistoryVersions,
+         VQPreferences::MinHistoryVersions, VQPreferences::MaxHistoryVersions, true},
+    }};
+    return table[name];
+}
+
+int stored(Name name)
+{
+    const Setting& s = setting(name);
+    if (!PreferencesStore::contains(s.key))
+        return s.unset;
+    const int value = PreferencesStore::integerForKey(s.key);
+    if (s.nonPositiveIsUnset && value <= 0)
+        return s.unset;
+    return value;
+}
+
+int taken(Name name)
+{
+    const Setting& s = setting(name);
+    return std::clamp(stored(name), s.minimum, s.maximum);
+}
+
+int clamped(Name name, int value)
+{
+    const Setting& s = setting(name);
+    return std::clamp(value, s.minimum, s.maximum);
+}
+
+void store(Name name, int value)
+{
+    PreferencesStore::setInteger(value, setting(name).key);
+}
+
+} // namespace
+
 int VQPreferences::getCheckingMechanismPref()
 {
-    return PreferencesStore::integerForKey(CheckingMechanismKey);
+    return stored(CheckingMechanism);
 }
 
 void VQPreferences::setCheckingMechanismPref(int value)
 {
-    PreferencesStore::setInteger(value, CheckingMechanismKey);
+    store(CheckingMechanism, value);
 }
 
 int VQPreferences::getCheckingFrequencyPref()
 {
-    return PreferencesStore::integerForKey(CheckingFrequencyKey);
+    return stored(CheckingFrequency);
 }
 
 void VQPreferences::setCheckingFrequencyPref(int value)
 {
-    PreferencesStore::setInteger(value, CheckingFrequencyKey);
+    store(CheckingFrequency, value);
 }
 
 std::chrono::seconds VQPreferences::checkingPeriod()
 {
-    const int minutes =
-        std::clamp(getCheckingFrequencyPref(), MinCheckingFrequency, MaxCheckingFrequency);
-    return std::chrono::minutes(minutes);
+    return std::chrono::minutes(taken(CheckingFrequency));
 }
 
 int VQPreferences::getDoubleClickOnTablePref()
 {
-    return PreferencesStore::integerForKey(DoubleClickOnTableKey);
+    return stored(DoubleClickOnTable);
 }
 
 void VQPreferences::setDoubleClickOnTablePref(int value)
 {
-    PreferencesStore::setInteger(value, DoubleClickOnTableKey);
+    store(DoubleClickOnTable, value);
 }
 
 int VQPreferences::getIconAnimationPref()
 {
-    return PreferencesStore::integerForKey(IconAnimationKey);
+    return stored(IconAnimation);
 }
 
 void VQPreferences::setIconAnimationPref(int value)
 {
-    PreferencesStore::setInteger(value, IconAnimationKey);
+    store(IconAnimation, value);
 }
 
 int VQPreferences::getIconBadgingPref()
 {
-    return PreferencesStore::integerForKey(IconBadgingKey);
+    return stored(IconBadging);
 }
 
 void VQPreferences::setIconBadgingPref(int value)
 {
-    PreferencesStore::setInteger(value, IconBadgingKey);
+    store(IconBadging, value);
 }
 
 int VQPreferences::getChangeNotificationsPref()
 {
-    if (!PreferencesStore::contains(ChangeNotificationsKey))
-        return 1;
-    return PreferencesStore::integerForKey(ChangeNotificationsKey);
+    return stored(ChangeNotifications);
 }
 
 void VQPreferences::setChangeNotificationsPref(int value)
 {
-    PreferencesStore::setInteger(value, ChangeNotificationsKey);
+    store(ChangeNotifications, value);
 }
 
 int VQPreferences::getKeepInTrayPref()
 {
-    return PreferencesStore::integerForKey(KeepInTrayKey);
+    return stored(KeepInTray);
 }
 
 void VQPreferences::setKeepInTrayPref(int value)
 {
-    PreferencesStore::setInteger(value, KeepInTrayKey);
+    store(KeepInTray, value);
 }
 
 int VQPreferences::getHistoryVersionsPref()
 {
-    const int value = PreferencesStore::integerForKey(HistoryVersionsKey);
-    if (value <= 0)
-        return DefaultHistoryVersions;
-    return std::clamp(value, MinHistoryVersions, MaxHistoryVersions);
+    return taken(HistoryVersions);
 }
 
 void VQPreferences::setHistoryVersionsPref(int value)
 {
-    PreferencesStore::setInteger(std::clamp(value, MinHistoryVersions, MaxHistoryVersions),
-                                 HistoryVersionsKey);
+    store(HistoryVersions, clamped(HistoryVersions, value));
 }
 
 int VQPreferences::getSimultaneousChecksPref()
 {
-    return PreferencesStore::integerForKey(SimultaneousChecksKey);
+    return stored(SimultaneousChecks);
 }
 
 void VQPreferences::setSimultaneousChecksPref(int value)
 {
-    PreferencesStore::setInteger(value, SimultaneousChecksKey);
+    store(SimultaneousChecks, value);
 }
 
 int VQPreferences::simultaneousChecks()
 {
-    return std::clamp(getSimultaneousChecksPref(), MinSimultaneousChecks, MaxSimultaneousChecks);
+    return taken(SimultaneousChecks);
 }
 
 void VQPreferences::checkVersionAndPref()

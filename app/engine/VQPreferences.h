@@ -8,8 +8,9 @@
 
 #include <chrono>
 
-// The application's five settings, read from and written to the preferences store at every
-// use; nothing is cached. A missing entry reads 0.
+// The application's settings, read from and written to the preferences store at every use
+// through one table of key, default and range; nothing is cached. A missing entry reads 0
+// unless its getter says otherwise.
 class VQPreferences
 {
 public:

@@ -33,6 +33,62 @@ private slots:
         QCOMPARE(VQPreferences::getIconBadgingPref(), 0);
     }
 
+    // What each setting reads as stored by hand (or never), and what the program takes of it.
+    void readAndTaken_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored"); // invalid: never set
+        QTest::addColumn<int>("read");
+        QTest::addColumn<int>("taken"); // -1: not taken through a range
+        const QVariant never;
+        QTest::newRow("notifications never set")
+            << VQPreferences::ChangeNotificationsKey << never << 1 << -1;
+        QTest::newRow("notifications off")
+            << VQPreferences::ChangeNotificationsKey << QVariant(0) << 0 << -1;
+        QTest::newRow("mechanism as stored")
+            << VQPreferences::CheckingMechanismKey << QVariant(7) << 7 << -1;
+        QTest::newRow("frequency never set")
+            << VQPreferences::CheckingFrequencyKey << never << 0 << 1;
+        QTest::newRow("frequency past a week")
+            << VQPreferences::CheckingFrequencyKey << QVariant(1 << 20) << (1 << 20)
+            << VQPreferences::MaxCheckingFrequency;
+        QTest::newRow("at once never set")
+            << VQPreferences::SimultaneousChecksKey << never << 0 << 1;
+        QTest::newRow("at once 40")
+            << VQPreferences::SimultaneousChecksKey << QVariant(40) << 40 << 16;
+        QTest::newRow("versions never set")
+            << VQPreferences::HistoryVersionsKey << never << 50 << 50;
+        QTest::newRow("versions 0") << VQPreferences::HistoryVersionsKey << QVariant(0) << 50 << 50;
+        QTest::newRow("versions 1") << VQPreferences::HistoryVersionsKey << QVariant(1) << 2 << 2;
+        QTest::newRow("versions 99")
+            << VQPreferences::HistoryVersionsKey << QVariant(99) << 50 << 50;
+    }
+
+    void readAndTaken()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(int, read);
+        QFETCH(int, taken);
+        if (stored.isValid())
+            PreferencesStore::setInteger(stored.toInt(), key);
+        if (key == VQPreferences::ChangeNotificationsKey) {
+            QCOMPARE(VQPreferences::getChangeNotificationsPref(), read);
+        } else if (key == VQPreferences::CheckingMechanismKey) {
+            QCOMPARE(VQPreferences::getCheckingMechanismPref(), read);
+        } else if (key == VQPreferences::CheckingFrequencyKey) {
+            QCOMPARE(VQPreferences::getCheckingFrequencyPref(), read);
+            QCOMPARE(VQPreferences::checkingPeriod(), std::chrono::seconds(60 * taken));
+        } else if (key == VQPreferences::SimultaneousChecksKey) {
+            QCOMPARE(VQPreferences::getSimultaneousChecksPref(), read);
+            QCOMPARE(VQPreferences::simultaneousChecks(), taken);
+        } else if (key == VQPreferences::HistoryVersionsKey) {
+            // The versions setting is only ever read as taken.
+            QCOMPARE(VQPreferences::getHistoryVersionsPref(), read);
+            QCOMPARE(read, taken);
+        }
+    }
+
     void versionCheck_data()
     {
         QTest::addColumn<QVariantMap>("before");
