@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "engine/VQHeadlessCommands.h"
+#include "engine/VQDiffCommand.h"
 
 #include "engine/VQChangeHistory.h"
 #include "engine/VQChangeLines.h"

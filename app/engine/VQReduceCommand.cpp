@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "engine/VQHeadlessCommands.h"
+#include "engine/VQReduceCommand.h"
 
 #include "engine/VQCheckOutcome.h"
 #include "engine/VQCommandFailure.h"

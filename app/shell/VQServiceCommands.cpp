@@ -7,7 +7,7 @@
 #include "shell/VQApplicationService.h"
 
 #include "engine/VQCommandFailure.h"
-#include "engine/VQHeadlessCommands.h"
+#include "engine/VQListCommands.h"
 #include "engine/VQTerminalText.h"
 #include "engine/VQWatcherSettingsChange.h"
 #include "engine/VQWatchersWorker.h"
