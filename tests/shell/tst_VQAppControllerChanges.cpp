@@ -17,6 +17,7 @@
 #include "shell/VQShowChangesWindow.h"
 #include "shell/VQToolbar.h"
 
+#include "ChildProcess.h"
 #include "ListFileFixtures.h"
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
@@ -74,21 +75,14 @@ private slots:
         // A private session bus, set before anything in this process uses the session bus.
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             QSKIP("dbus-daemon is not installed");
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                     QStringLiteral("--print-address=1")});
-        QVERIFY(m_bus.waitForStarted(10000));
-        QElapsedTimer clock;
-        clock.start();
-        QByteArray address;
-        while (!address.contains('\n') && clock.elapsed() < 20000) {
-            m_bus.waitForReadyRead(500);
-            address += m_bus.readAllStandardOutput();
-        }
-        QVERIFY(!address.trimmed().isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
-        m_serverConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
-            QString::fromLatin1(address.trimmed()), QStringLiteral("server")));
+        const QString address =
+            vqtest::startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
+                                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                      QStringLiteral("--print-address=1")});
+        QVERIFY(!address.isEmpty());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit());
+        m_serverConnection = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(address, QStringLiteral("server")));
         QVERIFY(m_serverConnection->isConnected());
         VQPreferences::checkVersionAndPref();
         VQPreferences::setCheckingMechanismPref(2);
