@@ -6,6 +6,8 @@
 
 #include "platform/PreferencesStore.h"
 
+#include <QVariant>
+
 #include <algorithm>
 #include <array>
 
@@ -64,12 +66,17 @@ const Setting& setting(Name name)
 int stored(Name name)
 {
     const Setting& s = setting(name);
-    if (!PreferencesStore::contains(s.key))
+    // One read of the store: a missing key answers an invalid value.
+    const QVariant value = PreferencesStore::valueForKey(s.key);
+    if (!value.isValid())
         return s.unset;
-    const int value = PreferencesStore::integerForKey(s.key);
-    if (s.nonPositiveIsUnset && value <= 0)
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    // What the store's integer reading answers: 0 for anything that is not a number.
+    const int read = ok ? number : 0;
+    if (s.nonPositiveIsUnset && read <= 0)
         return s.unset;
-    return value;
+    return read;
 }
 
 int taken(Name name)
