@@ -58,20 +58,11 @@ private slots:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
 
-        const QString display = vqtest::startAndReadLine(
-            m_xvfb, QStringLiteral("Xvfb"),
-            // -noreset: without it the server resets when its last client leaves, and the
-            // next application start can meet a server that is not accepting connections.
-            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-             QStringLiteral("0"), QStringLiteral("1024x768x24")});
+        const QString display = vqtest::startXvfb(m_xvfb);
         QVERIFY2(!display.isEmpty(), "Xvfb started on a free display");
         m_display = QLatin1Char(':') + display;
 
-        m_busAddress =
-            vqtest::startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
-                                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                      QStringLiteral("--print-address=1")});
+        m_busAddress = vqtest::startPrivateBus(m_bus);
         QVERIFY2(!m_busAddress.isEmpty(), "a private session bus");
         m_connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(m_busAddress, QStringLiteral("e2e")));

@@ -92,17 +92,10 @@ private slots:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
 
-        const QString display = vqtest::startAndReadLine(
-            m_xvfb, QStringLiteral("Xvfb"),
-            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-             QStringLiteral("0"), QStringLiteral("1024x768x24")});
+        const QString display = vqtest::startXvfb(m_xvfb);
         QVERIFY2(!display.isEmpty(), "Xvfb started on a free display");
 
-        const QString busAddress =
-            vqtest::startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
-                                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                      QStringLiteral("--print-address=1")});
+        const QString busAddress = vqtest::startPrivateBus(m_bus);
         QVERIFY2(!busAddress.isEmpty(), "a private session bus");
         m_connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(busAddress, QStringLiteral("notifications-e2e")));

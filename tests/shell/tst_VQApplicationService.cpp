@@ -96,10 +96,7 @@ private slots:
         // A private session bus, set before anything in this process uses the session bus.
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             QSKIP("dbus-daemon is not installed");
-        const QString address =
-            vqtest::startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
-                                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                      QStringLiteral("--print-address=1")});
+        const QString address = vqtest::startPrivateBus(m_bus);
         QVERIFY(!address.isEmpty());
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit());
         m_client = std::make_unique<QDBusConnection>(

@@ -28,6 +28,24 @@ QString startAndReadLine(QProcess& process, const QString& program, const QStrin
     return QString::fromLocal8Bit(line).trimmed();
 }
 
+QString startPrivateBus(QProcess& process)
+{
+    return startAndReadLine(process, QStringLiteral("dbus-daemon"),
+                            {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                             QStringLiteral("--print-address=1")});
+}
+
+QString startXvfb(QProcess& process)
+{
+    // -noreset: without it the server resets when its last client leaves, and the next
+    // application start can meet a server that is not accepting connections.
+    return startAndReadLine(process, QStringLiteral("Xvfb"),
+                            {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                             QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1024x768x24")});
+}
+
 void stopProcess(QProcess& process)
 {
     if (process.state() == QProcess::NotRunning)

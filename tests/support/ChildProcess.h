@@ -17,6 +17,12 @@ namespace vqtest {
 // port) and answers that line; empty when it did not start or said nothing within 20 s.
 QString startAndReadLine(QProcess& process, const QString& program, const QStringList& arguments);
 
+// Starts a private session bus (dbus-daemon) and answers its address; empty when it failed.
+QString startPrivateBus(QProcess& process);
+
+// Starts Xvfb on a free display and answers the display's number; empty when it failed.
+QString startXvfb(QProcess& process);
+
 // Ends a child: SIGTERM, then SIGKILL if it has not gone within 5 s.
 void stopProcess(QProcess& process);
 
