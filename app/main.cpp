@@ -14,6 +14,7 @@
 #include "engine/VQReduceCommand.h"
 #include "engine/VQTranslations.h"
 #include "engine/VQWatcherSettingsChange.h"
+#include "shell/VQServiceCommands.h"
 #include "shell/VQShellCommands.h"
 
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "shell/VQShellCommands.h"
+#include "shell/VQServiceCommands.h"
 
 #include "shell/VQApplicationService.h"
 

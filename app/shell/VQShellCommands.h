@@ -12,8 +12,6 @@
 
 #include <optional>
 
-class VQWatcherSettingsChange;
-
 // Starts the desktop application (or hands over to the running one) and runs its event loop.
 int runApplication(int& argc, char** argv);
 
@@ -28,17 +26,6 @@ constexpr int CheckFailedExitStatus = 3;
 // the running application is then only asked to check, and notifies itself.
 int runCheckCommand(bool everyWatcher = false, bool notify = false);
 
-// Reads text from standard input and adds its web-address lines as watchers, through the
-// running application when there is one, else on the list file.
-int runAddUrlsCommand();
-
 // Imports another tool's list file into the stored list (see runImportCommand). While the
 // application runs, its own list would overwrite the file: the import is refused then.
 int runImportListCommand(const QString& path, std::optional<VQListFormat> format);
-
-// Changes the own settings of one watcher (see configureStoredWatcher), through the running
-// application when there is one, else on the list file.
-int runConfigureCommand(qint32 index, const VQWatcherSettingsChange& change);
-
-// The same with the X11 primary selection (else the clipboard) as the text.
-int runAddSelectionCommand();
