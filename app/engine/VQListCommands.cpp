@@ -71,20 +71,14 @@ int addUrlsToStoredList(const QString& text)
 {
     // The exit status follows this one save: the worker does not try again when it goes.
     VQWatchersWorker worker(VQWatchersWorker::Mode::ExplicitSave);
-    int added = 0;
-    QString refusal;
-    VQAddressLines::Refused refused;
-    {
-        std::lock_guard guard(worker.lock());
-        added = worker.addWatchersFromServiceText(text, &refusal, &refused);
-    }
-    if (!refusal.isEmpty())
-        return fail(refusal);
+    const VQAddResult added = worker.addWatchersAtTop(text);
+    if (!added.refusal.isEmpty())
+        return fail(added.refusal);
     if (!worker.save())
         return fail(QCoreApplication::translate("VQHeadlessCommands",
                                                 "the watcher list could not be saved: %1")
                         .arg(worker.lastSaveError()));
-    return reportAddedURLs(added, refused);
+    return reportAddedURLs(added.count(), added.refused);
 }
 
 QString configuredLine(qint32 index, const QString& summary)

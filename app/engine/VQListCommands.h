@@ -21,7 +21,7 @@ int runListCommand(bool withLastCheck = false);
 
 // Adds a watcher for every line of text holding an http:// or https:// address, at the top of
 // the stored list, and saves the list file; says how many were added and how many lines were
-// refused and why (see VQWatchersWorker::insertWatchersFromText and reportAddedURLs).
+// refused and why (see VQWatchersWorker::addWatchersFromText and reportAddedURLs).
 int addUrlsToStoredList(const QString& text);
 
 // Changes the own settings of the watcher at index (as --list numbers them) in the stored

@@ -503,25 +503,20 @@ int VQAppController::serviceAddURL(const QString& text, VQAddressLines::Refused*
     VQWatchersWorker* worker = watchersWorker();
     if (!worker)
         return 0;
+    const VQAddResult result = worker->addWatchersAtTop(text);
     VQWatcherListCommand::Placed added;
-    QString whyNot;
-    VQAddressLines::Refused notTaken;
-    {
-        const std::lock_guard guard(worker->lock());
-        const int count = worker->addWatchersFromServiceText(text, &whyNot, &notTaken);
-        for (int i = 0; i < count; ++i)
-            added.append({i, worker->watcherAtIndex(i)});
-    }
-    if (!whyNot.isEmpty())
-        showStatus(whyNot);
+    for (int i = 0; i < result.count(); ++i)
+        added.append({result.first + i, result.added.at(i)});
+    if (!result.refusal.isEmpty())
+        showStatus(result.refusal);
     else
-        showRefusedLines(notTaken);
+        showRefusedLines(result.refused);
     reloadData();
     watchersWereAdded(added, tr("Add Watchers"));
     if (refused)
-        *refused = notTaken;
+        *refused = result.refused;
     if (refusal)
-        *refusal = whyNot;
+        *refusal = result.refusal;
     return int(added.size());
 }
 

@@ -393,19 +393,14 @@ bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, 
             reloadData();
         return true;
     }
+    const VQAddResult result = worker->addWatchersFromText(data->text(), row);
     VQWatcherListCommand::Placed added;
-    QString refusal;
-    VQAddressLines::Refused refused;
-    {
-        const std::lock_guard guard(worker->lock());
-        const int count = worker->insertWatchersFromText(data->text(), row, &refusal, &refused);
-        for (int i = 0; i < count; ++i)
-            added.append({row + i, worker->watcherAtIndex(row + i)});
-    }
-    if (!refusal.isEmpty())
-        showStatus(refusal);
+    for (int i = 0; i < result.count(); ++i)
+        added.append({result.first + i, result.added.at(i)});
+    if (!result.refusal.isEmpty())
+        showStatus(result.refusal);
     else
-        showRefusedLines(refused);
+        showRefusedLines(result.refused);
     reloadData();
     watchersWereAdded(added, tr("Add Dropped Watchers"));
     return true;
