@@ -8,6 +8,7 @@
 #include "engine/VQListImportJob.h"
 #include "engine/VQWatchersWorker.h"
 #include "platform/TextFetch.h"
+#include "shell/VQWatcherListCommand.h"
 #include "shell/VQWatcherTableModel.h"
 
 #include <QList>
@@ -385,6 +386,8 @@ private:
     // Opens the sheet on the watcher; a new one is checked once the sheet gives it an address.
     void editWatcher(const VQWatcherPtr& watcher, bool isNew);
     void moveSelectedWatcher(qint32 from, qint32 to, const QString& text);
+    // How the undo commands reach the list, and how the window follows what they did.
+    VQWatcherListCommand::Context listCommandContext();
     // Whether the user agrees to open count pages at once.
     bool confirmOpeningPages(int count);
     void showRowMenu(const QPoint& position);

@@ -7,12 +7,15 @@
 
 #include "shell/VQAppController.h"
 
+#include "shell/VQAddWatchersCommand.h"
 #include "shell/VQApplicationService.h"
 #include "shell/VQDisplayText.h"
+#include "shell/VQEditWatcherCommand.h"
 #include "shell/VQEditWatcherController.h"
+#include "shell/VQMoveWatcherCommand.h"
 #include "shell/VQPreferencesPanel.h"
+#include "shell/VQRemoveWatchersCommand.h"
 #include "shell/VQToolbar.h"
-#include "shell/VQWatcherListCommands.h"
 
 #include "engine/VQApplicationIdentity.h"
 
@@ -218,7 +221,8 @@ void VQAppController::newWatcherAction(QObject*)
     }
     scheduleSave();
     // One step takes the new watcher back, with what the sheet gave it.
-    undoStack()->push(new VQAddWatchersCommand(this, {{count - 1, added}}, tr("New Watcher")));
+    undoStack()->push(
+        new VQAddWatchersCommand(listCommandContext(), {{count - 1, added}}, tr("New Watcher")));
     editWatcher(added, true);
 }
 
@@ -265,7 +269,8 @@ void VQAppController::editWatcher(const VQWatcherPtr& watcher, bool isNew)
             // The new watcher's page is checked (and named) at once.
             self->checkWatchers({watcher});
         } else if (after != before) {
-            self->undoStack()->push(new VQEditWatcherCommand(self, watcher, before, after));
+            self->undoStack()->push(
+                new VQEditWatcherCommand(self->listCommandContext(), watcher, before, after));
         }
     };
     VQEditWatcherController::sharedInstance()->showEditWatcherPanel(window(), watcher, lockFields,
@@ -277,7 +282,7 @@ void VQAppController::deleteWatcherAction(QObject*)
     const QList<VQWatcherPtr> watchers = selectedWatchers();
     if (!watchersWorker() || watchers.isEmpty())
         return;
-    undoStack()->push(new VQRemoveWatchersCommand(this, watchers));
+    undoStack()->push(new VQRemoveWatchersCommand(listCommandContext(), watchers));
 }
 
 void VQAppController::moveUpAction(QObject*)
@@ -308,7 +313,29 @@ void VQAppController::moveSelectedWatcher(qint32 from, qint32 to, const QString&
         watcher = worker->watcherAtIndex(from);
     }
     if (watcher)
-        undoStack()->push(new VQMoveWatcherCommand(this, watcher, from, to, text));
+        undoStack()->push(new VQMoveWatcherCommand(listCommandContext(), watcher, from, to, text));
+}
+
+VQWatcherListCommand::Context VQAppController::listCommandContext()
+{
+    QPointer<VQAppController> self(this);
+    VQWatcherListCommand::Context context;
+    context.list = [self] { return self ? self->watchersWorker() : nullptr; };
+    context.didChange = [self](const VQWatcherListCommand::Done& done) {
+        if (!self)
+            return;
+        // The table, badge and saved file follow the change.
+        self->reloadData();
+        if (done.selectedRow >= 0)
+            self->selectRow(done.selectedRow);
+        else
+            self->selectWatchers(done.selected);
+        self->updateDockStatus();
+        self->scheduleSave();
+        if (done.removed)
+            self->forgetChangesOfRemovedWatchers();
+    };
+    return context;
 }
 
 void VQAppController::checkSelectedAction(QObject*)
@@ -326,7 +353,7 @@ void VQAppController::watchersWereAdded(const VQWatcherListCommand::Placed& adde
         watchers.append(entry.second);
     reloadData();
     scheduleSave();
-    undoStack()->push(new VQAddWatchersCommand(this, added, actionName));
+    undoStack()->push(new VQAddWatchersCommand(listCommandContext(), added, actionName));
     checkWatchers(watchers);
 }
 

@@ -9,7 +9,7 @@
 #include "engine/VQListExport.h"
 #include "engine/VQListImport.h"
 #include "shell/VQDisplayText.h"
-#include "shell/VQWatcherListCommands.h"
+#include "shell/VQWatcherListCommand.h"
 
 #include <QDir>
 #include <QFileDialog>

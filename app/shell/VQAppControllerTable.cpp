@@ -6,7 +6,7 @@
 
 #include "shell/VQAppController.h"
 
-#include "shell/VQWatcherListCommands.h"
+#include "shell/VQMoveWatcherCommand.h"
 #include "shell/VQWatcherTableModel.h"
 
 #include "engine/VQPreferences.h"
@@ -388,7 +388,8 @@ bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, 
                 moved = worker->watcherAtIndex(from);
         }
         if (moved)
-            undoStack()->push(new VQMoveWatcherCommand(this, moved, from, row, tr("Move Watcher")));
+            undoStack()->push(new VQMoveWatcherCommand(listCommandContext(), moved, from, row,
+                                                       tr("Move Watcher")));
         else
             reloadData();
         return true;
