@@ -5,7 +5,6 @@
 #include "shell/VQAppController.h"
 
 #include "engine/VQApplicationIdentity.h"
-#include "engine/VQCheckCycle.h"
 #include "engine/VQCheckReport.h"
 #include "engine/VQFileManagement.h"
 #include "engine/VQPreferences.h"
@@ -17,6 +16,7 @@
 #include "shell/VQDockStatusItem.h"
 #include "shell/VQLauncherEntry.h"
 #include "shell/VQStatusLine.h"
+#include "shell/VQUiHandOver.h"
 #include "shell/VQWatcherTableModel.h"
 #include "shell/VQWindowState.h"
 
@@ -50,9 +50,6 @@
 namespace {
 
 VQAppController* appControllerInstance = nullptr;
-
-// See postToUi().
-std::mutex postedCallsMutex;
 
 const char* const mainInterfacePath = ":/vantquill/interface/MainWindow.ui";
 
@@ -99,6 +96,16 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
 {
     if (!m_watchersWorker)
         m_watchersWorker = std::make_unique<VQWatchersWorker>();
+    m_checkRunner = std::make_unique<VQCheckRunner>(*m_watchersWorker);
+    connect(m_checkRunner.get(), &VQCheckRunner::cycleStarted, this,
+            &VQAppController::checkCycleDidStart);
+    connect(m_checkRunner.get(), &VQCheckRunner::checking, this, [this](const QString& title) {
+        showStatus(tr("Checking %1").arg(VQDisplayText::elided(title)));
+    });
+    connect(m_checkRunner.get(), &VQCheckRunner::watcherChanged, this,
+            &VQAppController::checkCycleDidChange);
+    connect(m_checkRunner.get(), &VQCheckRunner::cycleFinished, this,
+            &VQAppController::checkCycleDidFinish);
     m_dockStatusItem = std::make_unique<VQDockStatusItem>();
     m_undoStack = new QUndoStack(this);
     m_saveTimer = new QTimer(this);
@@ -328,18 +335,7 @@ void VQAppController::applicationWillTerminate()
     // soon, and the last save below sets the list aside instead.
     if (m_watchersWorker)
         m_watchersWorker->setLockWait(quitLockWaitMs);
-    std::deque<CheckRequest> dropped;
-    {
-        const std::lock_guard guard(m_queueMutex);
-        m_terminating = true;
-        dropped.swap(m_checkQueue);
-    }
-    cancelRunningCheck();
-    if (m_checkThread.joinable())
-        m_checkThread.join();
-    for (CheckRequest& request : dropped)
-        for (const CheckReport& report : request.reports)
-            report(CheckResult{});
+    m_checkRunner->terminate();
     if (m_saveTimer)
         m_saveTimer->stop();
     if (m_mergeTimer)
@@ -415,194 +411,61 @@ QString VQAppController::configureWatcher(const QString& indexText, const QStrin
 
 void VQAppController::checkNowAction(QObject*)
 {
-    queueCheck(CheckRequest{});
+    m_checkRunner->checkNow();
 }
 
 void VQAppController::checkNowAndReport(CheckReport report, bool everyWatcher)
 {
-    CheckRequest request;
-    request.everyWatcher = everyWatcher;
-    request.reports.push_back(std::move(report));
-    queueCheck(std::move(request));
+    m_checkRunner->checkNowAndReport(std::move(report), everyWatcher);
 }
 
 void VQAppController::checkWatchers(const QList<VQWatcherPtr>& watchers)
 {
-    if (watchers.isEmpty())
-        return;
-    CheckRequest request;
-    request.wholeList = false;
-    request.watchers = watchers;
-    queueCheck(std::move(request));
-}
-
-void VQAppController::queueCheck(CheckRequest request)
-{
-    std::vector<CheckReport> refused;
-    {
-        const std::lock_guard guard(m_queueMutex);
-        if (!m_watchersWorker || m_terminating) {
-            refused = std::move(request.reports);
-        } else if (request.wholeList && m_wholeListRunning && !request.everyWatcher) {
-            // A cycle over the whole list runs: the request is that cycle.
-            for (CheckReport& report : request.reports)
-                m_runningReports.push_back(std::move(report));
-        } else {
-            const auto waiting = std::find_if(
-                m_checkQueue.begin(), m_checkQueue.end(), [&](const CheckRequest& queued) {
-                    return queued.wholeList == request.wholeList &&
-                           queued.everyWatcher == request.everyWatcher;
-                });
-            if (waiting != m_checkQueue.end()) {
-                // One waiting request of each kind takes in the later ones.
-                waiting->watchers += request.watchers;
-                for (CheckReport& report : request.reports)
-                    waiting->reports.push_back(std::move(report));
-            } else {
-                m_checkQueue.push_back(std::move(request));
-            }
-            // Testing for a running thread and marking one as running are one step, so that
-            // requests in quick succession never start two threads.
-            if (!m_currentlyChecking) {
-                m_currentlyChecking = true;
-                // A finished thread has cleared the flag as its last step; collect it.
-                if (m_checkThread.joinable())
-                    m_checkThread.join();
-                m_checkThread = std::thread([this] { checkThread(); });
-            }
-        }
-    }
-    for (const CheckReport& report : refused)
-        report(CheckResult{});
+    m_checkRunner->checkWatchers(watchers);
 }
 
 void VQAppController::stopCheckingAction(QObject*)
 {
-    std::deque<CheckRequest> dropped;
-    {
-        const std::lock_guard guard(m_queueMutex);
-        dropped.swap(m_checkQueue);
-    }
-    cancelRunningCheck();
-    for (CheckRequest& request : dropped)
-        for (const CheckReport& report : request.reports)
-            report(CheckResult{});
+    m_checkRunner->stop();
 }
 
-void VQAppController::cancelRunningCheck()
+void VQAppController::checkCycleDidStart()
 {
-    platform::CancelFlag cancel;
-    {
-        const std::lock_guard guard(m_queueMutex);
-        cancel = m_cancel;
-    }
-    if (!cancel)
-        return;
-    {
-        const std::lock_guard guard(m_handOverMutex);
-        cancel->store(true);
-    }
-    m_handOverDone.notify_all();
+    m_changedInCycle.clear();
+    Q_EMIT currentlyCheckingChanged(true);
+    Q_EMIT checkCycleStarted();
+    startProgressIndicator();
 }
 
-void VQAppController::checkThread()
+void VQAppController::checkCycleDidChange(const VQWatcherPtr& watcher)
 {
-    for (;;) {
-        CheckRequest request;
-        platform::CancelFlag cancel;
-        {
-            const std::lock_guard guard(m_queueMutex);
-            if (m_checkQueue.empty() || m_terminating) {
-                m_currentlyChecking = false;
-                return;
-            }
-            request = std::move(m_checkQueue.front());
-            m_checkQueue.pop_front();
-            // A stopped cycle's flag stays set; what was asked for after it starts afresh.
-            if (!m_cancel || m_cancel->load())
-                m_cancel = std::make_shared<std::atomic_bool>(false);
-            cancel = m_cancel;
-            m_wholeListRunning = request.wholeList;
-            m_runningReports = std::move(request.reports);
-        }
-        runCheck(request, cancel);
-    }
+    m_changedInCycle.append(watcher);
+    updateDockStatus();
+    requestAttention();
+    // The changed rows are redrawn; the selection and the scroll position stay.
+    reloadData();
 }
 
-void VQAppController::runCheck(const CheckRequest& request, const platform::CancelFlag& cancel)
+void VQAppController::checkCycleDidFinish(const QList<VQWatcherPtr>& changed, int failures,
+                                          bool wholeList)
 {
-    postToUi([this] {
-        m_changedInCycle.clear();
-        Q_EMIT currentlyCheckingChanged(true);
-        Q_EMIT checkCycleStarted();
-        startProgressIndicator();
-    });
-
-    QList<VQWatcherPtr> changed;
-    VQCheckCycle::Callbacks callbacks;
-    callbacks.willCheck = [this, &cancel](const QString& title) {
-        postToUiAndWait(
-            [this, title] { showStatus(tr("Checking %1").arg(VQDisplayText::elided(title))); },
-            cancel);
-    };
-    callbacks.didChange = [this, &changed](const VQWatcherPtr& watcher) {
-        changed.append(watcher);
-        postToUi([this, watcher] {
-            m_changedInCycle.append(watcher);
-            updateDockStatus();
-            requestAttention();
-            // The changed rows are redrawn; the selection and the scroll position stay.
-            reloadData();
-        });
-    };
-    // Counted on the checking thread only, then handed over with the cycle's last effect.
-    int failures = 0;
-    QString failureLines;
-    callbacks.didFail = [&failures, &failureLines](const VQWatcherPtr&, const QString& title,
-                                                   const QString& url,
-                                                   const VQCheckOutcome& outcome) {
-        ++failures;
-        // Read by scripts (the handed-over --check): in English, as --check alone prints it.
-        failureLines += VQCheckReport::failedLine(
-            title, url, outcome.reasonText(VQCheckOutcome::Language::English));
-    };
-    if (request.wholeList)
-        VQCheckCycle::run(*m_watchersWorker, callbacks, cancel,
-                          request.everyWatcher ? VQCheckCycle::Scope::All
-                                               : VQCheckCycle::Scope::Due);
-    else
-        VQCheckCycle::runWatchers(*m_watchersWorker, request.watchers, callbacks, cancel);
-
-    std::vector<CheckReport> reports;
-    {
-        const std::lock_guard guard(m_queueMutex);
-        reports = std::move(m_runningReports);
-        m_runningReports.clear();
-        m_wholeListRunning = false;
+    // A check of a few watchers says how those went, until the next one.
+    m_failuresInLastCycle = failures;
+    reloadData();
+    stopProgressIndicator();
+    showStatus(QStringLiteral(" "));
+    showIdleStatus(tr("Idle"));
+    // The checks' times and outcomes go out with the next save (at the latest when the
+    // application ends); a cycle without change leaves the list file and the badge alone.
+    if (!changed.isEmpty()) {
+        scheduleSave();
+        revealFirstChangedRow(changed);
     }
-    const bool completed = !cancel->load();
-    postToUi([this, changed, completed, failures, failureLines, wholeList = request.wholeList,
-              reports = std::move(reports)] {
-        // A check of a few watchers says how those went, until the next one.
-        m_failuresInLastCycle = failures;
-        reloadData();
-        stopProgressIndicator();
-        showStatus(QStringLiteral(" "));
-        showIdleStatus(tr("Idle"));
-        // The checks' times and outcomes go out with the next save (at the latest when the
-        // application ends); a cycle without change leaves the list file and the badge alone.
-        if (!changed.isEmpty()) {
-            scheduleSave();
-            revealFirstChangedRow(changed);
-        }
-        // The desktop hears of what a cycle over the whole list found.
-        if (wholeList)
-            notifyChangesOfCycle();
-        Q_EMIT currentlyCheckingChanged(false);
-        Q_EMIT checkCycleFinished(int(changed.size()));
-        for (const CheckReport& report : reports)
-            report(CheckResult{changed, failureLines, completed});
-    });
+    // The desktop hears of what a cycle over the whole list found.
+    if (wholeList)
+        notifyChangesOfCycle();
+    Q_EMIT currentlyCheckingChanged(false);
+    Q_EMIT checkCycleFinished(int(changed.size()));
 }
 
 void VQAppController::revealFirstChangedRow(const QList<VQWatcherPtr>& changed)
@@ -633,42 +496,6 @@ void VQAppController::revealFirstChangedRow(const QList<VQWatcherPtr>& changed)
         if (shown.intersects(table->visualRect(table->model()->index(row, 0))))
             return;
     table->scrollTo(table->model()->index(firstChanged, 0), QAbstractItemView::EnsureVisible);
-}
-
-void VQAppController::postToUi(std::function<void()> effect)
-{
-    // Queued calls to one receiver run in the order they were made. The mutex pairs the
-    // making of the call here with its running there, so that race checkers, which do not
-    // see Qt's own queue lock, see the hand-over of the captured state; the call takes it
-    // before it reads anything it captured.
-    const std::lock_guard guard(postedCallsMutex);
-    QMetaObject::invokeMethod(
-        this,
-        [effect = std::move(effect)] {
-            {
-                const std::lock_guard handedOver(postedCallsMutex);
-            }
-            effect();
-        },
-        Qt::QueuedConnection);
-}
-
-void VQAppController::postToUiAndWait(std::function<void()> effect,
-                                      const platform::CancelFlag& cancel)
-{
-    // Not BlockingQueuedConnection: termination and Stop Checking wait for this thread on the
-    // UI thread, so the wait has to end when the cycle is cancelled as well.
-    auto ran = std::make_shared<bool>(false);
-    postToUi([this, effect = std::move(effect), ran] {
-        effect();
-        {
-            const std::lock_guard guard(m_handOverMutex);
-            *ran = true;
-        }
-        m_handOverDone.notify_all();
-    });
-    std::unique_lock lock(m_handOverMutex);
-    m_handOverDone.wait(lock, [&] { return *ran || (cancel && cancel->load()); });
 }
 
 void VQAppController::showStatus(const QString& text)
@@ -755,7 +582,7 @@ QString VQAppController::statusTextWithFailures(const QString& text, int failure
 
 void VQAppController::updateStatusText()
 {
-    if (m_currentlyChecking)
+    if (currentlyChecking())
         return;
     qint64 seconds = 0;
     if (m_remainingTimeSource)
@@ -808,7 +635,7 @@ void VQAppController::updateDockStatus()
     updateTray(count);
     Q_EMIT dockStatusUpdated(count);
     // An idle line still on screen counts the updated watchers afresh.
-    if (!m_currentlyChecking && m_statusTextField && !m_idleStatusShown.isEmpty() &&
+    if (!currentlyChecking() && m_statusTextField && !m_idleStatusShown.isEmpty() &&
         m_statusTextField->text() == VQDisplayText::elided(m_idleStatusShown))
         showIdleStatus(m_idleStatusBase);
 }
@@ -878,7 +705,7 @@ void VQAppController::saveInBackground()
     VQWatchersWorker* worker = m_watchersWorker.get();
     m_saveThread = std::thread([this, worker] {
         const bool ok = worker->save();
-        postToUi([this, ok] {
+        VQUiHandOver::post(this, [this, ok] {
             m_saving = false;
             // The save merged in whatever another writer had saved meanwhile.
             reloadData();
@@ -908,7 +735,7 @@ void VQAppController::mergeInBackground()
     m_saveThread = std::thread([this, worker] {
         const bool changed = worker->mergeFromDisk();
         const bool unsaved = changed && worker->hasUnsavedChanges();
-        postToUi([this, changed, unsaved] {
+        VQUiHandOver::post(this, [this, changed, unsaved] {
             m_saving = false;
             if (changed) {
                 reloadData();
@@ -947,10 +774,5 @@ void VQAppController::setSaveDelay(int milliseconds)
 
 void VQAppController::waitForCheckCycleThread()
 {
-    // The cycle waits for the UI thread to show its status, so serve the queue meanwhile.
-    while (m_currentlyChecking)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (m_checkThread.joinable())
-        m_checkThread.join();
-    QCoreApplication::processEvents();
+    m_checkRunner->waitForThread();
 }

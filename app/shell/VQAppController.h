@@ -7,7 +7,7 @@
 #include "engine/VQListFormat.h"
 #include "engine/VQListImportJob.h"
 #include "engine/VQWatchersWorker.h"
-#include "platform/TextFetch.h"
+#include "shell/VQCheckRunner.h"
 #include "shell/VQWatcherListCommand.h"
 #include "shell/VQWatcherTableModel.h"
 
@@ -16,17 +16,12 @@
 #include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
-#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -47,10 +42,9 @@ class VQDockStatusItem;
 // a thread of its own, keeps the status line and the badge current, and ends the application
 // when the main window closes (unless it is to keep checking in the system tray).
 //
-// Threads and locks: everything here runs on the UI thread except the check cycle. The cycle
-// follows the list's lock discipline (VQWatchersWorker::lock(); never held during a fetch)
-// and hands every effect on the interface to the UI thread as queued invocations, in order;
-// the "Checking" text is handed over blocking, so it is on screen before the fetch starts.
+// Threads and locks: everything here runs on the UI thread; the check cycle runs on the check
+// runner's thread (VQCheckRunner), whose effects come back as its signals, in order; the
+// "Checking" text is handed over blocking, so it is on screen before the fetch starts.
 // Termination during a cycle cancels the fetch, joins the thread and then saves.
 class VQAppController : public QObject
 {
@@ -86,7 +80,7 @@ public:
     QProgressBar* statusProgressIndicator() const { return m_statusProgressIndicator; }
     // The list; null once termination has destroyed it.
     VQWatchersWorker* watchersWorker() const { return m_watchersWorker.get(); }
-    bool currentlyChecking() const { return m_currentlyChecking.load(); }
+    bool currentlyChecking() const { return m_checkRunner->currentlyChecking(); }
     QTimer* checkingTimer() const { return m_checkingTimer; }
     QTimer* statusTimer() const { return m_statusTimer; }
     VQDockStatusItem* dockStatusItem() const { return m_dockStatusItem.get(); }
@@ -111,17 +105,8 @@ public:
     // waits already (testing and queueing are one atomic step).
     void checkNowAction(QObject* sender = nullptr);
     // What a check found, handed to a CheckReport on the UI thread.
-    struct CheckResult
-    {
-        // The watchers found changed, in check order.
-        QList<VQWatcherPtr> changed;
-        // The failed checks, one line each as `vantquill --check` prints them on standard error.
-        QString failures;
-        // Whether the check ran to its end (false when stopped, or when the application quit
-        // first).
-        bool completed = false;
-    };
-    using CheckReport = std::function<void(const CheckResult& result)>;
+    using CheckResult = VQCheckRunner::Result;
+    using CheckReport = VQCheckRunner::Report;
     // Check Now, reporting when that cycle ends; a cycle over the whole list that runs already
     // is the one reported.
     // everyWatcher: paused watchers and those whose own period has not passed too.
@@ -369,20 +354,10 @@ Q_SIGNALS:
     void importFinished(bool ok, const QString& message);
 
 private:
-    // A check waiting for the checking thread: the whole list, or just some watchers.
-    struct CheckRequest
-    {
-        bool wholeList = true;
-        // With the whole list: every watcher, due or not.
-        bool everyWatcher = false;
-        QList<VQWatcherPtr> watchers;
-        std::vector<CheckReport> reports;
-    };
-    void queueCheck(CheckRequest request);
-    // Sets the running check's cancel flag and ends its wait for the UI thread.
-    void cancelRunningCheck();
-    // The checking thread: runs the queued checks one after another, then ends.
-    void checkThread();
+    // The check runner's effects on the window, on the UI thread.
+    void checkCycleDidStart();
+    void checkCycleDidChange(const VQWatcherPtr& watcher);
+    void checkCycleDidFinish(const QList<VQWatcherPtr>& changed, int failures, bool wholeList);
     // Opens the sheet on the watcher; a new one is checked once the sheet gives it an address.
     void editWatcher(const VQWatcherPtr& watcher, bool isNew);
     void moveSelectedWatcher(qint32 from, qint32 to, const QString& text);
@@ -391,13 +366,8 @@ private:
     // Whether the user agrees to open count pages at once.
     bool confirmOpeningPages(int count);
     void showRowMenu(const QPoint& position);
-    void runCheck(const CheckRequest& request, const platform::CancelFlag& cancel);
     // Scrolls the first row this check changed into view when no updated row is in view.
     void revealFirstChangedRow(const QList<VQWatcherPtr>& changed);
-    // Runs the function on the UI thread after everything posted before it.
-    void postToUi(std::function<void()> effect);
-    // The same, waiting until it ran (or the check is cancelled).
-    void postToUiAndWait(std::function<void()> effect, const platform::CancelFlag& cancel);
     // The debounced save, written on a thread of its own.
     void saveInBackground();
     // Merges in what another process saved to the list file, on the save's thread; the
@@ -425,12 +395,13 @@ private:
 
     // Declaration order follows ownership: the window goes before the list it shows.
     std::unique_ptr<VQWatchersWorker> m_watchersWorker;
+    // Checks the list; ends before the list does.
+    std::unique_ptr<VQCheckRunner> m_checkRunner;
     std::unique_ptr<QMainWindow> m_window;
     QTableView* m_watcherTableView = nullptr;
     QAbstractButton* m_clearHighlightsButton = nullptr;
     QLabel* m_statusTextField = nullptr;
     QProgressBar* m_statusProgressIndicator = nullptr;
-    std::atomic_bool m_currentlyChecking{false};
     QTimer* m_checkingTimer = nullptr;
     // When the checking timer fires next.
     std::chrono::steady_clock::time_point m_nextCheck;
@@ -462,19 +433,6 @@ private:
     // The watchers found changed in the running or last cycle, in the order found.
     QList<VQWatcherPtr> m_changedInCycle;
 
-    // The checking thread (started and joined on the UI thread) and its queue. m_queueMutex
-    // guards the queue, the running check's cancel flag and reports, and the two flags below;
-    // m_handOverMutex guards the blocking hand-over. Never take m_queueMutex while holding
-    // m_handOverMutex or the list's lock.
-    std::thread m_checkThread;
-    std::mutex m_queueMutex;
-    std::deque<CheckRequest> m_checkQueue;
-    platform::CancelFlag m_cancel;
-    std::vector<CheckReport> m_runningReports;
-    bool m_wholeListRunning = false;
-    bool m_terminating = false;
-    std::mutex m_handOverMutex;
-    std::condition_variable m_handOverDone;
     // The background save or merge; the flags are used on the UI thread only.
     std::thread m_saveThread;
     bool m_saving = false;
