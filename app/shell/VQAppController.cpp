@@ -27,7 +27,6 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemWatcher>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
@@ -108,20 +107,15 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
             &VQAppController::checkCycleDidFinish);
     m_dockStatusItem = std::make_unique<VQDockStatusItem>();
     m_undoStack = new QUndoStack(this);
-    m_saveTimer = new QTimer(this);
-    m_saveTimer->setSingleShot(true);
-    m_saveTimer->setInterval(2000);
-    connect(m_saveTimer, &QTimer::timeout, this, &VQAppController::saveInBackground);
-    // Another process (a command, a second machine through a synced folder) may write the
-    // list: the folder is watched, since the file is replaced rather than written in place.
-    m_mergeTimer = new QTimer(this);
-    m_mergeTimer->setSingleShot(true);
-    m_mergeTimer->setInterval(500);
-    connect(m_mergeTimer, &QTimer::timeout, this, &VQAppController::mergeInBackground);
-    m_folderWatcher = new QFileSystemWatcher(this);
-    m_folderWatcher->addPath(VQFileManagement::createApplicationFolder());
-    connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, m_mergeTimer,
-            qOverload<>(&QTimer::start));
+    m_persistence = std::make_unique<VQListPersistence>(*m_watchersWorker);
+    connect(m_persistence.get(), &VQListPersistence::listTookInFile, this, [this] {
+        reloadData();
+        updateDockStatus();
+    });
+    connect(m_persistence.get(), &VQListPersistence::saved, this, &VQAppController::listSaved);
+    connect(m_persistence.get(), &VQListPersistence::merged, this, &VQAppController::listMerged);
+    connect(m_persistence.get(), &VQListPersistence::listSetAside, this,
+            &VQAppController::reportListSetAside);
     m_terminationHandler = [] { QCoreApplication::quit(); };
     appControllerInstance = this;
 }
@@ -334,20 +328,11 @@ void VQAppController::applicationWillTerminate()
     // Quitting never waits long for another program's lock: a save waiting for it now ends
     // soon, and the last save below sets the list aside instead.
     if (m_watchersWorker)
-        m_watchersWorker->setLockWait(quitLockWaitMs);
+        m_persistence->shortenLockWait();
     m_checkRunner->terminate();
-    if (m_saveTimer)
-        m_saveTimer->stop();
-    if (m_mergeTimer)
-        m_mergeTimer->stop();
-    // A save in progress finishes first; the list's own save at its end comes after it.
-    if (m_saveThread.joinable())
-        m_saveThread.join();
+    // The last save, after the one in progress.
+    m_persistence->end();
     if (m_watchersWorker) {
-        QString aside;
-        QString why;
-        if (m_watchersWorker->saveOrSetAside(&aside, &why) == VQWatchersWorker::FinalSave::SetAside)
-            reportListSetAside(aside, why);
         // The table shows nothing afterwards.
         m_watchersWorker.reset();
         reloadData();
@@ -674,81 +659,13 @@ void VQAppController::activateWindow()
 
 void VQAppController::scheduleSave()
 {
-    if (m_watchersWorker && !m_saveTimer->isActive())
-        m_saveTimer->start();
+    if (m_watchersWorker)
+        m_persistence->scheduleSave();
 }
 
 bool VQAppController::saveNow()
 {
-    m_saveTimer->stop();
-    if (!m_watchersWorker)
-        return false;
-    const bool ok = m_watchersWorker->save();
-    Q_EMIT listSaved(ok);
-    return ok;
-}
-
-void VQAppController::saveInBackground()
-{
-    if (!m_watchersWorker)
-        return;
-    if (m_saving) {
-        // Changes made during this save go out with the next one.
-        m_saveAgain = true;
-        return;
-    }
-    if (m_saveThread.joinable())
-        m_saveThread.join();
-    m_saving = true;
-    // Writing a long list takes a while; the list's lock is held only to copy it, so the
-    // window and the check cycle go on meanwhile.
-    VQWatchersWorker* worker = m_watchersWorker.get();
-    m_saveThread = std::thread([this, worker] {
-        const bool ok = worker->save();
-        VQUiHandOver::post(this, [this, ok] {
-            m_saving = false;
-            // The save merged in whatever another writer had saved meanwhile.
-            reloadData();
-            updateDockStatus();
-            Q_EMIT listSaved(ok);
-            if (m_saveAgain) {
-                m_saveAgain = false;
-                scheduleSave();
-            }
-        });
-    });
-}
-
-void VQAppController::mergeInBackground()
-{
-    if (!m_watchersWorker)
-        return;
-    if (m_saving) {
-        // A save merges by itself; look again once it is done.
-        m_mergeTimer->start();
-        return;
-    }
-    if (m_saveThread.joinable())
-        m_saveThread.join();
-    m_saving = true;
-    VQWatchersWorker* worker = m_watchersWorker.get();
-    m_saveThread = std::thread([this, worker] {
-        const bool changed = worker->mergeFromDisk();
-        const bool unsaved = changed && worker->hasUnsavedChanges();
-        VQUiHandOver::post(this, [this, changed, unsaved] {
-            m_saving = false;
-            if (changed) {
-                reloadData();
-                updateDockStatus();
-            }
-            // What this window changed meanwhile goes out on top of the merged list.
-            if (unsaved || m_saveAgain) {
-                m_saveAgain = false;
-                scheduleSave();
-            }
-            Q_EMIT listMerged(changed);
-        });
-    });
+    return m_persistence->saveNow();
 }
 
 void VQAppController::reloadData()
@@ -769,7 +686,7 @@ void VQAppController::setTerminationHandler(std::function<void()> handler)
 
 void VQAppController::setSaveDelay(int milliseconds)
 {
-    m_saveTimer->setInterval(milliseconds);
+    m_persistence->setSaveDelay(milliseconds);
 }
 
 void VQAppController::waitForCheckCycleThread()

@@ -8,6 +8,7 @@
 #include "engine/VQListImportJob.h"
 #include "engine/VQWatchersWorker.h"
 #include "shell/VQCheckRunner.h"
+#include "shell/VQListPersistence.h"
 #include "shell/VQWatcherListCommand.h"
 #include "shell/VQWatcherTableModel.h"
 
@@ -20,14 +21,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 class QAbstractButton;
 class QAction;
 class QLabel;
 class QMainWindow;
-class QFileSystemWatcher;
 class QProgressBar;
 class QSystemTrayIcon;
 class QTableView;
@@ -100,7 +99,7 @@ public:
     // the log) says where. Later calls do nothing.
     void applicationWillTerminate();
     // How long quitting waits for another program's lock on the list file.
-    static constexpr int quitLockWaitMs = 1500;
+    static constexpr int quitLockWaitMs = VQListPersistence::endLockWaitMs;
     // Checks every watcher on the checking thread, unless a cycle over the whole list runs or
     // waits already (testing and queueing are one atomic step).
     void checkNowAction(QObject* sender = nullptr);
@@ -368,11 +367,6 @@ private:
     void showRowMenu(const QPoint& position);
     // Scrolls the first row this check changed into view when no updated row is in view.
     void revealFirstChangedRow(const QList<VQWatcherPtr>& changed);
-    // The debounced save, written on a thread of its own.
-    void saveInBackground();
-    // Merges in what another process saved to the list file, on the save's thread; the
-    // folder watcher calls it (debounced) whenever something in the application folder changes.
-    void mergeInBackground();
     void showStatus(const QString& text);
     // Tells the user, in a desktop notification, that the list was written to path because
     // it could not be saved (why).
@@ -397,6 +391,8 @@ private:
     std::unique_ptr<VQWatchersWorker> m_watchersWorker;
     // Checks the list; ends before the list does.
     std::unique_ptr<VQCheckRunner> m_checkRunner;
+    // Saves and merges the list; ends before the list does.
+    std::unique_ptr<VQListPersistence> m_persistence;
     std::unique_ptr<QMainWindow> m_window;
     QTableView* m_watcherTableView = nullptr;
     QAbstractButton* m_clearHighlightsButton = nullptr;
@@ -406,11 +402,6 @@ private:
     // When the checking timer fires next.
     std::chrono::steady_clock::time_point m_nextCheck;
     QTimer* m_statusTimer = nullptr;
-    QTimer* m_saveTimer = nullptr;
-    // Watches the application folder for other writers of the list; m_mergeTimer gathers a
-    // burst of changes into one merge.
-    QFileSystemWatcher* m_folderWatcher = nullptr;
-    QTimer* m_mergeTimer = nullptr;
     std::unique_ptr<VQDockStatusItem> m_dockStatusItem;
     VQApplicationService* m_service = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
@@ -433,10 +424,6 @@ private:
     // The watchers found changed in the running or last cycle, in the order found.
     QList<VQWatcherPtr> m_changedInCycle;
 
-    // The background save or merge; the flags are used on the UI thread only.
-    std::thread m_saveThread;
-    bool m_saving = false;
-    bool m_saveAgain = false;
     class QUndoStack* m_undoStack = nullptr;
     class QMenu* m_rowMenu = nullptr;
 };

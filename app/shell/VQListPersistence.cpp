@@ -1,0 +1,140 @@
+// SPDX-FileCopyrightText: 2026 Quillmark
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "shell/VQListPersistence.h"
+
+#include "engine/VQFileManagement.h"
+#include "engine/VQWatchersWorker.h"
+#include "shell/VQUiHandOver.h"
+
+#include <QFileSystemWatcher>
+#include <QTimer>
+
+VQListPersistence::VQListPersistence(VQWatchersWorker& list, QObject* parent)
+    : QObject(parent), m_list(list)
+{
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(2000);
+    connect(m_saveTimer, &QTimer::timeout, this, &VQListPersistence::saveInBackground);
+    // Another process (a command, a second machine through a synced folder) may write the
+    // list: the folder is watched, since the file is replaced rather than written in place.
+    m_mergeTimer = new QTimer(this);
+    m_mergeTimer->setSingleShot(true);
+    m_mergeTimer->setInterval(500);
+    connect(m_mergeTimer, &QTimer::timeout, this, &VQListPersistence::mergeInBackground);
+    m_folderWatcher = new QFileSystemWatcher(this);
+    m_folderWatcher->addPath(VQFileManagement::createApplicationFolder());
+    connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, m_mergeTimer,
+            qOverload<>(&QTimer::start));
+}
+
+VQListPersistence::~VQListPersistence()
+{
+    if (m_saveThread.joinable())
+        m_saveThread.join();
+}
+
+void VQListPersistence::scheduleSave()
+{
+    if (!m_ended && !m_saveTimer->isActive())
+        m_saveTimer->start();
+}
+
+bool VQListPersistence::saveNow()
+{
+    m_saveTimer->stop();
+    if (m_ended)
+        return false;
+    const bool ok = m_list.save();
+    Q_EMIT saved(ok);
+    return ok;
+}
+
+void VQListPersistence::setSaveDelay(int milliseconds)
+{
+    m_saveTimer->setInterval(milliseconds);
+}
+
+void VQListPersistence::shortenLockWait()
+{
+    if (!m_ended)
+        m_list.setLockWait(endLockWaitMs);
+}
+
+void VQListPersistence::end()
+{
+    m_saveTimer->stop();
+    m_mergeTimer->stop();
+    // A save in progress finishes first; the list's own save at its end comes after it.
+    if (m_saveThread.joinable())
+        m_saveThread.join();
+    if (m_ended)
+        return;
+    m_ended = true;
+    QString aside;
+    QString why;
+    if (m_list.saveOrSetAside(&aside, &why) == VQWatchersWorker::FinalSave::SetAside)
+        Q_EMIT listSetAside(aside, why);
+}
+
+void VQListPersistence::saveInBackground()
+{
+    if (m_ended)
+        return;
+    if (m_saving) {
+        // Changes made during this save go out with the next one.
+        m_saveAgain = true;
+        return;
+    }
+    if (m_saveThread.joinable())
+        m_saveThread.join();
+    m_saving = true;
+    // Writing a long list takes a while; the list's lock is held only to copy it, so the
+    // window and the check cycle go on meanwhile.
+    VQWatchersWorker* list = &m_list;
+    m_saveThread = std::thread([this, list] {
+        const bool ok = list->save();
+        VQUiHandOver::post(this, [this, ok] {
+            m_saving = false;
+            // The save merged in whatever another writer had saved meanwhile.
+            Q_EMIT listTookInFile();
+            Q_EMIT saved(ok);
+            if (m_saveAgain) {
+                m_saveAgain = false;
+                scheduleSave();
+            }
+        });
+    });
+}
+
+void VQListPersistence::mergeInBackground()
+{
+    if (m_ended)
+        return;
+    if (m_saving) {
+        // A save merges by itself; look again once it is done.
+        m_mergeTimer->start();
+        return;
+    }
+    if (m_saveThread.joinable())
+        m_saveThread.join();
+    m_saving = true;
+    VQWatchersWorker* list = &m_list;
+    m_saveThread = std::thread([this, list] {
+        const bool changed = list->mergeFromDisk();
+        const bool unsaved = changed && list->hasUnsavedChanges();
+        VQUiHandOver::post(this, [this, changed, unsaved] {
+            m_saving = false;
+            if (changed)
+                Q_EMIT listTookInFile();
+            // What this window changed meanwhile goes out on top of the merged list.
+            if (unsaved || m_saveAgain) {
+                m_saveAgain = false;
+                scheduleSave();
+            }
+            Q_EMIT merged(changed);
+        });
+    });
+}
