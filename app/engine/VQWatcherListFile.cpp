@@ -458,7 +458,7 @@ void VQWatcherListFile::load()
     if (read.outcome == FileRead::Outcome::Missing) {
         m_loadResult = LoadResult::NoFile;
         // Known: there is no file, so whatever appears later was added by another writer.
-        m_saved = {true, {}, {}};
+        setSaved({true, {}, {}});
         return;
     }
 
@@ -472,13 +472,13 @@ void VQWatcherListFile::load()
         }
         if (const QString aside = moveAside(path, read.problem); !aside.isEmpty()) {
             m_unreadableMovedTo = aside;
-            m_saved = {true, {}, fileStamp(path)};
+            setSaved({true, {}, fileStamp(path)});
         }
         return;
     }
 
     m_list.m_watchersArray = std::move(read.watchers);
-    m_saved = {true, copies(m_list.m_watchersArray), read.stamp};
+    setSaved({true, copies(m_list.m_watchersArray), read.stamp});
     // Later checks kept beside the file count as checks made here: the next save takes them in.
     m_lastChecksStamp = fileStamp(lastChecksPath());
     m_writtenChecks.clear();
@@ -522,18 +522,18 @@ QString VQWatcherListFile::moveAside(const QString& path, const QString& problem
     return {};
 }
 
-bool VQWatcherListFile::mergeFileLocked(const QString& path)
+VQWatcherListFile::Update VQWatcherListFile::readAndMergeLocked(const QString& path)
 {
     FileRead read = readListFile(path);
     if (read.outcome == FileRead::Outcome::Missing) {
         // Removed by someone: nothing to merge, and whatever appears later is new.
-        m_saved = {true, {}, {}};
-        return false;
+        setSaved({true, {}, {}});
+        return {};
     }
     if (read.outcome == FileRead::Outcome::Unreadable) {
         if (!moveAside(path, read.problem).isEmpty())
-            m_saved = {true, {}, fileStamp(path)};
-        return false;
+            setSaved({true, {}, fileStamp(path)});
+        return {};
     }
     if (read.skipped > 0) {
         const QString copy = asideName(path, QStringLiteral("partly-read"));
@@ -547,58 +547,64 @@ bool VQWatcherListFile::mergeFileLocked(const QString& path)
                          ? QStringLiteral("; the file as it was is kept as %1").arg(copy)
                          : QString()));
     }
-    const QDateTime theirsTime =
-        QDateTime::fromMSecsSinceEpoch(read.stamp.timeNs / 1000000, Qt::UTC);
-    QList<VQWatcher> theirs = copies(read.watchers);
-
-    bool changed = false;
+    Update update;
+    update.theirsTime = QDateTime::fromMSecsSinceEpoch(read.stamp.timeNs / 1000000, Qt::UTC);
+    update.theirs = copies(read.watchers);
+    update.stamp = read.stamp;
+    update.baseGeneration = m_savedGeneration;
+    QHash<QString, QDateTime> changeTimes;
     {
         std::lock_guard guard(m_list.m_lock);
-        const QList<VQWatcher> mine = m_list.snapshotLocked();
-        const QList<VQWatcherListMerge::Merged> merged =
-            VQWatcherListMerge::merge(m_saved.watchers, mine, theirs, m_list.m_changeTimes,
-                                      theirsTime, QDateTime::currentDateTimeUtc());
-        QHash<QString, VQWatcherPtr> live;
-        live.reserve(m_list.m_watchersArray.size());
-        for (const VQWatcherPtr& watcher : std::as_const(m_list.m_watchersArray))
-            live.insert(watcher->identifier(), watcher);
-        QList<VQWatcherPtr> result;
-        result.reserve(merged.size());
-        for (const VQWatcherListMerge::Merged& entry : merged) {
-            VQWatcherPtr watcher = live.value(entry.watcher.identifier());
-            if (!watcher) {
-                watcher = std::make_shared<VQWatcher>(entry.watcher);
-                changed = true;
-            } else if (!entry.unchangedFromMine) {
-                // In place: whoever holds the watcher (the check cycle, the edit sheet) sees it.
-                *watcher = entry.watcher;
-                changed = true;
-            }
-            result.append(std::move(watcher));
-        }
-        if (result.size() != m_list.m_watchersArray.size())
-            changed = true;
-        else
-            for (qsizetype i = 0; !changed && i < result.size(); ++i)
-                changed = result.at(i) != m_list.m_watchersArray.at(i);
-        m_list.m_watchersArray = std::move(result);
+        update.mine = m_list.snapshotLocked();
+        changeTimes = m_list.m_changeTimes;
     }
-    m_saved = {true, std::move(theirs), read.stamp};
-    return changed;
+    const QList<VQWatcherListMerge::Merged> merged =
+        VQWatcherListMerge::merge(m_saved.watchers, update.mine, update.theirs, changeTimes,
+                                  update.theirsTime, QDateTime::currentDateTimeUtc());
+    bool changed = merged.size() != update.mine.size();
+    update.merged.reserve(merged.size());
+    for (qsizetype i = 0; i < merged.size(); ++i) {
+        const VQWatcherListMerge::Merged& entry = merged.at(i);
+        changed = changed || !entry.unchangedFromMine ||
+                  entry.watcher.identifier() != update.mine.at(i).identifier();
+        update.merged.append(entry.watcher);
+    }
+    if (!changed) {
+        // The list holds all the file adds to it already: only the base moves on.
+        setSaved({true, std::move(update.theirs), read.stamp});
+        return {};
+    }
+    update.pending = true;
+    return update;
 }
 
-bool VQWatcherListFile::mergeFromDisk()
+VQWatcherListFile::Update VQWatcherListFile::prepareMerge()
 {
     if (m_mode == Mode::ReadOnly)
-        return false;
+        return {};
     std::lock_guard saving(saveMutex());
     const QString path = VQFileManagement::pathInApplicationFolderForFile(fileName());
     if (m_saveBlocked || (m_saved.known && fileStamp(path) == m_saved.stamp))
-        return false;
+        return {};
     QLockFile lockFile(lockFilePath());
     if (!takeLockFile(lockFile, nullptr))
-        return false;
-    return mergeFileLocked(path);
+        return {};
+    return readAndMergeLocked(path);
+}
+
+void VQWatcherListFile::recordApplied(const Update& update)
+{
+    std::lock_guard saving(saveMutex());
+    // Another reading moved the base on meanwhile: the next merge starts from that one.
+    if (!update.pending || update.baseGeneration != m_savedGeneration)
+        return;
+    setSaved({true, update.theirs, update.stamp});
+}
+
+void VQWatcherListFile::setSaved(SavedState saved)
+{
+    m_saved = std::move(saved);
+    ++m_savedGeneration;
 }
 
 bool VQWatcherListFile::refuse(const QString& path, const QString& why)
@@ -611,8 +617,9 @@ bool VQWatcherListFile::refuse(const QString& path, const QString& why)
 }
 
 // Policy: whether and what to save; the steps below are the mechanism.
-bool VQWatcherListFile::save()
+bool VQWatcherListFile::saveUnlessChanged(Update* update)
 {
+    *update = {};
     if (m_mode == Mode::ReadOnly)
         return false;
     std::lock_guard saving(saveMutex());
@@ -630,8 +637,12 @@ bool VQWatcherListFile::save()
     if (!takeLockFile(lockFile, &lockRefusal))
         return refuse(path, lockRefusal);
 
-    if (!m_saved.known || !(fileStamp(path) == m_saved.stamp))
-        mergeFileLocked(path);
+    if (!m_saved.known || !(fileStamp(path) == m_saved.stamp)) {
+        // What another writer saved goes into the list first; the list is saved after that.
+        *update = readAndMergeLocked(path);
+        if (!update->isEmpty())
+            return false;
+    }
     if (m_saveBlocked)
         return refuse(path, QStringLiteral("the file could not be read and stays untouched"));
 
@@ -710,7 +721,7 @@ void VQWatcherListFile::recordSaved(Snapshot snapshot, const QString& path)
 {
     m_lastSaveError.clear();
     const QDateTime taken = snapshot.taken;
-    m_saved = {true, std::move(snapshot.watchers), fileStamp(path)};
+    setSaved({true, std::move(snapshot.watchers), fileStamp(path)});
     removeLastChecks();
     m_lastChecksStamp = {};
     m_writtenChecks.clear();
@@ -751,7 +762,7 @@ bool VQWatcherListFile::saveIfChanged()
             break;
         }
     }
-    return save();
+    return m_list.save();
 }
 
 VQWatcherListFile::Unsaved VQWatcherListFile::unsavedChangesLocked() const

@@ -72,6 +72,25 @@ public:
 
     static constexpr int defaultLockWaitMs = 5000;
 
+    // What the list has to take in of what another writer saved: prepared on any thread
+    // without touching the list, applied by VQWatchersWorker::applyUpdate() on the list's
+    // thread. Empty when there is nothing to take in.
+    struct Update
+    {
+        bool isEmpty() const { return !pending; }
+
+        bool pending = false;
+        // The list when the update was prepared, and as it is to become.
+        QList<VQWatcher> mine;
+        QList<VQWatcher> merged;
+        // What the file held, when it was written and its stamp: the base of the next merge.
+        QList<VQWatcher> theirs;
+        QDateTime theirsTime;
+        FileStamp stamp;
+        // Which base the merge grew from; an update from an older one only changes the list.
+        quint64 baseGeneration = 0;
+    };
+
     VQWatcherListFile(VQWatchersWorker& list, Mode mode);
     VQWatcherListFile(const VQWatcherListFile&) = delete;
     VQWatcherListFile& operator=(const VQWatcherListFile&) = delete;
@@ -81,9 +100,16 @@ public:
     // Replaces the list with the file's (and the later last checks kept beside it). An
     // unreadable file is moved aside (not in ReadOnly mode); a partly read one is copied aside.
     void load();
+    // Reads the file when another writer replaced it and merges it with a copy of the list;
+    // the list itself is left as it is. Any thread.
+    Update prepareMerge();
+    // Writes the list as VQWatchersWorker::save() does, unless another writer replaced the
+    // file since it was last read or written: then nothing is written, *update holds what the
+    // list has to take in first, and the answer is false. Any thread.
+    bool saveUnlessChanged(Update* update);
+    // The list took the update in: the file's list becomes the base of the next merge.
+    void recordApplied(const Update& update);
     // See VQWatchersWorker for each of these.
-    bool save();
-    bool mergeFromDisk();
     bool saveIfChanged();
     FinalSave saveOrSetAside(QString* asidePath, QString* why);
     bool hasUnsavedChanges() const;
@@ -128,8 +154,9 @@ private:
 
     // Logs a failed save, keeps why for lastSaveError() and answers false.
     bool refuse(const QString& path, const QString& why);
-    // Reads the file and merges it in; the caller holds the save mutex and the lock file.
-    bool mergeFileLocked(const QString& path);
+    // Reads the file and merges it with a copy of the list; the caller holds the save mutex
+    // and the lock file. Empty when the list needs nothing of it.
+    Update readAndMergeLocked(const QString& path);
     // Moves an unreadable file aside and answers where to; empty (and saves blocked) when it
     // cannot be moved.
     QString moveAside(const QString& path, const QString& problem);
@@ -164,6 +191,9 @@ private:
         FileStamp stamp;
     };
     SavedState m_saved;
+    // Counts the changes of m_saved (by setSaved()); guarded by the save mutex.
+    quint64 m_savedGeneration = 0;
+    void setSaved(SavedState saved);
     QString m_lastSaveError; // guarded by the save mutex
     // The file of last checks as last read or written here, and its entries; guarded by the
     // save mutex.

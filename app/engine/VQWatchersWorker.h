@@ -12,8 +12,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 
 // The user's ordered list of watchers. Index = table row = check order. Its file "Watchers" in
@@ -37,8 +39,18 @@
 //
 // Watchers are shared: a caller that keeps a VQWatcherPtr keeps the watcher valid after it
 // leaves the list.
-class VQWatchersWorker
+//
+// Announcing: the operations under "Changes that announce themselves" tell what they change
+// by the signals below, so that the table, the badge and the saving follow the list without
+// being told. Each signal is emitted on the thread that made the change, never while lock()
+// is held: a slot may take the lock to read the list. The "about to" signals come before the
+// list changes, the others after. The list changes its rows on one thread, the one it lives
+// on (the window's); off it, a merge or save prepares its Update, which that thread applies
+// (applyUpdate()). The older list operations for callers holding the lock announce nothing.
+class VQWatchersWorker : public QObject
 {
+    Q_OBJECT
+
 public:
     using Mode = VQWatcherListFile::Mode;
     using LoadResult = VQWatcherListFile::LoadResult;
@@ -97,7 +109,7 @@ public:
     // changed when the merge runs.
     void noteChanged(const VQWatcherPtr& watcher);
 
-    // --- Adding from text: takes lock() itself. ---
+    // --- Changes that announce themselves: each takes lock() itself. ---
 
     // Every line of text that holds a web address becomes a watcher (see VQAddressLines: the
     // first http or https address in the line, the whole line as title), inserted at index,
@@ -108,6 +120,36 @@ public:
     VQAddResult addWatchersFromText(const QString& text, qint32 index);
     // The same at the top of the list (the system service's and the command line's rule).
     VQAddResult addWatchersAtTop(const QString& text) { return addWatchersFromText(text, 0); }
+    // Inserts the watchers, in order, before the one at index (at the end when index equals
+    // count); those without an identifier get one. Null watchers, or an index outside 0 to
+    // count: nothing.
+    void insertWatchers(const QList<VQWatcherPtr>& watchers, qint32 index);
+    // Appends a new watcher with empty address and title and answers it.
+    VQWatcherPtr appendNewWatcher();
+    // Removes count watchers from first on; a range not wholly in the list: nothing.
+    void removeWatchers(qint32 first, qint32 count = 1);
+    // Moves as moveWatcherFromIndex() does; a move that changes nothing announces nothing.
+    void moveWatcher(qint32 from, qint32 to);
+    // Changes the watcher's fields under the lock, notes the change (noteChanged()) and
+    // announces it. A watcher not in the list is changed but not announced.
+    void changeWatcher(const VQWatcherPtr& watcher, const std::function<void(VQWatcher&)>& edit);
+    // Announces a change of the watcher's fields made under the lock elsewhere (a check).
+    void announceChanged(const VQWatcherPtr& watcher);
+
+    // --- Taking in what another writer saved, prepared on any thread. ---
+
+    using Update = VQWatcherListFile::Update;
+    // Reads the file if another writer replaced it and merges it with a copy of the list,
+    // leaving the list itself as it is; for applyUpdate() on the list's thread. Any thread.
+    Update prepareMerge() { return m_file.prepareMerge(); }
+    // Saves as save() does, unless another writer replaced the file since it was last read or
+    // written: then nothing is written, *update is what the list has to take in first
+    // (applyUpdate(), then save again) and the answer is false. Any thread; changes no row.
+    bool saveUnlessChanged(Update* update) { return m_file.saveUnlessChanged(update); }
+    // Brings the list to the update, keeping what changed here since it was prepared, and
+    // announces each row inserted, removed, moved or changed. Answers whether the list
+    // changed. On the list's thread; the caller must not hold lock().
+    bool applyUpdate(const Update& update);
 
     // --- File: each takes lock() itself, so the caller must not hold it. ---
 
@@ -117,11 +159,13 @@ public:
     // binary (which does not escape); when that too is beyond the reader's limits the save is
     // refused. A failed or refused save leaves the previous file, logs one line and answers
     // false. ReadOnly workers write nothing and answer false.
-    bool save() { return m_file.save(); }
+    // Takes in what another writer saved as applyUpdate() does, on the calling thread.
+    bool save();
     // Merges in what another process wrote, when the file changed since this worker last read
     // or wrote it. An unreadable file found then is moved aside (never merged). Answers whether
     // the list in memory changed; it is not saved here. ReadOnly workers answer false.
-    bool mergeFromDisk() { return m_file.mergeFromDisk(); }
+    // The changes are announced on the calling thread.
+    bool mergeFromDisk() { return applyUpdate(m_file.prepareMerge()); }
     // Why the last save() failed or was refused (empty after a successful one).
     QString lastSaveError() const { return m_file.lastSaveError(); }
     // Saves only when the list differs from what the file was last seen to hold: the list
@@ -175,6 +219,16 @@ public:
     static QString defaultWatcherTitle() { return QStringLiteral("Apple Hotnews"); }
     static QString fileName() { return VQWatcherListFile::fileName(); }
 
+Q_SIGNALS:
+    void watchersAboutToBeInserted(int first, int count);
+    void watchersInserted(int first, int count);
+    void watchersAboutToBeRemoved(int first, int count);
+    void watchersRemoved(int first, int count);
+    // As moveWatcherFromIndex() counts: the watcher at from goes before the row at to.
+    void watcherAboutToBeMoved(int from, int to);
+    void watcherMoved(int from, int to);
+    void watcherChanged(int row);
+
 private:
     // The file store reads, replaces and merges the list under its lock.
     friend class VQWatcherListFile;
@@ -183,6 +237,19 @@ private:
     QList<VQWatcher> snapshotLocked();
     // Adds the watchers of text at index; the caller holds lock().
     VQAddResult insertFromTextLocked(const QString& text, qint32 index);
+    // The watchers text would add at index, not yet in the list; the caller holds lock().
+    VQAddResult watchersFromTextLocked(const QString& text, qint32 index) const;
+    // Puts the watchers before index (0 to count); the caller holds lock().
+    void insertLocked(const QList<VQWatcherPtr>& watchers, qint32 index);
+    // Each of these changes the rows and announces it; the caller checked the rows given.
+    void insertAnnounced(const QList<VQWatcherPtr>& watchers, qint32 index);
+    void removeAnnounced(qint32 first, const QList<VQWatcherPtr>& run);
+    void moveAnnounced(const VQWatcherPtr& moving, qint32 from, qint32 to);
+    // Brings the rows to the order of target (whose watchers are in the list or new),
+    // announcing each step. Answers whether a row changed.
+    bool arrangeAs(const QList<VQWatcherPtr>& target);
+    // The row of the watcher, or -1; the caller holds lock().
+    qint32 rowOfLocked(const VQWatcher* watcher) const;
 
     mutable std::mutex m_lock;
     QList<VQWatcherPtr> m_watchersArray;
