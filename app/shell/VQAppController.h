@@ -157,7 +157,8 @@ public:
     // ==== Operations of the table, commands, service and toolbar ====
     // Implemented in their own files (VQAppControllerTable.cpp, ...).
 
-    // The table (VQAppControllerTable.cpp): data source, delegate and double action. Row i
+    // The table (VQAppControllerTable.cpp): its model reads the list
+    // (VQWatcherTableModel::listSource()); the view's set-up, drops and double action. Row i
     // is watcher i; the table keeps no copy.
     void setupTable();
     // The selected row (the first, when several are), or -1.
@@ -169,20 +170,11 @@ public:
     void selectRow(int row);
     void selectWatchers(const QList<VQWatcherPtr>& watchers);
     int numberOfRowsInTableView() const;
-    // What every row shows, read under one lock, for the model to tell what a reload changed.
-    QList<VQWatcherTableModel::RowState> tableRowStates() const;
-    // "ID": the row number from 1, between bullets while updated; "Page": the title, or the
-    // address without one; "LastUpdate": the date (an invalid QDateTime when absent).
-    class QVariant tableViewObjectValue(const QString& column, int row) const;
-    // The "ID" cell's background for an updated watcher; invalid for the table's own.
-    class QVariant tableViewWillDisplayCell(const QString& column, int row) const;
     // Opens or edits the selected watcher, as the double-click preference says.
     void doubleClickOnTable(QObject* sender = nullptr);
     // The row list ("MainTableRowPBoardType", e.g. "1-4-7") and the addresses as plain text,
     // each followed by "\n".
     class QMimeData* tableViewWriteRows(const QList<int>& rows) const;
-    // Drops between rows (dropOperation 1) only; onto a row (0) is refused.
-    bool tableViewValidateDrop(const class QMimeData* data, int row, int dropOperation) const;
     // Moves a dragged row before row, or turns the text's web-address lines into watchers at
     // row; saves soon.
     bool tableViewAcceptDrop(const class QMimeData* data, int row, int dropOperation);

@@ -12,8 +12,6 @@
 #include "engine/VQPreferences.h"
 
 #include <QAbstractItemView>
-#include <QColor>
-#include <QDateTime>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -27,11 +25,6 @@
 #include <memory>
 
 namespace {
-
-// The representations handed out by the last drag of rows. The row list is trusted only on
-// these: another process (another instance, say) can offer the same type with rows of its
-// own list.
-QPointer<QMimeData> lastRowDrag;
 
 // Drags from other applications are taken as copies, so a text editor that offers to move its
 // selection keeps it; a drag that offers no copy is refused. The table's own rows are left to
@@ -111,43 +104,14 @@ void VQAppController::setupTable()
     QTableView* table = watcherTableView();
     if (!table)
         return;
-    VQWatcherTableModel::DataSource source;
-    source.rowStates = [this] { return tableRowStates(); };
-    source.objectValue = [this](const QString& column, int row) {
-        return tableViewObjectValue(column, row);
-    };
-    source.cellBackground = [this](const QString& column, int row) -> std::optional<QColor> {
-        const QVariant colour = tableViewWillDisplayCell(column, row);
-        if (!colour.isValid())
-            return std::nullopt;
-        return colour.value<QColor>();
-    };
-    source.lastCheck = [this](int row) {
-        VQWatchersWorker* worker = watchersWorker();
-        if (!worker)
-            return VQCheckOutcome{};
-        const std::lock_guard guard(worker->lock());
-        const VQWatcherPtr watcher = worker->watcherAtIndex(row);
-        return watcher ? watcher->lastCheck() : VQCheckOutcome{};
-    };
-    source.address = [this](int row) {
-        VQWatchersWorker* worker = watchersWorker();
-        if (!worker)
-            return QString();
-        const std::lock_guard guard(worker->lock());
-        const VQWatcherPtr watcher = worker->watcherAtIndex(row);
-        return watcher ? watcher->url() : QString();
-    };
-    source.writeRows = [this](const QList<int>& rows) { return tableViewWriteRows(rows); };
-    source.validateDrop = [this](const QMimeData* data, int row,
-                                 VQWatcherTableModel::DropOperation operation) {
-        return tableViewValidateDrop(data, row, int(operation));
-    };
-    source.acceptDrop = [this](const QMimeData* data, int row,
-                               VQWatcherTableModel::DropOperation operation) {
-        return tableViewAcceptDrop(data, row, int(operation));
-    };
-    m_tableModel = new VQWatcherTableModel(std::move(source), this);
+    QPointer<VQAppController> self(this);
+    m_tableModel = new VQWatcherTableModel(
+        VQWatcherTableModel::listSource(
+            [self] { return self ? self->watchersWorker() : nullptr; },
+            [this](const QMimeData* data, int row, VQWatcherTableModel::DropOperation operation) {
+                return tableViewAcceptDrop(data, row, int(operation));
+            }),
+        this);
     table->setModel(m_tableModel);
     m_tableModel->reloadData();
 
@@ -260,68 +224,6 @@ int VQAppController::numberOfRowsInTableView() const
     return worker->watchersCount();
 }
 
-QList<VQWatcherTableModel::RowState> VQAppController::tableRowStates() const
-{
-    QList<VQWatcherTableModel::RowState> rows;
-    VQWatchersWorker* worker = watchersWorker();
-    if (!worker)
-        return rows;
-    const std::lock_guard guard(worker->lock());
-    const qint32 count = worker->watchersCount();
-    rows.reserve(count);
-    for (qint32 i = 0; i < count; ++i) {
-        const VQWatcherPtr watcher = worker->watcherAtIndex(i);
-        VQWatcherTableModel::RowState row;
-        row.watcher = watcher.get();
-        if (watcher) {
-            row.status = watcher->status();
-            row.page = watcher->title().isEmpty() ? watcher->url() : watcher->title();
-            if (watcher->lastUpdate())
-                row.lastUpdate = *watcher->lastUpdate();
-            row.checkFailed = watcher->lastCheck().failed();
-            row.paused = watcher->settings().paused;
-            row.isNew = watcher->isNew();
-        }
-        rows.append(row);
-    }
-    return rows;
-}
-
-QVariant VQAppController::tableViewObjectValue(const QString& column, int row) const
-{
-    VQWatchersWorker* worker = watchersWorker();
-    if (!worker)
-        return QString();
-    const std::lock_guard guard(worker->lock());
-    const VQWatcherPtr watcher = worker->watcherAtIndex(row);
-    if (!watcher)
-        return QString();
-    if (column == QLatin1String("ID")) {
-        if (watcher->status() == VQWatcher::StatusUpdated)
-            return QStringLiteral("\u2022%1\u2022").arg(row + 1);
-        return QString::number(row + 1);
-    }
-    if (column == QLatin1String("Page"))
-        return watcher->title().isEmpty() ? watcher->url() : watcher->title();
-    if (column == QLatin1String("LastUpdate"))
-        return watcher->lastUpdate() ? QVariant(*watcher->lastUpdate()) : QVariant(QDateTime());
-    return QString();
-}
-
-QVariant VQAppController::tableViewWillDisplayCell(const QString& column, int row) const
-{
-    if (column != QLatin1String("ID"))
-        return {};
-    VQWatchersWorker* worker = watchersWorker();
-    if (!worker)
-        return {};
-    const std::lock_guard guard(worker->lock());
-    const VQWatcherPtr watcher = worker->watcherAtIndex(row);
-    if (watcher && watcher->status() == VQWatcher::StatusUpdated)
-        return QColor::fromRgbF(0.9f, 0.1f, 0.1f, 1.0f);
-    return {};
-}
-
 void VQAppController::doubleClickOnTable(QObject* sender)
 {
     if (selectedRow() < 0)
@@ -340,33 +242,7 @@ void VQAppController::doubleClickOnTable(QObject* sender)
 
 QMimeData* VQAppController::tableViewWriteRows(const QList<int>& rows) const
 {
-    auto* data = new QMimeData;
-    QStringList numbers;
-    QString addresses;
-    addresses.reserve(30);
-    {
-        VQWatchersWorker* worker = watchersWorker();
-        std::unique_lock<std::mutex> guard;
-        if (worker)
-            guard = std::unique_lock(worker->lock());
-        for (int row : rows) {
-            numbers.append(QString::number(row));
-            const VQWatcherPtr watcher = worker ? worker->watcherAtIndex(row) : nullptr;
-            addresses += (watcher ? watcher->url() : QString()) + QLatin1Char('\n');
-        }
-    }
-    data->setData(VQWatcherTableModel::RowListType, numbers.join(QLatin1Char('-')).toUtf8());
-    data->setText(addresses);
-    lastRowDrag = data;
-    return data;
-}
-
-bool VQAppController::tableViewValidateDrop(const class QMimeData* data, int row,
-                                            int dropOperation) const
-{
-    // Between rows only; the table takes text (its own rows carry their addresses as text).
-    return data && data->hasText() && dropOperation == 1 && row >= 0 &&
-           row <= numberOfRowsInTableView();
+    return VQWatcherTableModel::writeRowsOf(watchersWorker(), rows);
 }
 
 bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, int)
@@ -374,7 +250,7 @@ bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, 
     VQWatchersWorker* worker = watchersWorker();
     if (!worker || !data)
         return true;
-    if (data == lastRowDrag.data() && data->hasFormat(VQWatcherTableModel::RowListType)) {
+    if (VQWatcherTableModel::isOwnRowDrag(data)) {
         const QString rows = QString::fromUtf8(data->data(VQWatcherTableModel::RowListType));
         bool ok = false;
         const int from = rows.split(QLatin1Char('-')).value(0).toInt(&ok);

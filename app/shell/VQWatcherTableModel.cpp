@@ -5,6 +5,7 @@
 #include "shell/VQWatcherTableModel.h"
 
 #include "engine/VQWatcher.h"
+#include "engine/VQWatchersWorker.h"
 #include "shell/VQDisplayText.h"
 
 #include <QApplication>
@@ -16,16 +17,143 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QSet>
 #include <QStyle>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+
+namespace {
+
+// The representations handed out by the last drag of rows (see isOwnRowDrag()).
+QPointer<QMimeData> lastRowDrag;
+
+// The watcher at row of the list, read under its lock: what read() answers of it, or
+// fallback when there is no list or no such row.
+template <typename Value, typename Read>
+Value readWatcher(const VQWatchersWorker* list, int row, Value fallback, Read read)
+{
+    if (!list)
+        return fallback;
+    const std::lock_guard guard(list->lock());
+    const VQWatcherPtr watcher = list->watcherAtIndex(row);
+    return watcher ? read(*watcher) : fallback;
+}
+
+} // namespace
 
 VQWatcherTableModel::VQWatcherTableModel(DataSource source, QObject* parent)
     : QAbstractTableModel(parent), m_source(std::move(source))
 {}
+
+VQWatcherTableModel::DataSource
+VQWatcherTableModel::listSource(std::function<VQWatchersWorker*()> list, Drop acceptDrop)
+{
+    DataSource source;
+    source.rowStates = [list] { return rowStatesOf(list()); };
+    source.objectValue = [list](const QString& column, int row) -> QVariant {
+        return readWatcher(list(), row, QVariant(QString()), [&](const VQWatcher& watcher) {
+            if (column == QLatin1String("ID")) {
+                if (watcher.status() == VQWatcher::StatusUpdated)
+                    return QVariant(QStringLiteral("\u2022%1\u2022").arg(row + 1));
+                return QVariant(QString::number(row + 1));
+            }
+            if (column == QLatin1String("Page"))
+                return QVariant(watcher.title().isEmpty() ? watcher.url() : watcher.title());
+            if (column == QLatin1String("LastUpdate"))
+                return watcher.lastUpdate() ? QVariant(*watcher.lastUpdate())
+                                            : QVariant(QDateTime());
+            return QVariant(QString());
+        });
+    };
+    source.cellBackground = [list](const QString& column, int row) -> std::optional<QColor> {
+        if (column != QLatin1String("ID"))
+            return std::nullopt;
+        return readWatcher(list(), row, std::optional<QColor>(),
+                           [](const VQWatcher& watcher) -> std::optional<QColor> {
+                               if (watcher.status() == VQWatcher::StatusUpdated)
+                                   return QColor::fromRgbF(0.9f, 0.1f, 0.1f, 1.0f);
+                               return std::nullopt;
+                           });
+    };
+    source.lastCheck = [list](int row) {
+        return readWatcher(list(), row, VQCheckOutcome{},
+                           [](const VQWatcher& watcher) { return watcher.lastCheck(); });
+    };
+    source.address = [list](int row) {
+        return readWatcher(list(), row, QString(),
+                           [](const VQWatcher& watcher) { return watcher.url(); });
+    };
+    source.writeRows = [list](const QList<int>& rows) { return writeRowsOf(list(), rows); };
+    source.validateDrop = [list](const QMimeData* data, int row, DropOperation operation) {
+        // Between rows only; the table takes text (its own rows carry their addresses as text).
+        if (!data || !data->hasText() || operation != DropOperation::Above || row < 0)
+            return false;
+        const VQWatchersWorker* worker = list();
+        if (!worker)
+            return row <= 0;
+        const std::lock_guard guard(worker->lock());
+        return row <= worker->watchersCount();
+    };
+    source.acceptDrop = std::move(acceptDrop);
+    return source;
+}
+
+QList<VQWatcherTableModel::RowState> VQWatcherTableModel::rowStatesOf(const VQWatchersWorker* list)
+{
+    QList<RowState> rows;
+    if (!list)
+        return rows;
+    const std::lock_guard guard(list->lock());
+    const qint32 count = list->watchersCount();
+    rows.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        const VQWatcherPtr watcher = list->watcherAtIndex(i);
+        RowState row;
+        row.watcher = watcher.get();
+        if (watcher) {
+            row.status = watcher->status();
+            row.page = watcher->title().isEmpty() ? watcher->url() : watcher->title();
+            if (watcher->lastUpdate())
+                row.lastUpdate = *watcher->lastUpdate();
+            row.checkFailed = watcher->lastCheck().failed();
+            row.paused = watcher->settings().paused;
+            row.isNew = watcher->isNew();
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QMimeData* VQWatcherTableModel::writeRowsOf(const VQWatchersWorker* list, const QList<int>& rows)
+{
+    auto* data = new QMimeData;
+    QStringList numbers;
+    QString addresses;
+    addresses.reserve(30);
+    {
+        std::unique_lock<std::mutex> guard;
+        if (list)
+            guard = std::unique_lock(list->lock());
+        for (int row : rows) {
+            numbers.append(QString::number(row));
+            const VQWatcherPtr watcher = list ? list->watcherAtIndex(row) : nullptr;
+            addresses += (watcher ? watcher->url() : QString()) + QLatin1Char('\n');
+        }
+    }
+    data->setData(RowListType, numbers.join(QLatin1Char('-')).toUtf8());
+    data->setText(addresses);
+    lastRowDrag = data;
+    return data;
+}
+
+bool VQWatcherTableModel::isOwnRowDrag(const QMimeData* data)
+{
+    return data && data == lastRowDrag.data() && data->hasFormat(RowListType);
+}
 
 QStringList VQWatcherTableModel::columnIdentifiers()
 {

@@ -16,9 +16,10 @@
 #include <optional>
 
 class QMimeData;
+class VQWatchersWorker;
 
 // The watcher table's model. Every cell, drag and drop goes to the data source's operations
-// (the application controller's), so row i is always watcher i. Columns are known by their
+// (listSource(): the watcher list's), so row i is always watcher i. Columns are known by their
 // identifiers ("ID", "Page", "LastUpdate"); dates are shown in the user's short date-and-time
 // format. A watcher whose last check failed shows the style's warning icon in its "Page" cell,
 // a new watcher (updated by its first content, not by a change) a star of its own there, and
@@ -79,7 +80,23 @@ public:
 
     static inline const QString RowListType = QStringLiteral("MainTableRowPBoardType");
 
+    using Drop = std::function<bool(const QMimeData* data, int row, DropOperation operation)>;
+
     VQWatcherTableModel(DataSource source, QObject* parent = nullptr);
+
+    // The data source of the watcher list that list() answers (null once it is gone: the table
+    // is empty then), read under its lock: row i is watcher i. It takes text dropped between
+    // rows (the table's own rows carry their addresses as text), handing it to acceptDrop.
+    static DataSource listSource(std::function<VQWatchersWorker*()> list, Drop acceptDrop);
+    // What every row of the list shows; the caller does not hold its lock.
+    static QList<RowState> rowStatesOf(const VQWatchersWorker* list);
+    // The rows' representations: the row list (RowListType, e.g. "1-4-7") and the addresses
+    // as plain text, each followed by "\n".
+    static QMimeData* writeRowsOf(const VQWatchersWorker* list, const QList<int>& rows);
+    // Whether data is the last drag of rows made by writeRowsOf(): the row list is trusted only
+    // on it, since another process (another instance, say) can offer the same type with rows
+    // of its own list.
+    static bool isOwnRowDrag(const QMimeData* data);
 
     static QStringList columnIdentifiers();
     // "Last checked <time>: <outcome>", or that the watcher was not checked yet.
