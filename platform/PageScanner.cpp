@@ -232,9 +232,15 @@ indexUnitAt(const char16_t* s, qsizetype n, qsizetype i, FactsCursor& cursor, Fa
     return continuesAt(s, n, i + 1) ? Sentinel : unit;
 }
 
-// Writes the index units of s[from, to) (of the text s[0, n)) to out[from, to).
-void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qsizetype to)
+// Writes the index units of s[from, to) (of the text s[0, n)) to out[from, to); when several is
+// given, the units that stand for several letters are added to it, each once, in the order met.
+void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qsizetype to,
+               std::u16string* several = nullptr)
 {
+    auto note = [&](qsizetype i) {
+        if (several && out[i] == Several && several->find(s[i]) == std::u16string::npos)
+            several->push_back(s[i]);
+    };
     FactsCursor cursor;
     FactsCursor next;
     qsizetype i = from;
@@ -256,12 +262,16 @@ void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qs
             i += 8;
             continue;
         }
-        for (const qsizetype end = i + 8; i < end; ++i)
+        for (const qsizetype end = i + 8; i < end; ++i) {
             out[i] = indexUnitAt(s, n, i, cursor, next);
+            note(i);
+        }
     }
 #endif
-    for (; i < to; ++i)
+    for (; i < to; ++i) {
         out[i] = indexUnitAt(s, n, i, cursor, next);
+        note(i);
+    }
 }
 
 bool isSkipped(char16_t c)
@@ -598,13 +608,13 @@ void PageText::makeIndexed()
     m_index.reserve(size_t(n));
     adviseHugePages(m_index.data(), n * qsizetype(sizeof(char16_t)));
     m_index.resize(size_t(n));
-    indexInto(units(m_text), n, m_index.data(), 0, n);
+    std::u16string several;
+    indexInto(units(m_text), n, m_index.data(), 0, n, &several);
     m_foldsToMany.clear();
     m_foldsToManyForms.clear();
     m_needsExpansions.clear();
-    for (qsizetype i = 0; i < n; ++i)
-        if (m_index[size_t(i)] == Several)
-            noteFoldsToMany(m_text[i].unicode());
+    for (const char16_t c : several)
+        noteFoldsToMany(c);
     m_expanded.ready = false;
 }
 
@@ -798,17 +808,18 @@ void PageText::expand() const
     const char16_t* index = m_index.data();
     const char16_t* text = units(m_text);
     const qsizetype n = qsizetype(m_index.size());
-    auto nextSeveral = [&](qsizetype from) {
-        return qsizetype(std::find(index + from, index + n, Several) - index);
-    };
     // The few units that fold to several letters, with their forms; then the size, so that
-    // the expanded units are written into room made once.
+    // the expanded units are written into room made once. Pages where most units fold to
+    // several letters are as long as any: the units are looked at one by one, with the form
+    // of the last one kept at hand.
     e.formUnits.clear();
     e.formLengths.clear();
     std::vector<std::u16string> forms;
-    qsizetype total = n;
-    for (qsizetype i = nextSeveral(0); i < n; i = nextSeveral(i + 1)) {
-        const char16_t c = text[i];
+    char16_t lastUnit = 0;
+    size_t lastForm = 0;
+    auto formOf = [&](char16_t c) {
+        if (c == lastUnit && !forms.empty())
+            return lastForm;
         size_t f = e.formUnits.find(c);
         if (f == std::u16string::npos) {
             f = e.formUnits.size();
@@ -816,28 +827,39 @@ void PageText::expand() const
             forms.push_back(foldedForm(c));
             e.formLengths.push_back(qsizetype(forms.back().size()));
         }
-        total += e.formLengths[f] - 1;
-    }
+        lastUnit = c;
+        lastForm = f;
+        return f;
+    };
+    qsizetype total = n;
+    for (qsizetype i = 0; i < n; ++i)
+        if (index[i] == Several)
+            total += e.formLengths[formOf(text[i])] - 1;
     e.units.resize(size_t(total));
     e.blockStarts.assign(size_t(n / B + 1), 0);
     e.cursorSource = 0;
     e.cursorExpanded = 0;
     char16_t* out = e.units.data();
     qsizetype at = 0; // where the form of unit i starts
-    qsizetype nextBlock = 0;
-    for (qsizetype i = 0; i <= n;) {
-        const qsizetype runEnd = i < n ? nextSeveral(i) : n;
-        // A run of units that stand for themselves.
-        for (; nextBlock <= runEnd && nextBlock <= n; nextBlock += B)
-            e.blockStarts[size_t(nextBlock / B)] = at + (nextBlock - i);
-        std::copy(index + i, index + runEnd, out + at);
-        at += runEnd - i;
-        if (runEnd == n)
-            break;
-        const std::u16string& form = forms[e.formUnits.find(text[runEnd])];
-        std::copy(form.begin(), form.end(), out + at);
-        at += qsizetype(form.size());
-        i = runEnd + 1;
+    for (qsizetype block = 0; block * B <= n; ++block) {
+        const qsizetype from = block * B;
+        const qsizetype to = std::min(n, from + B);
+        e.blockStarts[size_t(block)] = at;
+        if (std::find(index + from, index + to, Several) == index + to) {
+            // A block of units that stand for themselves.
+            std::copy(index + from, index + to, out + at);
+            at += to - from;
+            continue;
+        }
+        for (qsizetype i = from; i < to; ++i) {
+            if (index[i] != Several) {
+                out[at++] = index[i];
+                continue;
+            }
+            const std::u16string& form = forms[formOf(text[i])];
+            std::copy(form.begin(), form.end(), out + at);
+            at += qsizetype(form.size());
+        }
     }
     e.ready = true;
 }
@@ -1141,9 +1163,11 @@ Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
 {
     if (!isAsciiMarker(marker))
         return findInSegments(marker, from, anchored);
-    if (!m_cut && m_base.m_foldsToMany.empty()) {
+    if (!m_cut &&
+        (m_base.m_foldsToMany.empty() || !m_base.needsExpansions(marker, CaseInsensitiveSearch))) {
         // The common case: one text, each unit of it in the index (or the plain text) on its
-        // own.
+        // own (units that fold to several letters stand in the index as a unit no marker
+        // holds, and the marker holds none of their forms).
         const qsizetype n = m_base.size();
         const char16_t* searched = m_base.m_plain ? units(m_base.m_text) : m_base.m_index.data();
         if (!anchored) {

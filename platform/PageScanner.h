@@ -290,12 +290,13 @@ private:
         return any < 0x80;
     }
     // Whether a search for marker from position s can run unit for unit over the text given
-    // or its index: no unit folds to several letters, the marker is ASCII, and s lies after
-    // the last cut (the rest of the text is the end of the one given, its index as it was).
-    // Position p then stands at searchedUnits()[p + shift].
+    // or its index: the marker is ASCII and spelt through no letters that a unit of the text
+    // folds to several of, and s lies after the last cut (the rest of the text is the end of
+    // the one given, its index as it was). Position p then stands at searchedUnits()[p + shift].
     bool searchesDirectlyFrom(const QString& marker, qsizetype s, qsizetype& shift) const
     {
-        if (!m_base.m_foldsToMany.empty() || !isAsciiMarker(marker))
+        if (!isAsciiMarker(marker) || (!m_base.m_foldsToMany.empty() &&
+                                       m_base.needsExpansions(marker, CaseInsensitiveSearch)))
             return false;
         if (m_cut) {
             if (s < m_head.size())
