@@ -191,7 +191,11 @@ bool finishCheck(VQWatchersWorker& worker, VQChangeHistory& history, const VQWat
             url = watcher->url();
         }
         // A check cut short by quitting stores nothing and is no failure of the page.
-        if (!outcome.failed() || cancelled(cancel))
+        if (cancelled(cancel))
+            return false;
+        if (callbacks.didCheck)
+            callbacks.didCheck(watcher);
+        if (!outcome.failed())
             return false;
         VQCheckCycle::logFailure(title, url, outcome);
         if (callbacks.didFail)
@@ -202,6 +206,8 @@ bool finishCheck(VQWatchersWorker& worker, VQChangeHistory& history, const VQWat
         const std::lock_guard guard(worker.lock());
         worker.noteChanged(watcher);
     }
+    if (callbacks.didCheck)
+        callbacks.didCheck(watcher);
     keepChange(history, worker, *watcher, previous, fetched);
     if (callbacks.didChange)
         callbacks.didChange(watcher);

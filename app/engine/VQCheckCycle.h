@@ -40,6 +40,9 @@ public:
         std::function<void(const VQWatcherPtr& watcher, const QString& title, const QString& url,
                            const VQCheckOutcome& outcome)>
             didFail;
+        // After each watcher's check that stored an outcome, changed or not, before didChange
+        // or didFail: the list's thread announces it (VQWatchersWorker::announceChanged()).
+        std::function<void(const VQWatcherPtr& watcher)> didCheck;
     };
 
     // Every failed check writes one line to the system log under the logging category

@@ -5,13 +5,17 @@
 // The list announces each change of its rows: before and after it, never holding its lock,
 // whether the change comes from a command, from text, or from another writer's file.
 
+#include "engine/VQCheckCycle.h"
+#include "engine/VQPreferences.h"
 #include "engine/VQWatchersWorker.h"
 
 #include "ListFileFixtures.h"
+#include "TestHttpServer.h"
 #include "VQTestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <future>
 #include <thread>
@@ -104,6 +108,12 @@ class TestVQWatchersWorkerSignals : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        VQPreferences::checkVersionAndPref();
+        VQPreferences::setCheckingMechanismPref(2);
+    }
+
     void init() { QDir(appFolder()).removeRecursively(); }
 
     void eachChangeIsAnnounced_data()
@@ -275,6 +285,38 @@ private slots:
         QVERIFY(update.isEmpty());
         VQWatchersWorker reader(VQWatchersWorker::Mode::ReadOnly);
         QCOMPARE(titles(reader), (QStringList{"t", "a", "b", "c", "d", "m"}));
+    }
+
+    // Checked on another thread, each watcher's outcome is announced on the list's thread.
+    void checksAreAnnouncedOnTheListsThread()
+    {
+        vqtest::TestHttpServer server;
+        server.setRoute("/one", vqtest::HttpResponse::html("one"));
+        server.setRoute("/two", vqtest::HttpResponse::error(404));
+        VQWatchersWorker worker(VQWatchersWorker::Mode::ReadOnly);
+        worker.removeWatchers(0);
+        worker.insertWatchers(
+            {std::make_shared<VQWatcher>(server.url(QStringLiteral("/one")), QStringLiteral("one")),
+             std::make_shared<VQWatcher>(server.url(QStringLiteral("/two")),
+                                         QStringLiteral("two"))},
+            0);
+        QList<int> rows;
+        QObject::connect(&worker, &VQWatchersWorker::watcherChanged, &worker, [&](int row) {
+            QCOMPARE(QThread::currentThread(), worker.thread());
+            rows.append(row);
+        });
+        VQCheckCycle::Callbacks callbacks;
+        callbacks.didCheck = [&worker](const VQWatcherPtr& checked) {
+            QMetaObject::invokeMethod(&worker,
+                                      [&worker, checked] { worker.announceChanged(checked); });
+        };
+        std::thread checking([&] { VQCheckCycle::run(worker, callbacks); });
+        checking.join();
+        QVERIFY(rows.isEmpty());
+        QTRY_COMPARE(rows, (QList<int>{0, 1}));
+        std::lock_guard guard(worker.lock());
+        QVERIFY(!worker.watcherAtIndex(0)->lastCheck().failed());
+        QVERIFY(worker.watcherAtIndex(1)->lastCheck().failed());
     }
 
     // An update prepared before another reading of the file changes the list but leaves the
