@@ -9,6 +9,7 @@
 #include "engine/VQWatchersWorker.h"
 #include "shell/VQCheckRunner.h"
 #include "shell/VQListPersistence.h"
+#include "shell/VQMainActions.h"
 #include "shell/VQWatcherListCommand.h"
 #include "shell/VQWatcherTableModel.h"
 
@@ -192,8 +193,9 @@ public:
     void applyFilter();
     void selectFailedChecksAction(QObject* sender = nullptr);
 
-    // The commands (VQAppControllerCommands.cpp). Each one that changes the list or a watcher
-    // saves soon (scheduleSave).
+    // The commands (VQAppControllerCommands.cpp), reached through the menu items, the toolbar
+    // and their enabling (VQMainActions). Each one that changes the list or a watcher saves
+    // soon (scheduleSave).
     void setupCommands();
     void newWatcherAction(QObject* sender = nullptr);
     void editWatcherAction(QObject* sender = nullptr);
@@ -243,7 +245,7 @@ public:
     class QUndoStack* undoStack() const { return m_undoStack; }
     // The menu a right click on the table's rows shows: the commands that act on the selected
     // watchers. Other commands on watchers may add their actions to it.
-    class QMenu* watcherRowMenu() const { return m_rowMenu; }
+    class QMenu* watcherRowMenu() const { return m_actions ? m_actions->rowMenu() : nullptr; }
     // By the item's "tag": 6002, 6004 need a selection and no check; 6003 a selection;
     // 6010 no check; anything else is always enabled.
     bool validateMenuItem(const QAction* item) const;
@@ -298,23 +300,22 @@ public:
     // The tray icon's tooltip for this count of updated watchers.
     static QString trayToolTipForCount(int count);
 
-    // The toolbar (VQAppControllerToolbar.cpp).
-    static inline const QString VQToolbarIdentifier =
-        QStringLiteral("Vantquill Toolbar Identifier");
-    static inline const QString NewWatcherToolbarItemIdentifier =
-        QStringLiteral("New Watcher Item Identifier");
-    static inline const QString DeleteWatcherToolbarItemIdentifier =
-        QStringLiteral("Delete Watcher Item Identifier");
-    static inline const QString EditWatcherToolbarItemIdentifier =
-        QStringLiteral("Edit Watcher Item Identifier");
-    static inline const QString LaunchURLToolbarItemIdentifier =
-        QStringLiteral("Launch URL Item Identifier");
-    static inline const QString LaunchAllNewURLsToolbarItemIdentifier =
-        QStringLiteral("Launch All new URLs Item Identifier");
-    static inline const QString CheckNowToolbarItemIdentifier =
-        QStringLiteral("Check Now Item Identifier");
-    static inline const QString ShowChangesToolbarItemIdentifier =
-        QStringLiteral("Show Changes Item Identifier");
+    // The toolbar (VQMainActions).
+    static inline const QString& VQToolbarIdentifier = VQMainActions::VQToolbarIdentifier;
+    static inline const QString& NewWatcherToolbarItemIdentifier =
+        VQMainActions::NewWatcherToolbarItemIdentifier;
+    static inline const QString& DeleteWatcherToolbarItemIdentifier =
+        VQMainActions::DeleteWatcherToolbarItemIdentifier;
+    static inline const QString& EditWatcherToolbarItemIdentifier =
+        VQMainActions::EditWatcherToolbarItemIdentifier;
+    static inline const QString& LaunchURLToolbarItemIdentifier =
+        VQMainActions::LaunchURLToolbarItemIdentifier;
+    static inline const QString& LaunchAllNewURLsToolbarItemIdentifier =
+        VQMainActions::LaunchAllNewURLsToolbarItemIdentifier;
+    static inline const QString& CheckNowToolbarItemIdentifier =
+        VQMainActions::CheckNowToolbarItemIdentifier;
+    static inline const QString& ShowChangesToolbarItemIdentifier =
+        VQMainActions::ShowChangesToolbarItemIdentifier;
     // Builds the toolbar from its saved arrangement (or the default set) and attaches it to
     // the main window; adds View > Customize Toolbar….
     void setupToolbar();
@@ -417,5 +418,6 @@ private:
     QList<VQWatcherPtr> m_changedInCycle;
 
     class QUndoStack* m_undoStack = nullptr;
-    class QMenu* m_rowMenu = nullptr;
+    // The menu items, toolbar and their enabling; made at start-up.
+    VQMainActions* m_actions = nullptr;
 };

@@ -39,13 +39,6 @@ namespace {
 
 const QString productWebSite = QStringLiteral("https://www.quillmark.org/vantquill/");
 
-// Menu item tags of the main interface file.
-constexpr int TagEditOrDelete = 6002;
-constexpr int TagLaunchURL = 6003;
-constexpr int TagDeleteOrEdit = 6004;
-constexpr int TagCheckNow = 6010;
-constexpr int TagShowChanges = 6011;
-
 // Open Updated Pages asks first when it would open more pages than this.
 constexpr int mostPagesOpenedUnasked = 10;
 
@@ -76,28 +69,47 @@ bool VQAppController::openPage(const QString& address, QString* reason)
 
 void VQAppController::setupCommands()
 {
-    const auto connectAction = [this](const char* name,
-                                      void (VQAppController::*command)(QObject*)) {
-        if (QAction* item = action(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this,
-                    [this, item, command] { (this->*command)(item); });
+    const auto command = [this](void (VQAppController::*method)(QObject*)) {
+        return [this, method](QObject* sender) { (this->*method)(sender); };
     };
-    connectAction("newWatcherAction", &VQAppController::newWatcherAction);
-    connectAction("editWatcherAction", &VQAppController::editWatcherAction);
-    connectAction("deleteWatcherAction", &VQAppController::deleteWatcherAction);
-    connectAction("launchURLAction", &VQAppController::launchURLAction);
-    connectAction("launchAllNewURLsAction", &VQAppController::launchAllNewURLsAction);
-    connectAction("clearAllHightlights", &VQAppController::clearAllHightlights);
-    connectAction("visitWebSiteAction", &VQAppController::visitWebSiteAction);
-    connectAction("displayPreferencesAction", &VQAppController::displayPreferencesAction);
-    connectAction("moveUpAction", &VQAppController::moveUpAction);
-    connectAction("moveDownAction", &VQAppController::moveDownAction);
-    connectAction("checkSelectedAction", &VQAppController::checkSelectedAction);
-    connectAction("stopCheckingAction", &VQAppController::stopCheckingAction);
-    connectAction("aboutAction", &VQAppController::aboutAction);
-    connectAction("aboutQtAction", &VQAppController::aboutQtAction);
-    connectAction("importListAction", &VQAppController::importListAction);
-    connectAction("exportListAction", &VQAppController::exportListAction);
+    VQMainActions::State state;
+    state.selectedRows = [this] { return selectedRows(); };
+    state.checking = [this] { return currentlyChecking(); };
+    state.filtered = [this] { return isFiltered(); };
+    state.rowCount = [this] { return m_tableModel ? m_tableModel->rowCount() : 0; };
+    state.hasList = [this] { return watchersWorker() != nullptr; };
+    m_actions = new VQMainActions(window(), m_undoStack, std::move(state), this);
+    m_actions->setCommands({
+        {QStringLiteral("newWatcherAction"), command(&VQAppController::newWatcherAction)},
+        {QStringLiteral("editWatcherAction"), command(&VQAppController::editWatcherAction)},
+        {QStringLiteral("deleteWatcherAction"), command(&VQAppController::deleteWatcherAction)},
+        {QStringLiteral("launchURLAction"), command(&VQAppController::launchURLAction)},
+        {QStringLiteral("launchAllNewURLsAction"),
+         command(&VQAppController::launchAllNewURLsAction)},
+        {QStringLiteral("clearAllHightlights"), command(&VQAppController::clearAllHightlights)},
+        {QStringLiteral("visitWebSiteAction"), command(&VQAppController::visitWebSiteAction)},
+        {QStringLiteral("displayPreferencesAction"),
+         command(&VQAppController::displayPreferencesAction)},
+        {QStringLiteral("moveUpAction"), command(&VQAppController::moveUpAction)},
+        {QStringLiteral("moveDownAction"), command(&VQAppController::moveDownAction)},
+        {QStringLiteral("checkSelectedAction"), command(&VQAppController::checkSelectedAction)},
+        {QStringLiteral("stopCheckingAction"), command(&VQAppController::stopCheckingAction)},
+        {QStringLiteral("aboutAction"), command(&VQAppController::aboutAction)},
+        {QStringLiteral("aboutQtAction"), command(&VQAppController::aboutQtAction)},
+        {QStringLiteral("importListAction"), command(&VQAppController::importListAction)},
+        {QStringLiteral("exportListAction"), command(&VQAppController::exportListAction)},
+        {QStringLiteral("checkNowAction"), command(&VQAppController::checkNowAction)},
+        {QStringLiteral("showChangesAction"), command(&VQAppController::showChangesAction)},
+    });
+    m_actions->connectMenuItems(
+        {QStringLiteral("newWatcherAction"), QStringLiteral("editWatcherAction"),
+         QStringLiteral("deleteWatcherAction"), QStringLiteral("launchURLAction"),
+         QStringLiteral("launchAllNewURLsAction"), QStringLiteral("clearAllHightlights"),
+         QStringLiteral("visitWebSiteAction"), QStringLiteral("displayPreferencesAction"),
+         QStringLiteral("moveUpAction"), QStringLiteral("moveDownAction"),
+         QStringLiteral("checkSelectedAction"), QStringLiteral("stopCheckingAction"),
+         QStringLiteral("aboutAction"), QStringLiteral("aboutQtAction"),
+         QStringLiteral("importListAction"), QStringLiteral("exportListAction")});
     if (QAbstractButton* button = clearHighlightsButton())
         connect(button, &QAbstractButton::clicked, this,
                 [this, button] { clearAllHightlights(button); });
@@ -112,93 +124,64 @@ void VQAppController::setupCommands()
         });
 
     // Undo and Redo name the step they take back or do again.
-    if (QMainWindow* main = window()) {
-        if (auto* editMenu = main->findChild<QMenu*>(QStringLiteral("editMenu"))) {
-            // Our own actions rather than the stack's, whose enabling follows the stack alone:
-            // undoing a delete or an edit during a check would do what the check forbids.
-            QAction* undo = new QAction(main);
-            undo->setObjectName(QStringLiteral("undoAction"));
-            undo->setShortcuts(QKeySequence::Undo);
-            connect(undo, &QAction::triggered, this, [this] {
-                if (!currentlyChecking())
-                    m_undoStack->undo();
-            });
-            QAction* redo = new QAction(main);
-            redo->setObjectName(QStringLiteral("redoAction"));
-            redo->setShortcuts(QKeySequence::Redo);
-            connect(redo, &QAction::triggered, this, [this] {
-                if (!currentlyChecking())
-                    m_undoStack->redo();
-            });
-            connect(m_undoStack, &QUndoStack::indexChanged, this,
-                    &VQAppController::updateUndoActions);
-            connect(m_undoStack, &QUndoStack::cleanChanged, this,
-                    &VQAppController::updateUndoActions);
-            connect(this, &VQAppController::currentlyCheckingChanged, this,
-                    &VQAppController::updateUndoActions);
-            editMenu->addAction(undo);
-            editMenu->addAction(redo);
-            updateUndoActions();
-        }
-    }
+    m_actions->setupUndoRedo();
+    connect(this, &VQAppController::currentlyCheckingChanged, m_actions,
+            &VQMainActions::updateUndoActions);
 
     // The row menu offers the commands that act on the selected watchers.
-    m_rowMenu = new QMenu(window());
-    m_rowMenu->setObjectName(QStringLiteral("watcherRowMenu"));
-    for (const char* name : {"launchURLAction", "showChangesAction", "editWatcherAction",
-                             "checkSelectedAction", "deleteWatcherAction"})
-        if (QAction* item = action(QString::fromLatin1(name)))
-            m_rowMenu->addAction(item);
+    m_actions->setupRowMenu({QStringLiteral("launchURLAction"), QStringLiteral("showChangesAction"),
+                             QStringLiteral("editWatcherAction"),
+                             QStringLiteral("checkSelectedAction"),
+                             QStringLiteral("deleteWatcherAction")});
 
-    // Menu items and toolbar items are validated whenever the event loop goes idle, as the
-    // platform's menus do, so they follow the selection and the check state.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                &VQAppController::validateUserInterfaceItems);
-    connect(this, &VQAppController::currentlyCheckingChanged, this,
-            &VQAppController::validateUserInterfaceItems);
+    m_actions->validateWhenIdle();
+    connect(this, &VQAppController::currentlyCheckingChanged, m_actions,
+            &VQMainActions::validateUserInterfaceItems);
+}
+
+void VQAppController::setupToolbar()
+{
+    if (m_actions)
+        m_actions->setupToolbar();
+}
+
+QAction* VQAppController::toolbarItemForItemIdentifier(const QString& identifier,
+                                                       bool willBeInserted, QObject* parent)
+{
+    return m_actions ? m_actions->toolbarItemForItemIdentifier(identifier, willBeInserted, parent)
+                     : nullptr;
+}
+
+QStringList VQAppController::toolbarDefaultItemIdentifiers()
+{
+    return VQMainActions::toolbarDefaultItemIdentifiers();
+}
+
+QStringList VQAppController::toolbarAllowedItemIdentifiers()
+{
+    return VQMainActions::toolbarAllowedItemIdentifiers();
+}
+
+bool VQAppController::validateToolbarItem(const QString& identifier) const
+{
+    return !m_actions || m_actions->validateToolbarItem(identifier);
+}
+
+VQToolbar* VQAppController::toolbar() const
+{
+    return m_actions ? m_actions->toolbar() : nullptr;
 }
 
 void VQAppController::updateUndoActions()
 {
-    const bool checking = currentlyChecking();
-    if (QAction* undo = action(QStringLiteral("undoAction"))) {
-        const QString step = m_undoStack->undoText();
-        undo->setText(step.isEmpty() ? tr("&Undo") : tr("&Undo") + QLatin1Char(' ') + step);
-        undo->setEnabled(m_undoStack->canUndo() && !checking);
-    }
-    if (QAction* redo = action(QStringLiteral("redoAction"))) {
-        const QString step = m_undoStack->redoText();
-        redo->setText(step.isEmpty() ? tr("&Redo") : tr("&Redo") + QLatin1Char(' ') + step);
-        redo->setEnabled(m_undoStack->canRedo() && !checking);
-    }
+    if (m_actions)
+        m_actions->updateUndoActions();
 }
 
 void VQAppController::validateUserInterfaceItems()
 {
-    QMainWindow* main = window();
-    if (!main)
-        return;
-    for (QAction* item : main->findChildren<QAction*>()) {
-        if (item->property("tag").isValid())
-            item->setEnabled(validateMenuItem(item));
-    }
-    updateUndoActions();
-    // The commands without a tag that need a selection, a row to move to or a running check.
-    const QList<int> rows = selectedRows();
-    const int count = m_tableModel ? m_tableModel->rowCount() : 0;
-    const auto enable = [this](const char* name, bool enabled) {
-        if (QAction* item = action(QString::fromLatin1(name)))
-            item->setEnabled(enabled);
-    };
-    // The rows next to a selected one may be hidden by the filter: no moving then.
-    const bool movable = !rows.isEmpty() && !isFiltered();
-    enable("moveUpAction", movable && rows.first() > 0);
-    enable("moveDownAction", movable && rows.first() + 1 < count);
-    enable("checkSelectedAction", !rows.isEmpty() && watchersWorker());
-    enable("stopCheckingAction", currentlyChecking());
-    if (auto* bar = main->findChild<VQToolbar*>())
-        bar->validateVisibleItems();
+    if (m_actions)
+        m_actions->validateUserInterfaceItems();
 }
 
 void VQAppController::newWatcherAction(QObject*)
@@ -497,22 +480,7 @@ void VQAppController::displayPreferencesAction(QObject*)
 
 bool VQAppController::validateMenuItem(const QAction* item) const
 {
-    if (!item)
-        return true;
-    const bool rowSelected = selectedRow() >= 0;
-    const bool checking = currentlyChecking();
-    switch (item->property("tag").toInt()) {
-    case TagEditOrDelete:
-    case TagDeleteOrEdit:
-        return rowSelected && !checking;
-    case TagLaunchURL:
-    case TagShowChanges:
-        return rowSelected;
-    case TagCheckNow:
-        return !checking;
-    default:
-        return true;
-    }
+    return !m_actions || m_actions->validateMenuItem(item);
 }
 
 QMenu* VQAppController::applicationDockMenu() const
@@ -587,17 +555,8 @@ void VQAppController::aboutQtAction(QObject*)
 
 void VQAppController::showRowMenu(const QPoint& position)
 {
-    QTableView* table = watcherTableView();
-    if (!table || !m_rowMenu)
-        return;
-    // A click outside the selection selects the row under the pointer first.
-    const QModelIndex index = table->indexAt(position);
-    if (index.isValid() && !table->selectionModel()->isRowSelected(index.row(), {}))
-        table->selectRow(index.row());
-    if (!index.isValid() && selectedRows().isEmpty())
-        return;
-    validateUserInterfaceItems();
-    m_rowMenu->popup(table->viewport()->mapToGlobal(position));
+    if (m_actions)
+        m_actions->showRowMenu(watcherTableView(), position);
 }
 
 void VQAppController::showRefusedLines(const VQAddressLines::Refused& refused)
