@@ -422,8 +422,32 @@ struct HttpAnswer
     bool unaskedNotModified = false; // a 304 that does not answer the validators sent
 };
 
+// A cookie as a line of the Netscape cookie file that libcurl's cookie engine reads, or empty
+// when a field could break the line apart.
+QByteArray cookieFileLine(const FetchCookie& cookie)
+{
+    auto clean = [](const QByteArray& field) {
+        return !field.contains('\t') && !field.contains('\n') && !field.contains('\r') &&
+               !field.contains('\0');
+    };
+    const QByteArray domain = cookie.domain.toLower().toUtf8();
+    const QByteArray path = cookie.path.isEmpty() ? QByteArrayLiteral("/") : cookie.path.toUtf8();
+    if (domain.isEmpty() || cookie.name.isEmpty() || !clean(domain) || !clean(path) ||
+        !clean(cookie.name) || !clean(cookie.value) || domain.startsWith('.'))
+        return {};
+    QByteArray line;
+    line += cookie.hostOnly ? domain : '.' + domain;
+    line += cookie.hostOnly ? "\tFALSE\t" : "\tTRUE\t";
+    line += path;
+    line += cookie.secure ? "\tTRUE\t" : "\tFALSE\t";
+    line += QByteArray::number(std::max<qint64>(cookie.expiresSecs, 0));
+    line += '\t' + cookie.name + '\t' + cookie.value;
+    return line;
+}
+
 HttpAnswer fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringList& connectTo,
-                     const CancelFlag& cancel, const FetchValidators* conditional, bool noCache)
+                     const CancelFlag& cancel, const FetchValidators* conditional, bool noCache,
+                     const QList<FetchCookie>& cookies)
 {
     initCurlOnce();
 
@@ -519,6 +543,16 @@ HttpAnswer fetchHttp(const QUrl& url, const FetchLimits& limits, const QStringLi
     // An in-memory cookie jar for this transfer only: some sites set a cookie on a redirect
     // and loop without it.
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+    // The site's own cookies go into that jar, so that libcurl sends each only to the hosts
+    // it matches, on a redirect too.
+    const QString host = url.host().toLower();
+    for (const FetchCookie& cookie : cookies) {
+        if (!cookie.matchesHost(host))
+            continue;
+        const QByteArray line = cookieFileLine(cookie);
+        if (!line.isEmpty())
+            curl_easy_setopt(h, CURLOPT_COOKIELIST, line.constData());
+    }
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeCallback);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &progressCallback);
@@ -641,11 +675,12 @@ FetchResult fetchTextWithReason(const QString& address, const FetchOptions& opti
     if (scheme == u"http" || scheme == u"https") {
         const FetchValidators* conditional =
             options.validators.isEmpty() ? nullptr : &options.validators;
-        HttpAnswer answer = fetchHttp(url, limits, connectTo, cancel, conditional, false);
+        HttpAnswer answer =
+            fetchHttp(url, limits, connectTo, cancel, conditional, false, options.cookies);
         // A 304 that answers nothing asked: the content is asked for once more, without
         // conditions and past any cache on the way.
         if (answer.unaskedNotModified && !isCancelled(cancel))
-            answer = fetchHttp(url, limits, connectTo, cancel, nullptr, true);
+            answer = fetchHttp(url, limits, connectTo, cancel, nullptr, true, options.cookies);
         return std::move(answer.result);
     }
     if (scheme == u"file" && options.allowFileScheme)
@@ -903,6 +938,29 @@ FetchLimits internal::currentFetchLimits()
 {
     std::lock_guard lock(g_settingsMutex);
     return g_limits;
+}
+
+bool FetchCookie::matchesHost(const QString& host) const
+{
+    const QString wanted = host.toLower();
+    const QString own = domain.toLower();
+    if (wanted.isEmpty() || own.isEmpty())
+        return false;
+    if (wanted == own)
+        return true;
+    if (hostOnly || !wanted.endsWith(QLatin1Char('.') + own))
+        return false;
+    // An address in numbers has no hosts below it.
+    const bool ipv6 = wanted.contains(QLatin1Char(':'));
+    const bool ipv4 = std::all_of(wanted.cbegin(), wanted.cend(),
+                                  [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; });
+    return !ipv6 && !ipv4;
+}
+
+qint64 fetchSizeCap()
+{
+    std::lock_guard lock(g_settingsMutex);
+    return g_limits.maxDecodedBytes;
 }
 
 QByteArray fetchUserAgent()

@@ -7,6 +7,7 @@
 #include "platform/PlatformExport.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,26 @@ struct VQ_PLATFORM_EXPORT FetchValidators
     static bool isHttpDate(const QByteArray& value);
 };
 
+// A cookie to send with a fetch, as a browser keeps it. Only hosts it domain-matches get it:
+// its own host when hostOnly, else that host and the hosts below it; a redirect to another
+// site never carries it.
+struct FetchCookie
+{
+    QByteArray name;
+    QByteArray value;
+    QString domain; // lower case, without a leading dot
+    QString path;   // "/" when empty
+    bool hostOnly = true;
+    bool secure = false;
+    qint64 expiresSecs = 0; // seconds since the epoch; 0: until the program ends
+
+    bool operator==(const FetchCookie&) const = default;
+
+    // Whether the cookie belongs to requests to host (domain matching; an IP address only
+    // matches itself).
+    VQ_PLATFORM_EXPORT bool matchesHost(const QString& host) const;
+};
+
 struct FetchOptions
 {
     // file:// is accepted only for the address the user gave a watcher, never for a
@@ -43,6 +64,9 @@ struct FetchOptions
     // When given, the request asks with If-None-Match / If-Modified-Since whether the content
     // changed since the answer they came from.
     FetchValidators validators;
+    // Cookies of the site (a log-in, say). Those that do not match the address's host are
+    // left out; on a redirect only those that match the new host go along.
+    QList<FetchCookie> cookies;
 };
 
 // Why a fetch gave no text.
@@ -170,6 +194,9 @@ private:
 // Process-wide "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT" entries (libcurl's CONNECT_TO),
 // so that tests can serve real host names from 127.0.0.1. Empty by default.
 VQ_PLATFORM_EXPORT void setFetchConnectTo(const QStringList& entries);
+
+// The most bytes a fetched page may have (after content decoding); larger ones are TooLarge.
+VQ_PLATFORM_EXPORT qint64 fetchSizeCap();
 
 // The User-Agent every fetch sends ("Vantquill/<version>").
 VQ_PLATFORM_EXPORT QByteArray fetchUserAgent();

@@ -954,6 +954,101 @@ private slots:
         QCOMPARE(cookie, QByteArray());
     }
 
+    // The cookies of a log-in go to the hosts they belong to: the page's, the hosts below a
+    // domain cookie's domain, never another site a redirect leads to.
+    void siteCookiesReachOnlyTheirHosts_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("expectedAtStart");
+        QTest::addColumn<QByteArray>("expectedAtTarget");
+        QTest::newRow("own host") << QStringLiteral(
+                                         "http://members.example.com/start?to=members.example.com")
+                                  << QByteArray("host=1; domain=2")
+                                  << QByteArray("host=1; domain=2");
+        QTest::newRow("host below the domain")
+            << QStringLiteral("http://www.example.com/start?to=www.example.com")
+            << QByteArray("domain=2") << QByteArray("domain=2");
+        QTest::newRow("redirect to another site")
+            << QStringLiteral("http://members.example.com/start?to=other.example.org")
+            << QByteArray("host=1; domain=2") << QByteArray();
+        QTest::newRow("other site from the start")
+            << QStringLiteral("http://other.example.org/start?to=other.example.org") << QByteArray()
+            << QByteArray();
+    }
+
+    void siteCookiesReachOnlyTheirHosts()
+    {
+        QFETCH(QString, address);
+        QFETCH(QByteArray, expectedAtStart);
+        QFETCH(QByteArray, expectedAtTarget);
+        QByteArray atStart = "unset";
+        QByteArray atTarget = "unset";
+        m_server.setHandler("/start", [&](const vqtest::HttpRequest& request) {
+            atStart = request.header("Cookie");
+            const QByteArray to = request.target.mid(request.target.indexOf("to=") + 3);
+            return HttpResponse::redirect("http://" + to + "/target");
+        });
+        m_server.setHandler("/target", [&](const vqtest::HttpRequest& request) {
+            atTarget = request.header("Cookie");
+            return HttpResponse::html("target");
+        });
+        QStringList connectTo;
+        for (const char* host : {"members.example.com", "www.example.com", "other.example.org"})
+            connectTo.append(
+                QStringLiteral("%1:80:127.0.0.1:%2").arg(QLatin1String(host)).arg(m_server.port()));
+        platform::setFetchConnectTo(connectTo);
+        platform::FetchOptions options;
+        platform::FetchCookie hostCookie;
+        hostCookie.name = "host";
+        hostCookie.value = "1";
+        hostCookie.domain = QStringLiteral("members.example.com");
+        platform::FetchCookie domainCookie;
+        domainCookie.name = "domain";
+        domainCookie.value = "2";
+        domainCookie.domain = QStringLiteral("example.com");
+        domainCookie.hostOnly = false;
+        platform::FetchCookie secureCookie = hostCookie;
+        secureCookie.name = "secure";
+        secureCookie.secure = true;
+        platform::FetchCookie brokenCookie = hostCookie;
+        brokenCookie.name = "broken";
+        brokenCookie.value = "a\tb";
+        options.cookies = {hostCookie, domainCookie, secureCookie, brokenCookie};
+        QCOMPARE(fetchText(address, options), QStringLiteral("target"));
+        QCOMPARE(atStart, expectedAtStart);
+        QCOMPARE(atTarget, expectedAtTarget);
+    }
+
+    void cookieDomainMatching_data()
+    {
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<bool>("hostOnly");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("same host") << "example.com" << true << "EXAMPLE.com" << true;
+        QTest::newRow("host-only, subdomain") << "example.com" << true << "a.example.com" << false;
+        QTest::newRow("domain, subdomain") << "example.com" << false << "a.example.com" << true;
+        QTest::newRow("suffix without a dot")
+            << "example.com" << false << "badexample.com" << false;
+        QTest::newRow("parent of the domain") << "a.example.com" << false << "example.com" << false;
+        QTest::newRow("numeric address") << "0.0.1" << false << "127.0.0.1" << false;
+        QTest::newRow("numeric, same") << "127.0.0.1" << true << "127.0.0.1" << true;
+        QTest::newRow("empty host") << "example.com" << false << "" << false;
+    }
+
+    void cookieDomainMatching()
+    {
+        QFETCH(QString, domain);
+        QFETCH(bool, hostOnly);
+        QFETCH(QString, host);
+        QFETCH(bool, matches);
+        platform::FetchCookie cookie;
+        cookie.name = "n";
+        cookie.domain = domain;
+        cookie.hostOnly = hostOnly;
+        QCOMPARE(cookie.matchesHost(host), matches);
+    }
+
     void limitsHoldOnAKeptConnection_data()
     {
         QTest::addColumn<HttpResponse>("response");
