@@ -8,18 +8,23 @@
 #include "engine/VQApplicationIdentity.h"
 #include "engine/VQCommandFailure.h"
 #include "engine/VQDiffCommand.h"
+#include "engine/VQFileManagement.h"
 #include "engine/VQListCommands.h"
 #include "engine/VQListFormat.h"
 #include "engine/VQListTransferCommands.h"
 #include "engine/VQReduceCommand.h"
 #include "engine/VQTranslations.h"
 #include "engine/VQWatcherSettingsChange.h"
+#include "engine/VQWatchersWorker.h"
+#include "render/VQPageRenderer.h"
 #include "shell/VQServiceCommands.h"
 #include "shell/VQShellCommands.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,6 +121,16 @@ std::optional<std::pair<QString, VQAddressLines::Refusal>> firstNonAddress(int a
     return std::nullopt;
 }
 
+// Whether the stored list may hold a watcher whose page is rendered, so that a check needs the
+// web engine (and a graphical application object for it).
+bool storedListMayRender()
+{
+    QFile list(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+               QLatin1Char('/') + VQFileManagement::applicationFolderName() + QLatin1Char('/') +
+               VQWatchersWorker::fileName());
+    return list.open(QIODevice::ReadOnly) && VQWatcherSettings::mayRenderIn(list.readAll());
+}
+
 bool wants(int argc, char** argv, const char* option)
 {
     for (int i = 1; i < argc; ++i)
@@ -134,16 +149,30 @@ int main(int argc, char** argv)
     if (window && !nonAddress)
         return runApplication(argc, argv);
 
-    // Reading the selection needs a (possibly offscreen) GUI application; nothing else does.
+    // Reading the selection needs a (possibly offscreen) GUI application, and so does rendering
+    // pages (a check may render some); nothing else does.
     std::unique_ptr<QCoreApplication> app;
     const bool needsDisplay = wants(argc, argv, "--add-selection");
     const bool hasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") ||
                             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
                             !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (needsDisplay && hasDisplay)
+    const bool mayRender = (wants(argc, argv, "--check") && storedListMayRender()) ||
+                           (wants(argc, argv, "--reduce") && wants(argc, argv, "--render"));
+    if (mayRender) {
+        // Rendered off-screen: a check from a timer has no display, and needs none.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        VQPageRenderer::prepareApplication();
         app = std::make_unique<QGuiApplication>(argc, argv);
-    else
+    } else if (needsDisplay && hasDisplay) {
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    // Made before anything renders, gone before the application object.
+    std::unique_ptr<VQPageRenderer> renderer;
+    if (mayRender)
+        renderer = std::make_unique<VQPageRenderer>();
     VQApplicationIdentity::apply();
     installTranslations(*app);
     if (nonAddress)
@@ -198,7 +227,8 @@ int main(int argc, char** argv)
         QStringLiteral("configure"),
         VQCommandLine::tr("Change the own settings of watcher INDEX (as --list numbers them) "
                           "with --mechanism, --every, --pause, --resume, --region, --ignore, "
-                          "--no-ignore, --trigger, --trigger-gone and --no-trigger."),
+                          "--no-ignore, --trigger, --trigger-gone, --no-trigger, --render and "
+                          "--no-render."),
         QStringLiteral("INDEX"));
     const QCommandLineOption every(
         QStringLiteral("every"),
@@ -235,6 +265,13 @@ int main(int argc, char** argv)
         VQCommandLine::tr("With --trigger: only when the text no longer holds TEXT."));
     const QCommandLineOption noTrigger(QStringLiteral("no-trigger"),
                                        VQCommandLine::tr("With --configure: drop the trigger."));
+    const QCommandLineOption render(
+        QStringLiteral("render"),
+        VQCommandLine::tr("With --configure or --reduce: load the page as a web browser shows "
+                          "it, its scripts run, before reducing it."));
+    const QCommandLineOption noRender(
+        QStringLiteral("no-render"),
+        VQCommandLine::tr("With --configure: fetch the page as it comes from the server again."));
     const QCommandLineOption addUrls(
         QStringLiteral("add-urls"),
         VQCommandLine::tr("Add a watcher for every line of standard "
@@ -267,11 +304,10 @@ int main(int argc, char** argv)
         QStringLiteral("hidden"),
         VQCommandLine::tr("Start the application with its window hidden in the system tray "
                           "(as it starts at login); without a tray the window shows."));
-    parser.addOptions({check,      all,         list,      longList,  reduce,
-                       diff,       versions,    mechanism, configure, every,
-                       pause,      resume,      region,    ignore,    noIgnore,
-                       trigger,    triggerGone, noTrigger, addUrls,   addSelection,
-                       importList, exportList,  format,    notify,    hidden});
+    parser.addOptions({check,        all,        list,        longList,  reduce, diff,     versions,
+                       mechanism,    configure,  every,       pause,     resume, region,   ignore,
+                       noIgnore,     trigger,    triggerGone, noTrigger, render, noRender, addUrls,
+                       addSelection, importList, exportList,  format,    notify, hidden});
     parser.addPositionalArgument(
         QStringLiteral("URL"),
         VQCommandLine::tr("With --reduce: the page. With --diff: two version numbers N M. "
@@ -320,6 +356,8 @@ int main(int argc, char** argv)
             return fail(VQCommandLine::tr("give --trigger or --no-trigger, not both"));
         if (parser.isSet(triggerGone) && !parser.isSet(trigger))
             return fail(VQCommandLine::tr("--trigger-gone goes with --trigger"));
+        if (parser.isSet(render) && parser.isSet(noRender))
+            return fail(VQCommandLine::tr("give --render or --no-render, not both"));
         const QString isDefault = QStringLiteral("default");
         VQWatcherSettingsChange change;
         if (parser.isSet(mechanism)) {
@@ -357,20 +395,23 @@ int main(int argc, char** argv)
         } else if (parser.isSet(noTrigger)) {
             change.trigger = QString();
         }
+        if (parser.isSet(render) || parser.isSet(noRender))
+            change.render = parser.isSet(render);
         if (change.isEmpty())
             return fail(VQCommandLine::tr("--configure needs a setting to change (see --help)"));
         return runConfigureCommand(index, change);
     }
     for (const QCommandLineOption* option :
-         {&every, &pause, &resume, &noIgnore, &trigger, &triggerGone, &noTrigger}) {
+         {&every, &pause, &resume, &noIgnore, &trigger, &triggerGone, &noTrigger, &noRender}) {
         if (parser.isSet(*option))
             return fail(
                 VQCommandLine::tr("--%1 goes with --configure").arg(option->names().first()));
     }
-    if ((parser.isSet(region) || parser.isSet(ignore)) && !parser.isSet(reduce))
-        return fail(
-            VQCommandLine::tr("--%1 goes with --configure or --reduce")
-                .arg(parser.isSet(region) ? QStringLiteral("region") : QStringLiteral("ignore")));
+    for (const QCommandLineOption* option : {&region, &ignore, &render}) {
+        if (parser.isSet(*option) && !parser.isSet(reduce))
+            return fail(VQCommandLine::tr("--%1 goes with --configure or --reduce")
+                            .arg(option->names().first()));
+    }
 
     std::optional<VQListFormat> chosenFormat;
     if (parser.isSet(format)) {
@@ -411,6 +452,7 @@ int main(int argc, char** argv)
         if (parser.isSet(region) && parser.value(region) != QLatin1String("none"))
             rules.region = parser.value(region).trimmed();
         rules.ignorePatterns = parser.values(ignore);
+        rules.render = parser.isSet(render);
         const QString problem = rules.problem();
         if (!problem.isEmpty())
             return fail(problem);

@@ -865,6 +865,7 @@ constexpr KindCode kindCodes[] = {
     {FetchFailure::Kind::BadRedirect, "bad-redirect"},
     {FetchFailure::Kind::FileUnreadable, "file-unreadable"},
     {FetchFailure::Kind::Cancelled, "cancelled"},
+    {FetchFailure::Kind::RenderFailed, "render-failed"},
     {FetchFailure::Kind::TransferFailed, "transfer-failed"},
 };
 

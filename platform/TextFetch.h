@@ -87,6 +87,7 @@ struct VQ_PLATFORM_EXPORT FetchFailure
         BadRedirect,       // a redirect to an address that is not http or https
         FileUnreadable,    // a file:// address that names no readable regular file
         Cancelled,         // the cancel flag was set
+        RenderFailed,      // the page could not be loaded as a browser shows it; detail: why
         TransferFailed,    // anything else; detail: the transfer library's message
     };
 

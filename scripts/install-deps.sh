@@ -12,6 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache git
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n libqt6uitools6 libqt6opengl6-dev libgl-dev
+  qt6-webengine-dev libqt6webenginecore6-bin
   libcurl4-openssl-dev libicu-dev zlib1g-dev libdtl-dev libyaml-dev libxml2-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 x11-utils xdotool

@@ -115,6 +115,9 @@ QString VQCheckOutcome::reasonText(const platform::FetchFailure& failure, Langua
                                 : say(QT_TR_NOOP("file cannot be read: %1")).arg(detail);
     case Kind::Cancelled:
         return say(QT_TR_NOOP("cancelled"));
+    case Kind::RenderFailed:
+        return detail.isEmpty() ? say(QT_TR_NOOP("the page could not be rendered"))
+                                : say(QT_TR_NOOP("the page could not be rendered: %1")).arg(detail);
     case Kind::TransferFailed:
         return detail.isEmpty() ? say(QT_TR_NOOP("transfer failed"))
                                 : say(QT_TR_NOOP("transfer failed: %1")).arg(detail);

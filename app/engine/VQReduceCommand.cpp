@@ -23,6 +23,7 @@ int runReduceCommand(const QString& url, std::optional<int> mechanism,
     VQWatcherSettings rules;
     rules.region = settings.region;
     rules.ignorePatterns = settings.ignorePatterns;
+    rules.render = settings.render;
     const VQWatcherReduction::Result reduced = VQWatcherReduction::reduce(url, chosen, rules);
     const VQPageReducer::Reduction& reduction = reduced.reduction;
     switch (reduced.ruleFailure) {

@@ -15,7 +15,8 @@
 // line on standard error.
 
 // Prints the reduced text a check of a new watcher with this address would compare.
-// With a region or ignore patterns in settings (its other fields unused), the text is cut down
-// and cleaned as a watcher with them would have it.
+// With a region or ignore patterns in settings (its other fields unused but render), the text
+// is cut down and cleaned as a watcher with them would have it; with render, the page is
+// rendered first.
 int runReduceCommand(const QString& url, std::optional<int> mechanism,
                      const VQWatcherSettings& settings = {});

@@ -6,6 +6,7 @@
 
 #include "engine/VQListLimits.h"
 #include "engine/VQLocalFileWatchers.h"
+#include "engine/VQPageFetch.h"
 #include "engine/VQPageReducer.h"
 #include "engine/VQPageTitle.h"
 #include "engine/VQPreferences.h"
@@ -241,13 +242,18 @@ VQWatcher::Fetched VQWatcher::fetchForCheck(const CheckPlan& plan,
         return fetched;
     }
     bool fetchedOnce = false;
+    const int mechanism = plan.settings.effectiveMechanism(plan.preference);
+    const VQPageReducer::FetchWithReason base =
+        fetchWith
+            ? fetchWith
+            : VQPageFetch::forWatcher(VQPageReducer::addressAfterRules(plan.address, mechanism),
+                                      plan.settings.render);
     const VQPageReducer::FetchWithReason fetch = [&](const QString& from,
                                                      const platform::FetchOptions& options) {
         platform::FetchOptions asked = options;
         if (!plan.validators.isEmpty() && from == plan.validatedAddress)
             asked.validators = plan.validators;
-        platform::FetchResult result =
-            fetchWith ? fetchWith(from, asked) : platform::fetchTextWithReason(from, asked);
+        platform::FetchResult result = base(from, asked);
         if (plan.wantsTitle && result.text && !fetchedOnce) {
             fetchedOnce = true;
             fetched.pageTitle = VQPageTitle::fromText(*result.text);
@@ -258,7 +264,6 @@ VQWatcher::Fetched VQWatcher::fetchForCheck(const CheckPlan& plan,
         return result;
     };
     // Fetching and reducing take no lock: the user interface stays free meanwhile.
-    const int mechanism = plan.settings.effectiveMechanism(plan.preference);
     fetched.reduced = VQWatcherReduction::reduce(plan.address, mechanism, plan.settings, fetch);
     return fetched;
 }

@@ -144,7 +144,7 @@ public:
         QString lastText; // the text the reduction started from
     };
     CheckPlan prepareCheck(std::mutex* fieldsLock = nullptr) const;
-    // fetchWith defaults to platform::fetchTextWithReason.
+    // fetchWith defaults to VQPageFetch::forWatcher (rendered when the settings say so).
     static Fetched fetchForCheck(const CheckPlan& plan,
                                  const VQPageReducer::FetchWithReason& fetchWith = {});
     bool applyCheck(const CheckPlan& plan, const Fetched& fetched, std::mutex* fieldsLock = nullptr,

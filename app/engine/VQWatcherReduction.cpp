@@ -4,6 +4,7 @@
 #include "engine/VQWatcherReduction.h"
 
 #include "engine/VQIgnorePatterns.h"
+#include "engine/VQPageFetch.h"
 #include "engine/VQPageRegion.h"
 
 VQWatcherReduction::Result VQWatcherReduction::reduce(const QString& address, int mechanism,
@@ -11,9 +12,9 @@ VQWatcherReduction::Result VQWatcherReduction::reduce(const QString& address, in
                                                       const VQPageReducer::FetchWithReason& given)
 {
     const VQPageReducer::FetchWithReason fetch =
-        given ? given : [](const QString& from, const platform::FetchOptions& options) {
-            return platform::fetchTextWithReason(from, options);
-        };
+        given ? given
+              : VQPageFetch::forWatcher(VQPageReducer::addressAfterRules(address, mechanism),
+                                        settings.render);
     Result result;
     const QString rulesProblem = settings.problem();
     if (!rulesProblem.isEmpty()) {

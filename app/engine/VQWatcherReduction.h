@@ -24,7 +24,8 @@ public:
         QString ruleDetail;
     };
 
-    // fetch defaults to platform::fetchTextWithReason.
+    // fetch defaults to VQPageFetch's for the watcher: rendered when its settings say so, with
+    // its site's cookies.
     static Result reduce(const QString& address, int mechanism, const VQWatcherSettings& settings,
                          const VQPageReducer::FetchWithReason& fetch = {});
 };

@@ -20,6 +20,7 @@ const QString regionKey = QStringLiteral("VQ_region");
 const QString ignoreKey = QStringLiteral("VQ_ignorePatterns");
 const QString triggerKey = QStringLiteral("VQ_trigger");
 const QString triggerGoneKey = QStringLiteral("VQ_triggerGone");
+const QString renderKey = QStringLiteral("VQ_render");
 
 // A minute of slack, so that a cycle that comes round at the end of the period checks.
 constexpr qint64 periodSlackSeconds = 60;
@@ -39,6 +40,8 @@ bool VQWatcherSettings::isDue(const std::optional<QDateTime>& lastChecked,
 QString VQWatcherSettings::reductionBasis(int preference) const
 {
     QString basis = QString::number(effectiveMechanism(preference));
+    if (render)
+        basis += QLatin1Char('r');
     if (region.isEmpty() && ignorePatterns.isEmpty())
         return basis;
     // Rules can be long; a digest of them is enough to tell a change.
@@ -96,6 +99,8 @@ QString VQWatcherSettings::summary() const
         parts.append(QStringLiteral("every %1 min").arg(*periodMinutes));
     if (paused)
         parts.append(QStringLiteral("paused"));
+    if (render)
+        parts.append(QStringLiteral("rendered"));
     if (!region.isEmpty())
         parts.append(QStringLiteral("region %1").arg(region));
     if (!ignorePatterns.isEmpty())
@@ -105,6 +110,11 @@ QString VQWatcherSettings::summary() const
                          .arg(triggerGone ? QLatin1Char('-') : QLatin1Char('+'))
                          .arg(trigger));
     return parts.join(QStringLiteral(", "));
+}
+
+bool VQWatcherSettings::mayRenderIn(const QByteArray& archive)
+{
+    return archive.contains(renderKey.toLatin1());
 }
 
 void VQWatcherSettings::encode(platform::KeyedArchiver& archiver) const
@@ -124,6 +134,8 @@ void VQWatcherSettings::encode(platform::KeyedArchiver& archiver) const
         if (triggerGone)
             archiver.encodeBool(true, triggerGoneKey);
     }
+    if (render)
+        archiver.encodeBool(true, renderKey);
 }
 
 VQWatcherSettings VQWatcherSettings::decode(platform::KeyedUnarchiver& unarchiver)
@@ -142,5 +154,7 @@ VQWatcherSettings VQWatcherSettings::decode(platform::KeyedUnarchiver& unarchive
     settings.trigger = unarchiver.decodeString(triggerKey);
     if (!settings.trigger.isEmpty() && unarchiver.containsValueForKey(triggerGoneKey))
         settings.triggerGone = unarchiver.decodeBool(triggerGoneKey);
+    if (unarchiver.containsValueForKey(renderKey))
+        settings.render = unarchiver.decodeBool(renderKey);
     return settings;
 }

@@ -43,6 +43,8 @@ public:
     // contains it (ignoring case), or with triggerGone, no longer contains it.
     QString trigger;
     bool triggerGone = false;
+    // The page is loaded as a browser shows it, its scripts run, before it is reduced.
+    bool render = false;
 
     static constexpr int maxPeriodMinutes = 60 * 24 * 366;
     static constexpr qsizetype maxRegionLength = 2000;
@@ -61,9 +63,10 @@ public:
     // so that a cycle that comes round at the period's end does not wait a whole cycle more).
     bool isDue(const std::optional<QDateTime>& lastChecked, const QDateTime& now) const;
 
-    // What a check's reduction depends on besides the page: the mechanism used, the region
-    // and the ignore patterns. Stored with the text a check kept, so that the next check after
-    // a change of these takes its text as the new base instead of as a change of the page.
+    // What a check's reduction depends on besides the page: the mechanism used, whether the
+    // page is rendered, the region and the ignore patterns. Stored with the text a check kept, so
+    // that the next check after a change of these takes its text as the new base instead of as a
+    // change of the page.
     QString reductionBasis(int preference) const;
 
     // Whether the trigger lets a change of the reduced text (now `text`) mark the watcher.
@@ -74,9 +77,14 @@ public:
     QString problem() const;
 
     // One line that sums up what differs from the preferences, for the list's long form:
-    // "mechanism 1, every 60 min, paused, region #price, 2 ignored, trigger +In stock";
+    // "mechanism 1, every 60 min, paused, rendered, region #price, 2 ignored,
+    // trigger +In stock";
     // empty for default settings. Machine-readable, so never translated.
     QString summary() const;
+
+    // Whether the bytes of an archived list may hold a watcher that renders: the key of that
+    // setting occurs in them (an archive names its keys as plain text). Without it, none does.
+    static bool mayRenderIn(const QByteArray& archive);
 
     void encode(platform::KeyedArchiver& archiver) const;
     static VQWatcherSettings decode(platform::KeyedUnarchiver& unarchiver);

@@ -19,6 +19,7 @@ const QString clearName = QStringLiteral("noIgnore");
 const QString ignoreName = QStringLiteral("ignore");
 const QString triggerName = QStringLiteral("trigger");
 const QString triggerGoneName = QStringLiteral("triggerGone");
+const QString renderName = QStringLiteral("render");
 const QString defaultValue = QStringLiteral("default");
 
 QJsonValue numberOrDefault(const std::optional<int>& value)
@@ -66,6 +67,8 @@ VQWatcherSettings VQWatcherSettingsChange::appliedTo(const VQWatcherSettings& se
         result.triggerGone = *triggerGone;
     if (result.trigger.isEmpty())
         result.triggerGone = false;
+    if (render)
+        result.render = *render;
     return result;
 }
 
@@ -99,6 +102,8 @@ QString VQWatcherSettingsChange::toText() const
         object.insert(triggerName, *trigger);
     if (triggerGone)
         object.insert(triggerGoneName, *triggerGone);
+    if (render)
+        object.insert(renderName, *render);
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
@@ -151,6 +156,9 @@ std::optional<VQWatcherSettingsChange> VQWatcherSettingsChange::fromText(const Q
         } else if (key == triggerGoneName) {
             ok = value.isBool();
             change.triggerGone = value.toBool();
+        } else if (key == renderName) {
+            ok = value.isBool();
+            change.render = value.toBool();
         } else {
             // A setting a later version knows: refused rather than passed over in silence.
             return failWith(tr("unknown setting \"%1\"").arg(key.left(100)));

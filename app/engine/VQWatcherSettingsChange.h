@@ -33,6 +33,7 @@ public:
     // Absent: unchanged; empty: no trigger.
     std::optional<QString> trigger;
     std::optional<bool> triggerGone;
+    std::optional<bool> render;
 
     // The longest text fromText() reads.
     static constexpr qsizetype maxTextLength = 512 * 1024;

@@ -14,6 +14,7 @@
 #include "engine/VQTerminalText.h"
 #include "engine/VQTranslations.h"
 #include "engine/VQWatchersWorker.h"
+#include "render/VQPageRenderer.h"
 #include "shell/VQAppController.h"
 #include "shell/VQApplicationService.h"
 #include "shell/VQCheckNotifier.h"
@@ -41,6 +42,7 @@ QIcon applicationIcon()
 
 int runApplication(int& argc, char** argv)
 {
+    VQPageRenderer::prepareApplication();
     QApplication app(argc, argv);
     VQApplicationIdentity::apply();
     QGuiApplication::setApplicationDisplayName(
@@ -86,6 +88,8 @@ int runApplication(int& argc, char** argv)
 
     // A logout or kill ends the run as closing the window does: the list is saved.
     const VQTerminationSignals terminationSignals;
+    // Made before the checks that render, gone after them.
+    VQPageRenderer renderer;
     VQAppController controller;
     controller.setService(&service);
     if (!controller.loadMainInterface())

@@ -24,11 +24,14 @@ namespace {
 
 using Run = vqtest::ProgramRun;
 
-Run vantquill(const QStringList& arguments)
+Run vantquill(const QStringList& arguments, const QStringList& extraEnvironment = {})
 {
     vqtest::ProgramRunOptions options;
     // No session bus and no display: the commands work on the file alone.
     options.environment = vqtest::commandEnvironment();
+    for (const QString& entry : extraEnvironment)
+        options.environment.insert(entry.section(QLatin1Char('='), 0, 0),
+                                   entry.section(QLatin1Char('='), 1));
     for (const char* name :
          {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
         options.environment.remove(QString::fromLatin1(name));
@@ -168,6 +171,14 @@ private slots:
                                             << QByteArray("--trigger-gone goes with --trigger");
         QTest::newRow("pause without configure")
             << QStringList{"--list", "--pause"} << QByteArray("--pause goes with --configure");
+        QTest::newRow("render and no-render")
+            << QStringList{"--configure", "0", "--render", "--no-render"} << QByteArray("not both");
+        QTest::newRow("no-render without configure")
+            << QStringList{"--list", "--no-render"}
+            << QByteArray("--no-render goes with --configure");
+        QTest::newRow("render without configure or reduce")
+            << QStringList{"--list", "--render"}
+            << QByteArray("--render goes with --configure or --reduce");
         QTest::newRow("region without configure or reduce")
             << QStringList{"--check", "--region", "#a"}
             << QByteArray("--region goes with --configure or --reduce");
@@ -182,6 +193,46 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.startsWith("vantquill: ") && run.err.contains(error), run.err.constData());
         QCOMPARE(vqtest::readFile(vqtest::watchersPath()), before);
+    }
+
+    // A page whose text only its script writes: --reduce shows it only with --render, and a
+    // watcher set to render sees a change of the data the script reads. Without the web
+    // engine's helper program the rendered watcher fails with that reason; the other works.
+    void renderedWatchersSeeWhatScriptsWrite()
+    {
+        m_server.setRoute("/shop",
+                          HttpResponse::html("<html><body><p id=\"price\">loading…</p><script>"
+                                             "fetch('/price.json').then(r => r.json()).then(d "
+                                             "=> { document.getElementById('price')."
+                                             "textContent = 'Price ' + d.price; });"
+                                             "</script></body></html>"));
+        m_server.setRoute("/price.json", HttpResponse::html("{\"price\": 10}", "application/json"));
+
+        Run run = vantquill({"--reduce", url("/shop"), "--mechanism", "2"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.out.contains("Price 10"));
+        run = vantquill({"--reduce", "--render", url("/shop"), "--mechanism", "2"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("<p id=\"price\">Price 10</p>"), run.out.constData());
+
+        run = vantquill({"--configure", "0", "--render", "--mechanism", "2"});
+        QCOMPARE(run.out, QByteArray("Watcher 0: mechanism 2, rendered\n"));
+        QCOMPARE(settingsColumn(), (QList<QByteArray>{"mechanism 2, rendered", ""}));
+        QCOMPARE(vantquill({"--check"}).exitCode, 0);
+        m_server.setRoute("/price.json", HttpResponse::html("{\"price\": 11}", "application/json"));
+        QCOMPARE(vantquill({"--check"}).out, "Shop\t" + url("/shop").toUtf8() + '\n');
+
+        m_server.setRoute("/news", HttpResponse::html("<p>news two</p>"));
+        run = vantquill({"--check"},
+                        {QStringLiteral("QTWEBENGINE_PROCESS_PATH=/nonexistent/helper")});
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.out, "News\t" + url("/news").toUtf8() + '\n');
+        QVERIFY2(run.err.contains("Shop\t" + url("/shop").toUtf8() +
+                                  "\tthe page could not be rendered: Qt WebEngine cannot start"),
+                 run.err.constData());
+
+        QCOMPARE(vantquill({"--configure", "0", "--no-render", "--mechanism", "default"}).out,
+                 QByteArray("Watcher 0 is checked as the preferences say\n"));
     }
 
     void reducePreviewsTheRules()

@@ -30,6 +30,7 @@ const QStringList settingsKeys = {
     QStringLiteral("VQ_ignorePatterns"),
     QStringLiteral("VQ_trigger"),
     QStringLiteral("VQ_triggerGone"),
+    QStringLiteral("VQ_render"),
 };
 
 VQWatcherSettings settingsWith(const std::function<void(VQWatcherSettings&)>& change)
@@ -101,6 +102,8 @@ private slots:
             s.trigger = QStringLiteral("Sold out");
             s.triggerGone = true;
         }) << QStringList{QStringLiteral("VQ_trigger"), QStringLiteral("VQ_triggerGone")};
+        QTest::newRow("rendered") << settingsWith([](auto& s) { s.render = true; })
+                                  << QStringList{QStringLiteral("VQ_render")};
         QTest::newRow("everything") << settingsWith([](auto& s) {
             s.mechanism = 2;
             s.periodMinutes = 60;

@@ -791,6 +791,17 @@
     </message>
 </context>
 <context>
+    <name>VQBrowserProfile</name>
+    <message>
+        <source>pages are rendered only by a graphical application</source>
+        <translation>Seiten werden nur von einer grafischen Anwendung dargestellt</translation>
+    </message>
+    <message>
+        <source>Qt WebEngine cannot start: its helper program %1 is missing</source>
+        <translation>Qt WebEngine kann nicht starten: sein Hilfsprogramm %1 fehlt</translation>
+    </message>
+</context>
+<context>
     <name>VQChangeLines</name>
     <message numerus="yes">
         <source>… %n unchanged lines …</source>
@@ -1010,6 +1021,14 @@
         <source>the watcher&apos;s rules cannot be used: %1</source>
         <translation>die Regeln des Wächters sind nicht verwendbar: %1</translation>
     </message>
+    <message>
+        <source>the page could not be rendered</source>
+        <translation>die Seite konnte nicht dargestellt werden</translation>
+    </message>
+    <message>
+        <source>the page could not be rendered: %1</source>
+        <translation>die Seite konnte nicht dargestellt werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>VQCommandLine</name>
@@ -1128,10 +1147,6 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <translation>Mit --reduce: 0 seitenspezifisch, 1 gefiltert, 2 unverändert (Vorgabe: die gespeicherte Einstellung). Mit --configure: dasselbe, oder default.</translation>
     </message>
     <message>
-        <source>Change the own settings of watcher INDEX (as --list numbers them) with --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone and --no-trigger.</source>
-        <translation>Die eigenen Einstellungen des Wächters INDEX (nummeriert wie bei --list) ändern, mit --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone und --no-trigger.</translation>
-    </message>
-    <message>
         <source>With --configure: check the watcher only once MINUTES have passed since its last check, or default (every cycle).</source>
         <translation>Mit --configure: den Wächter erst prüfen, wenn seit seiner letzten Prüfung MINUTES Minuten vergangen sind, oder default (bei jedem Durchgang).</translation>
     </message>
@@ -1234,6 +1249,22 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>--export needs --format opml, urlwatch or text unless the file name ends in .opml, .yaml, .yml or .txt</source>
         <translation>--export braucht --format opml, urlwatch oder text, außer der Dateiname endet auf .opml, .yaml, .yml oder .txt</translation>
+    </message>
+    <message>
+        <source>Change the own settings of watcher INDEX (as --list numbers them) with --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone, --no-trigger, --render and --no-render.</source>
+        <translation>Ändert die eigenen Einstellungen des Beobachters INDEX (wie --list sie nummeriert) mit --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone, --no-trigger, --render und --no-render.</translation>
+    </message>
+    <message>
+        <source>With --configure or --reduce: load the page as a web browser shows it, its scripts run, before reducing it.</source>
+        <translation>Mit --configure oder --reduce: die Seite so laden, wie ein Webbrowser sie zeigt, mit ausgeführten Skripten, bevor sie reduziert wird.</translation>
+    </message>
+    <message>
+        <source>With --configure: fetch the page as it comes from the server again.</source>
+        <translation>Mit --configure: die Seite wieder so abrufen, wie sie vom Server kommt.</translation>
+    </message>
+    <message>
+        <source>give --render or --no-render, not both</source>
+        <translation>geben Sie --render oder --no-render an, nicht beides</translation>
     </message>
 </context>
 <context>
@@ -1476,6 +1507,13 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     </message>
 </context>
 <context>
+    <name>VQPageFetch</name>
+    <message>
+        <source>no web engine runs in this program</source>
+        <translation>in diesem Programm läuft keine Web-Engine</translation>
+    </message>
+</context>
+<context>
     <name>VQPageRegion</name>
     <message>
         <source>the selector ends too early</source>
@@ -1512,6 +1550,32 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     <message>
         <source>the XPath expression cannot be evaluated: %1</source>
         <translation>der XPath-Ausdruck kann nicht ausgewertet werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VQPageRenderer</name>
+    <message>
+        <source>the program is ending</source>
+        <translation>das Programm wird beendet</translation>
+    </message>
+    <message>
+        <source>the web engine did not answer</source>
+        <translation>die Web-Engine hat nicht geantwortet</translation>
+    </message>
+</context>
+<context>
+    <name>VQRenderedPage</name>
+    <message>
+        <source>the page was still loading after %1 s</source>
+        <translation>die Seite lud nach %1 s noch immer</translation>
+    </message>
+    <message>
+        <source>the web engine&apos;s page process ended (%1)</source>
+        <translation>der Seitenprozess der Web-Engine wurde beendet (%1)</translation>
+    </message>
+    <message>
+        <source>the load was stopped</source>
+        <translation>das Laden wurde abgebrochen</translation>
     </message>
 </context>
 <context>

@@ -791,6 +791,17 @@
     </message>
 </context>
 <context>
+    <name>VQBrowserProfile</name>
+    <message>
+        <source>pages are rendered only by a graphical application</source>
+        <translation>les pages ne sont rendues que par une application graphique</translation>
+    </message>
+    <message>
+        <source>Qt WebEngine cannot start: its helper program %1 is missing</source>
+        <translation>Qt WebEngine ne peut pas démarrer : son programme auxiliaire %1 est absent</translation>
+    </message>
+</context>
+<context>
     <name>VQChangeLines</name>
     <message numerus="yes">
         <source>… %n unchanged lines …</source>
@@ -1010,6 +1021,14 @@
         <source>the watcher&apos;s rules cannot be used: %1</source>
         <translation>les règles de la page surveillée sont inutilisables&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>the page could not be rendered</source>
+        <translation>la page n’a pas pu être rendue</translation>
+    </message>
+    <message>
+        <source>the page could not be rendered: %1</source>
+        <translation>la page n’a pas pu être rendue : %1</translation>
+    </message>
 </context>
 <context>
     <name>VQCommandLine</name>
@@ -1128,10 +1147,6 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <translation>Avec --reduce&#xa0;: 0 adapté au site, 1 filtré, 2 brut (par défaut&#xa0;: la préférence enregistrée). Avec --configure&#xa0;: de même, ou default.</translation>
     </message>
     <message>
-        <source>Change the own settings of watcher INDEX (as --list numbers them) with --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone and --no-trigger.</source>
-        <translation>Modifier les réglages propres de la page surveillée INDEX (numérotée comme par --list) avec --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone et --no-trigger.</translation>
-    </message>
-    <message>
         <source>With --configure: check the watcher only once MINUTES have passed since its last check, or default (every cycle).</source>
         <translation>Avec --configure&#xa0;: ne vérifier la page qu’une fois MINUTES minutes passées depuis sa dernière vérification, ou default (à chaque passage).</translation>
     </message>
@@ -1234,6 +1249,22 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>--export needs --format opml, urlwatch or text unless the file name ends in .opml, .yaml, .yml or .txt</source>
         <translation>--export demande --format opml, urlwatch ou text, sauf si le nom du fichier se termine par .opml, .yaml, .yml ou .txt</translation>
+    </message>
+    <message>
+        <source>Change the own settings of watcher INDEX (as --list numbers them) with --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone, --no-trigger, --render and --no-render.</source>
+        <translation>Modifie les réglages propres de l’observateur INDEX (numéroté comme par --list) avec --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone, --no-trigger, --render et --no-render.</translation>
+    </message>
+    <message>
+        <source>With --configure or --reduce: load the page as a web browser shows it, its scripts run, before reducing it.</source>
+        <translation>Avec --configure ou --reduce : charger la page telle qu’un navigateur web l’affiche, ses scripts exécutés, avant de la réduire.</translation>
+    </message>
+    <message>
+        <source>With --configure: fetch the page as it comes from the server again.</source>
+        <translation>Avec --configure : récupérer de nouveau la page telle que le serveur l’envoie.</translation>
+    </message>
+    <message>
+        <source>give --render or --no-render, not both</source>
+        <translation>indiquez --render ou --no-render, pas les deux</translation>
     </message>
 </context>
 <context>
@@ -1476,6 +1507,13 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
 </context>
 <context>
+    <name>VQPageFetch</name>
+    <message>
+        <source>no web engine runs in this program</source>
+        <translation>aucun moteur web ne fonctionne dans ce programme</translation>
+    </message>
+</context>
+<context>
     <name>VQPageRegion</name>
     <message>
         <source>the selector ends too early</source>
@@ -1512,6 +1550,32 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     <message>
         <source>the XPath expression cannot be evaluated: %1</source>
         <translation>l’expression XPath ne peut pas être évaluée&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VQPageRenderer</name>
+    <message>
+        <source>the program is ending</source>
+        <translation>le programme se termine</translation>
+    </message>
+    <message>
+        <source>the web engine did not answer</source>
+        <translation>le moteur web n’a pas répondu</translation>
+    </message>
+</context>
+<context>
+    <name>VQRenderedPage</name>
+    <message>
+        <source>the page was still loading after %1 s</source>
+        <translation>la page se chargeait encore après %1 s</translation>
+    </message>
+    <message>
+        <source>the web engine&apos;s page process ended (%1)</source>
+        <translation>le processus de page du moteur web s’est terminé (%1)</translation>
+    </message>
+    <message>
+        <source>the load was stopped</source>
+        <translation>le chargement a été arrêté</translation>
     </message>
 </context>
 <context>
