@@ -97,6 +97,13 @@ VQWatcherOptionsPanel::VQWatcherOptionsPanel(QWidget* parent) : QWidget(parent)
     triggerLabel->setBuddy(m_trigger);
     form->addRow(triggerLabel, triggerRow);
 
+    m_render =
+        new QCheckBox(tr("Render the page as a &browser shows it (its scripts run)"), m_body);
+    m_render->setObjectName(QStringLiteral("renderBox"));
+    m_render->setToolTip(tr("For pages that their scripts build: the page is loaded off-screen "
+                            "in Vantquill's own browser profile before it is checked."));
+    form->addRow(m_render);
+
     m_problem = new QLabel(m_body);
     m_problem->setObjectName(QStringLiteral("optionsProblem"));
     m_problem->setWordWrap(true);
@@ -148,6 +155,7 @@ void VQWatcherOptionsPanel::setSettings(const VQWatcherSettings& settings)
     m_ignore->setPlainText(settings.ignorePatterns.join(QLatin1Char('\n')));
     m_trigger->setText(settings.trigger);
     m_triggerGone->setChecked(settings.triggerGone);
+    m_render->setChecked(settings.render);
     m_problem->clear();
     m_problem->setVisible(false);
     m_previewText->clear();
@@ -171,6 +179,7 @@ VQWatcherSettings VQWatcherOptionsPanel::settings() const
             settings.ignorePatterns.append(line);
     settings.trigger = m_trigger->text();
     settings.triggerGone = !settings.trigger.isEmpty() && m_triggerGone->isChecked();
+    settings.render = m_render->isChecked();
     return settings;
 }
 

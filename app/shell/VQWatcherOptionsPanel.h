@@ -20,8 +20,9 @@ class QSpinBox;
 class QToolButton;
 
 // The edit sheet's "Options" disclosure: one watcher's own checking mechanism, period, pause,
-// region, ignore patterns and trigger text, each "as the preferences say" by default, and a
-// preview that fetches the page once and shows the text a check would compare.
+// region, ignore patterns, trigger text and whether the page is rendered first, each "as the
+// preferences say" by default, and a preview that fetches the page once and shows the text a check
+// would compare.
 class VQWatcherOptionsPanel : public QWidget
 {
     Q_OBJECT
@@ -52,6 +53,7 @@ public:
     QPlainTextEdit* ignoreField() const { return m_ignore; }
     QLineEdit* triggerField() const { return m_trigger; }
     QCheckBox* triggerGoneBox() const { return m_triggerGone; }
+    QCheckBox* renderBox() const { return m_render; }
     QPushButton* previewButton() const { return m_previewButton; }
     QPlainTextEdit* previewText() const { return m_previewText; }
     QLabel* problemLabel() const { return m_problem; }
@@ -69,6 +71,7 @@ private:
     QPlainTextEdit* m_ignore = nullptr;
     QLineEdit* m_trigger = nullptr;
     QCheckBox* m_triggerGone = nullptr;
+    QCheckBox* m_render = nullptr;
     QPushButton* m_previewButton = nullptr;
     QPlainTextEdit* m_previewText = nullptr;
     QLabel* m_problem = nullptr;

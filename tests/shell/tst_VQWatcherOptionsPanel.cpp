@@ -87,6 +87,7 @@ private slots:
         settings.ignorePatterns = {QStringLiteral("/[0-9]+ visitors/"), QStringLiteral("Today")};
         settings.trigger = QStringLiteral("Sold out");
         settings.triggerGone = true;
+        settings.render = true;
         watcher->setSettings(settings);
         auto* sheet = show(watcher);
         VQWatcherOptionsPanel* options = sheet->optionsPanel();
@@ -94,8 +95,10 @@ private slots:
         QVERIFY(options->settings() == settings);
         QCOMPARE(options->ignoreField()->toPlainText(), QStringLiteral("/[0-9]+ visitors/\nToday"));
         QVERIFY(options->triggerGoneBox()->isChecked());
+        QVERIFY(options->renderBox()->isChecked());
 
         options->mechanismBox()->setCurrentIndex(0);
+        options->renderBox()->setChecked(false);
         options->periodBox()->setValue(1440);
         options->pausedBox()->setChecked(false);
         QTest::keyClicks(options->regionField(), QStringLiteral("#price"));
@@ -109,6 +112,7 @@ private slots:
         QCOMPARE(watcher->settings().ignorePatterns, settings.ignorePatterns);
         QVERIFY(watcher->settings().trigger.isEmpty());
         QVERIFY(!watcher->settings().triggerGone);
+        QVERIFY(!watcher->settings().render);
     }
 
     void unusableOptionsKeepTheSheetOpen()

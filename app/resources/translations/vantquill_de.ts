@@ -1852,6 +1852,14 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
         <source>Failed: %1</source>
         <translation>Fehlgeschlagen: %1</translation>
     </message>
+    <message>
+        <source>Render the page as a &amp;browser shows it (its scripts run)</source>
+        <translation>Seite so dar&amp;stellen, wie ein Browser sie zeigt (ihre Skripte laufen)</translation>
+    </message>
+    <message>
+        <source>For pages that their scripts build: the page is loaded off-screen in Vantquill&apos;s own browser profile before it is checked.</source>
+        <translation>Für Seiten, die ihre Skripte aufbauen: die Seite wird vor der Prüfung unsichtbar in Vantquills eigenem Browserprofil geladen.</translation>
+    </message>
 </context>
 <context>
     <name>VQWatcherSettings</name>

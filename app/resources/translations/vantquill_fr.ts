@@ -1852,6 +1852,14 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
         <source>Failed: %1</source>
         <translation>Échec&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>Render the page as a &amp;browser shows it (its scripts run)</source>
+        <translation>Rendre la page comme un &amp;navigateur l’affiche (ses scripts s’exécutent)</translation>
+    </message>
+    <message>
+        <source>For pages that their scripts build: the page is loaded off-screen in Vantquill&apos;s own browser profile before it is checked.</source>
+        <translation>Pour les pages que leurs scripts construisent : la page est chargée hors écran dans le profil de navigateur propre à Vantquill avant d’être vérifiée.</translation>
+    </message>
 </context>
 <context>
     <name>VQWatcherSettings</name>
