@@ -87,7 +87,6 @@ VQBrowserProfile::~VQBrowserProfile()
 void VQBrowserProfile::forgetLogins()
 {
     m_profile->cookieStore()->deleteAllCookies();
-    m_profile->clearHttpCache();
     VQSiteCookies::clear();
 }
 

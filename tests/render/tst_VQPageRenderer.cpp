@@ -321,7 +321,7 @@ private slots:
         QVERIFY(VQSiteCookies::forAddress(m_server.url(QStringLiteral("/members"))).isEmpty());
         const platform::FetchResult after = onCheckingThread(
             [&] { return VQPageFetch::fetchRendered(m_server.url(QStringLiteral("/members"))); });
-        QVERIFY(after.text);
+        QVERIFY2(after.text, qPrintable(after.failure.detail));
         QVERIFY(after.text->contains(u"Please log in"));
     }
 };
