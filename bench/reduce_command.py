@@ -18,11 +18,15 @@ Pages, written to a temporary folder:
                marks after markers, letters that fold to several letters, markers that never
                close
 
+With --cpu the time counted is the process's processor time (user and system, wait4) instead
+of the time that passes: on a machine that others load, it tells builds apart where the time
+that passes mostly measures the load.
+
 With several --binary options the binaries run by turns (page by page, run by run) and their
 outputs are compared: a difference is reported and makes the script fail.
 
 Usage: reduce_command.py [--binary PATH ...] [--runs 5] [--mechanism 0] [--only NAME ...]
-                         [--corpus DIR] [--keep DIR]
+                         [--corpus DIR] [--keep DIR] [--cpu]
 """
 
 import argparse
@@ -184,7 +188,7 @@ def write_pages(folder, corpus, only):
         print("%s\t%s\t%d" % (name, path, len(data)))
 
 
-def run_once(binary, page, mechanism, out_path):
+def run_once(binary, page, mechanism, out_path, cpu=False):
     with open(out_path, "wb") as out:
         start = time.perf_counter()
         child = subprocess.Popen(
@@ -201,6 +205,8 @@ def run_once(binary, page, mechanism, out_path):
         sys.exit("%s failed on %s: %s" % (binary, page, err.decode(errors="replace")))
     with open(out_path, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
+    if cpu:
+        took = usage.ru_utime + usage.ru_stime
     return took, usage.ru_maxrss / 1024.0 * 1.048576, digest
 
 
@@ -213,6 +219,7 @@ def main():
     parser.add_argument("--only", action="append", help="pages whose name holds this")
     parser.add_argument("--corpus", default="/work/shared/corpus/real-pages")
     parser.add_argument("--keep", help="write the pages here and keep them")
+    parser.add_argument("--cpu", action="store_true", help="count processor time, not time passed")
     parser.add_argument("--write-pages", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.write_pages:
@@ -246,18 +253,19 @@ def main():
         digests = {}
         for _ in range(args.runs):
             for binary in binaries:
-                starts[binary].append(run_once(binary, start_page, args.mechanism, out_path)[0])
+                starts[binary].append(run_once(binary, start_page, args.mechanism, out_path, args.cpu)[0])
             for name, path, _ in files:
                 for binary in binaries:
-                    took, peak, digest = run_once(binary, path, args.mechanism, out_path)
+                    took, peak, digest = run_once(binary, path, args.mechanism, out_path, args.cpu)
                     times[(binary, path)].append(took)
                     peaks[(binary, path)] = max(peaks[(binary, path)], peak)
                     if digests.setdefault(path, digest) != digest:
                         sys.exit("outputs differ on %s (%s)" % (name, binary))
 
         start = {b: statistics.median(starts[b]) for b in binaries}
-        print("mechanism %d, %d runs by turns, medians; process start subtracted (%s)"
-              % (args.mechanism, args.runs, ", ".join("%.1f ms" % (start[b] * 1e3) for b in binaries)))
+        print("mechanism %d, %d runs by turns, medians of %s; process start subtracted (%s)"
+              % (args.mechanism, args.runs, "processor time" if args.cpu else "time passed",
+                 ", ".join("%.1f ms" % (start[b] * 1e3) for b in binaries)))
         for k, b in enumerate(binaries):
             print("  [%d] %s" % (k, b))
         header = "%-34s %9s" % ("page", "MB")

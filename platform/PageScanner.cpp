@@ -778,7 +778,9 @@ bool PageText::needsExpansions(const QString& needle, unsigned options) const
     // Only a needle that holds such a character's folded form can match it.
     // Scanners ask about the same few markers again and again.
     for (const NeedleAnswer& known : m_needsExpansions)
-        if (known.needle == needle)
+        if ((known.needle.constData() == needle.constData() &&
+             known.needle.size() == needle.size()) ||
+            known.needle == needle)
             return known.needs;
     bool needs = false;
     for (const std::u16string& form : m_foldsToManyForms)
