@@ -232,13 +232,25 @@ indexUnitAt(const char16_t* s, qsizetype n, qsizetype i, FactsCursor& cursor, Fa
     return continuesAt(s, n, i + 1) ? Sentinel : unit;
 }
 
+// The place of c in units, or -1: units are the few that fold to several letters, looked up
+// for every such unit of a page, so the loop is written out where it is used.
+inline __attribute__((always_inline)) qsizetype placeOf(const std::u16string& units, char16_t c)
+{
+    const char16_t* u = units.data();
+    const qsizetype k = qsizetype(units.size());
+    for (qsizetype j = 0; j < k; ++j)
+        if (u[j] == c)
+            return j;
+    return -1;
+}
+
 // Writes the index units of s[from, to) (of the text s[0, n)) to out[from, to); when several is
 // given, the units that stand for several letters are added to it, each once, in the order met.
 void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qsizetype to,
                std::u16string* several = nullptr)
 {
     auto note = [&](qsizetype i) {
-        if (several && out[i] == Several && several->find(s[i]) == std::u16string::npos)
+        if (several && out[i] == Several && placeOf(*several, s[i]) < 0)
             several->push_back(s[i]);
     };
     FactsCursor cursor;
@@ -819,11 +831,13 @@ void PageText::expand() const
     std::vector<std::u16string> forms;
     char16_t lastUnit = 0;
     size_t lastForm = 0;
-    auto formOf = [&](char16_t c) {
+    auto formOf = [&](char16_t c) __attribute__((always_inline))
+    {
         if (c == lastUnit && !forms.empty())
             return lastForm;
-        size_t f = e.formUnits.find(c);
-        if (f == std::u16string::npos) {
+        qsizetype place = placeOf(e.formUnits, c);
+        size_t f = size_t(place);
+        if (place < 0) {
             f = e.formUnits.size();
             e.formUnits.push_back(c);
             forms.push_back(foldedForm(c));
@@ -871,7 +885,7 @@ qsizetype PageText::expandedLength(qsizetype at) const
     if (m_index[size_t(at)] != Several)
         return 1;
     const Expanded& e = m_expanded;
-    return e.formLengths[e.formUnits.find(m_text[at].unicode())];
+    return e.formLengths[size_t(placeOf(e.formUnits, m_text[at].unicode()))];
 }
 
 qsizetype PageText::expandedPosition(qsizetype source) const
