@@ -376,11 +376,12 @@ QString VQAppController::configureWatcher(const QString& indexText, const QStrin
         return tr("the window is closing");
     bool ok = false;
     const qint32 index = indexText.toInt(&ok);
+    VQWatcherPtr watcher;
     {
         const std::lock_guard guard(worker->lock());
-        const VQWatcherPtr watcher = ok && index >= 0 && index < worker->watchersCount()
-                                         ? worker->watcherAtIndex(index)
-                                         : nullptr;
+        watcher = ok && index >= 0 && index < worker->watchersCount()
+                      ? worker->watcherAtIndex(index)
+                      : nullptr;
         if (!watcher)
             return tr("there is no watcher %1 (see --list)").arg(indexText.left(20));
         error = change->applyTo(*watcher, VQPreferences::getCheckingMechanismPref());
@@ -389,7 +390,7 @@ QString VQAppController::configureWatcher(const QString& indexText, const QStrin
         if (summary)
             *summary = watcher->settings().summary();
     }
-    reloadData();
+    worker->announceChanged(watcher);
     scheduleSave();
     return {};
 }
@@ -427,8 +428,10 @@ void VQAppController::checkCycleDidChange(const VQWatcherPtr& watcher)
     m_changedInCycle.append(watcher);
     updateDockStatus();
     requestAttention();
-    // The changed rows are redrawn; the selection and the scroll position stay.
-    reloadData();
+    // The check changed the watcher's fields under the list's lock: its row is redrawn; the
+    // selection and the scroll position stay.
+    if (m_watchersWorker)
+        m_watchersWorker->announceChanged(watcher);
 }
 
 void VQAppController::checkCycleDidFinish(const QList<VQWatcherPtr>& changed, int failures,

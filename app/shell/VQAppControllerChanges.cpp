@@ -74,7 +74,7 @@ void VQAppController::showChangesForRow(qint32 row)
             self->showStatus(tr("The pattern was not added: %1").arg(problem));
             return;
         }
-        self->reloadData();
+        list->announceChanged(watcher);
         self->scheduleSave();
         self->showStatus(tr("Changes like %1 are ignored from now on").arg(pattern));
     });

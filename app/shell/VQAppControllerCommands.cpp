@@ -189,15 +189,12 @@ void VQAppController::newWatcherAction(QObject*)
     VQWatchersWorker* worker = watchersWorker();
     if (!worker)
         return;
+    const VQWatcherPtr added = worker->appendNewWatcher();
     int count = 0;
-    VQWatcherPtr added;
     {
         const std::lock_guard guard(worker->lock());
-        worker->createNewWatcher();
         count = worker->watchersCount();
-        added = worker->watcherAtIndex(count - 1);
     }
-    reloadData();
     if (QTableView* table = watcherTableView()) {
         table->clearSelection();
         table->selectRow(count - 1);
@@ -246,7 +243,8 @@ void VQAppController::editWatcher(const VQWatcherPtr& watcher, bool isNew)
             const std::lock_guard guard(worker->lock());
             after = {watcher->url(), watcher->title(), watcher->settings()};
         }
-        self->reloadData();
+        // The sheet wrote the fields under the list's lock.
+        worker->announceChanged(watcher);
         self->scheduleSave();
         if (isNew) {
             // The new watcher's page is checked (and named) at once.
@@ -307,8 +305,8 @@ VQWatcherListCommand::Context VQAppController::listCommandContext()
     context.didChange = [self](const VQWatcherListCommand::Done& done) {
         if (!self)
             return;
-        // The table, badge and saved file follow the change.
-        self->reloadData();
+        // The table follows the list by itself; the selection, badge and saved file follow
+        // the change here.
         if (done.selectedRow >= 0)
             self->selectRow(done.selectedRow);
         else
@@ -334,7 +332,6 @@ void VQAppController::watchersWereAdded(const VQWatcherListCommand::Placed& adde
     QList<VQWatcherPtr> watchers;
     for (const auto& entry : added)
         watchers.append(entry.second);
-    reloadData();
     scheduleSave();
     undoStack()->push(new VQAddWatchersCommand(listCommandContext(), added, actionName));
     checkWatchers(watchers);
@@ -364,13 +361,11 @@ void VQAppController::launchURLAction(QObject*)
         return;
     }
     bool changed = false;
-    {
-        const std::lock_guard guard(worker->lock());
-        changed = watcher->status() != VQWatcher::StatusSeen;
-        watcher->setStatus(VQWatcher::StatusSeen);
-    }
+    worker->changeWatcher(watcher, [&changed](VQWatcher& seen) {
+        changed = seen.status() != VQWatcher::StatusSeen;
+        seen.setStatus(VQWatcher::StatusSeen);
+    });
     updateDockStatus();
-    reloadData();
     if (changed)
         scheduleSave();
 }
@@ -415,12 +410,11 @@ void VQAppController::launchAllNewURLsAction(QObject*)
             ++notOpened;
             continue;
         }
-        const std::lock_guard guard(worker->lock());
-        watcher->setStatus(VQWatcher::StatusSeen);
+        worker->changeWatcher(watcher,
+                              [](VQWatcher& seen) { seen.setStatus(VQWatcher::StatusSeen); });
         changed = true;
     }
     updateDockStatus();
-    reloadData();
     if (changed)
         scheduleSave();
     if (notOpened > 0)
@@ -432,19 +426,20 @@ void VQAppController::clearAllHightlights(QObject*)
     VQWatchersWorker* worker = watchersWorker();
     if (!worker)
         return;
-    bool changed = false;
+    QList<VQWatcherPtr> updated;
     {
         const std::lock_guard guard(worker->lock());
         const qint32 count = worker->watchersCount();
         for (qint32 i = 0; i < count; ++i) {
             const VQWatcherPtr watcher = worker->watcherAtIndex(i);
-            if (watcher && watcher->status() != VQWatcher::StatusSeen) {
-                watcher->setStatus(VQWatcher::StatusSeen);
-                changed = true;
-            }
+            if (watcher && watcher->status() != VQWatcher::StatusSeen)
+                updated.append(watcher);
         }
     }
-    reloadData();
+    for (const VQWatcherPtr& watcher : std::as_const(updated))
+        worker->changeWatcher(watcher,
+                              [](VQWatcher& seen) { seen.setStatus(VQWatcher::StatusSeen); });
+    const bool changed = !updated.isEmpty();
     updateDockStatus();
     if (changed)
         scheduleSave();
@@ -506,7 +501,6 @@ int VQAppController::serviceAddURL(const QString& text, VQAddressLines::Refused*
         showStatus(result.refusal);
     else
         showRefusedLines(result.refused);
-    reloadData();
     watchersWereAdded(added, tr("Add Watchers"));
     if (refused)
         *refused = result.refused;

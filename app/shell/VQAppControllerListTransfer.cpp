@@ -90,8 +90,10 @@ VQAppController::ListTransfer VQAppController::applyImport(const VQListImport::P
     VQWatcherListCommand::Placed placed;
     for (qsizetype i = 0; i < appended.watchers.size(); ++i)
         placed.append({appended.firstRow + qint32(i), appended.watchers.at(i)});
-    // Reloads the table, saves soon, makes the import one undoable step and checks the new
-    // watchers at once.
+    // The import appends under the list's lock, which announces nothing: the table reads the
+    // new rows here.
+    reloadData();
+    // Saves soon, makes the import one undoable step and checks the new watchers at once.
     watchersWereAdded(placed, tr("Import Watchers"));
     return {true, VQListImport::summary(parsed, appended)};
 }

@@ -114,6 +114,8 @@ void VQAppController::setupTable()
         this);
     table->setModel(m_tableModel);
     m_tableModel->reloadData();
+    // From here on the table follows the list's announcements.
+    m_tableModel->followList(watchersWorker());
 
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -278,7 +280,6 @@ bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, 
         showStatus(result.refusal);
     else
         showRefusedLines(result.refused);
-    reloadData();
     watchersWereAdded(added, tr("Add Dropped Watchers"));
     return true;
 }

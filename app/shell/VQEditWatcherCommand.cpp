@@ -34,13 +34,15 @@ void VQEditWatcherCommand::undo()
 void VQEditWatcherCommand::apply(const Fields& fields)
 {
     if (VQWatchersWorker* worker = list()) {
-        const std::lock_guard guard(worker->lock());
-        m_watcher->setUrl(fields.url);
-        m_watcher->setTitle(fields.title);
-        if (m_watcher->settings() != fields.settings) {
-            m_watcher->noteContentBasis(VQPreferences::getCheckingMechanismPref());
-            m_watcher->setSettings(fields.settings);
-        }
+        const int mechanism = VQPreferences::getCheckingMechanismPref();
+        worker->changeWatcher(m_watcher, [&fields, mechanism](VQWatcher& watcher) {
+            watcher.setUrl(fields.url);
+            watcher.setTitle(fields.title);
+            if (watcher.settings() != fields.settings) {
+                watcher.noteContentBasis(mechanism);
+                watcher.setSettings(fields.settings);
+            }
+        });
     }
     finish({m_watcher});
 }

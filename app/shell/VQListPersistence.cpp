@@ -91,12 +91,33 @@ void VQListPersistence::saveInBackground()
     if (m_saveThread.joinable())
         m_saveThread.join();
     m_saving = true;
+    m_saveRound = 0;
+    writeInBackground();
+}
+
+void VQListPersistence::writeInBackground()
+{
     // Writing a long list takes a while; the list's lock is held only to copy it, so the
-    // window and the check cycle go on meanwhile.
+    // window and the check cycle go on meanwhile. What another writer saved meanwhile is
+    // merged there too, and taken into the list here, on the list's thread, where the table
+    // follows each row it changes; then the save is tried again, a number of rounds at most.
     VQWatchersWorker* list = &m_list;
     m_saveThread = std::thread([this, list] {
-        const bool ok = list->save();
-        VQUiHandOver::post(this, [this, ok] {
+        VQWatchersWorker::Update update;
+        const bool written = list->saveUnlessChanged(&update);
+        VQUiHandOver::post(this, [this, written, update = std::move(update)] {
+            bool ok = written;
+            if (!update.isEmpty() && !m_ended) {
+                m_list.applyUpdate(update);
+                if (++m_saveRound < saveRounds) {
+                    if (m_saveThread.joinable())
+                        m_saveThread.join();
+                    writeInBackground();
+                    return;
+                }
+                // A writer that keeps replacing the file is given up on.
+                ok = false;
+            }
             m_saving = false;
             // The save merged in whatever another writer had saved meanwhile.
             Q_EMIT listTookInFile();
@@ -121,11 +142,13 @@ void VQListPersistence::mergeInBackground()
     if (m_saveThread.joinable())
         m_saveThread.join();
     m_saving = true;
+    // Read and merged on the save thread, taken into the list on its own thread.
     VQWatchersWorker* list = &m_list;
     m_saveThread = std::thread([this, list] {
-        const bool changed = list->mergeFromDisk();
-        const bool unsaved = changed && list->hasUnsavedChanges();
-        VQUiHandOver::post(this, [this, changed, unsaved] {
+        VQWatchersWorker::Update update = list->prepareMerge();
+        VQUiHandOver::post(this, [this, update = std::move(update)] {
+            const bool changed = !m_ended && m_list.applyUpdate(update);
+            const bool unsaved = changed && m_list.hasUnsavedChanges();
             m_saving = false;
             if (changed)
                 Q_EMIT listTookInFile();

@@ -19,9 +19,10 @@ class VQWatchersWorker;
 // rather than written in place), and at the end one last save, or the list set aside beside
 // the file when another program holds its lock.
 //
-// Threads: everything here runs on the UI thread but the save or merge itself, one at a time
-// on the save thread; the list takes its own lock for them (VQWatchersWorker). The flags are
-// used on the UI thread only.
+// Threads: everything here runs on the UI thread but the writing and reading of the file, one
+// at a time on the save thread; the list takes its own lock for them (VQWatchersWorker). What
+// they bring from the file is applied to the list on the UI thread (applyUpdate()), so the
+// list announces its changes there. The flags are used on the UI thread only.
 class VQListPersistence : public QObject
 {
     Q_OBJECT
@@ -66,6 +67,10 @@ Q_SIGNALS:
 private:
     // The debounced save, written on the save thread.
     void saveInBackground();
+    // One round of it: written unless another writer replaced the file, whose list is then
+    // taken in on the UI thread before the next round.
+    void writeInBackground();
+    static constexpr int saveRounds = 20;
     // Merges in what another process saved to the list file, on the save thread; the folder
     // watcher calls it (debounced) whenever something in the application folder changes.
     void mergeInBackground();
@@ -79,6 +84,7 @@ private:
     // The background save or merge.
     std::thread m_saveThread;
     bool m_saving = false;
+    int m_saveRound = 0;
     bool m_saveAgain = false;
     bool m_ended = false;
 };

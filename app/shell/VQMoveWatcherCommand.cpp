@@ -15,10 +15,13 @@ VQMoveWatcherCommand::VQMoveWatcherCommand(Context context, VQWatcherPtr watcher
 void VQMoveWatcherCommand::redo()
 {
     if (VQWatchersWorker* worker = list()) {
-        const std::lock_guard guard(worker->lock());
-        const qint32 row = rowOf(*worker, m_watcher);
+        qint32 row = -1;
+        {
+            const std::lock_guard guard(worker->lock());
+            row = rowOf(*worker, m_watcher);
+        }
         if (row >= 0)
-            worker->moveWatcherFromIndex(row, m_to);
+            worker->moveWatcher(row, m_to);
     }
     finish({m_watcher});
 }
@@ -26,11 +29,14 @@ void VQMoveWatcherCommand::redo()
 void VQMoveWatcherCommand::undo()
 {
     if (VQWatchersWorker* worker = list()) {
-        const std::lock_guard guard(worker->lock());
-        const qint32 row = rowOf(*worker, m_watcher);
+        qint32 row = -1;
+        {
+            const std::lock_guard guard(worker->lock());
+            row = rowOf(*worker, m_watcher);
+        }
         // Back to row m_from: dropped before it when coming up, before the next when going down.
         if (row >= 0 && row != m_from)
-            worker->moveWatcherFromIndex(row, row < m_from ? m_from + 1 : m_from);
+            worker->moveWatcher(row, row < m_from ? m_from + 1 : m_from);
     }
     finish({m_watcher});
 }

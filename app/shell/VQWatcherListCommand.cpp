@@ -34,10 +34,17 @@ void VQWatcherListCommand::insertPlaced(const Placed& placed)
     Placed ordered = placed;
     std::sort(ordered.begin(), ordered.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::lock_guard guard(worker->lock());
-    for (const auto& [row, watcher] : ordered)
-        if (rowOf(*worker, watcher) < 0)
-            worker->insertWatcher(watcher, std::clamp(row, 0, worker->watchersCount()));
+    for (const auto& [row, watcher] : ordered) {
+        qint32 at = -1;
+        {
+            const std::lock_guard guard(worker->lock());
+            if (rowOf(*worker, watcher) < 0)
+                at = std::clamp(row, 0, worker->watchersCount());
+        }
+        // The list announces each insertion.
+        if (at >= 0)
+            worker->insertWatchers({watcher}, at);
+    }
 }
 
 VQWatcherListCommand::Placed
@@ -47,16 +54,19 @@ VQWatcherListCommand::removeWatchers(const QList<VQWatcherPtr>& watchers)
     VQWatchersWorker* worker = list();
     if (!worker)
         return removed;
-    const std::lock_guard guard(worker->lock());
-    for (const VQWatcherPtr& watcher : watchers) {
-        const qint32 row = rowOf(*worker, watcher);
-        if (row >= 0)
-            removed.append({row, watcher});
+    {
+        const std::lock_guard guard(worker->lock());
+        for (const VQWatcherPtr& watcher : watchers) {
+            const qint32 row = rowOf(*worker, watcher);
+            if (row >= 0)
+                removed.append({row, watcher});
+        }
     }
     std::sort(removed.begin(), removed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Bottom up, so the rows above stay where they were; the list announces each removal.
     for (auto it = removed.crbegin(); it != removed.crend(); ++it)
-        worker->removeWorkerAtIndex(it->first);
+        worker->removeWatchers(it->first);
     return removed;
 }
 

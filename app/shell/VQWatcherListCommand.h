@@ -18,7 +18,8 @@ class VQWatchersWorker;
 // The base of the changes of the watcher list that Undo takes back (VQRemoveWatchersCommand,
 // VQAddWatchersCommand, VQMoveWatcherCommand, VQEditWatcherCommand). Each finds its watchers by
 // identity (the list holds shared watchers), so what happened to them in between, checks
-// included, stays with them. All run on the UI thread and take the list's lock themselves.
+// included, stays with them. All run on the UI thread and change the list by its announcing
+// operations, which take its lock themselves: the table follows the list's signals.
 class VQWatcherListCommand : public QUndoCommand
 {
 public:

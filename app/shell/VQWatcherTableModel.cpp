@@ -25,6 +25,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -102,15 +103,17 @@ VQWatcherTableModel::listSource(std::function<VQWatchersWorker*()> list, Drop ac
     return source;
 }
 
-QList<VQWatcherTableModel::RowState> VQWatcherTableModel::rowStatesOf(const VQWatchersWorker* list)
+QList<VQWatcherTableModel::RowState> VQWatcherTableModel::rowStatesOf(const VQWatchersWorker* list,
+                                                                      int first, int count)
 {
     QList<RowState> rows;
     if (!list)
         return rows;
     const std::lock_guard guard(list->lock());
-    const qint32 count = list->watchersCount();
-    rows.reserve(count);
-    for (qint32 i = 0; i < count; ++i) {
+    const qint32 end =
+        count < 0 ? list->watchersCount() : std::min(list->watchersCount(), qint32(first + count));
+    rows.reserve(std::max(0, end - first));
+    for (qint32 i = std::max(0, first); i < end; ++i) {
         const VQWatcherPtr watcher = list->watcherAtIndex(i);
         RowState row;
         row.watcher = watcher.get();
@@ -148,6 +151,82 @@ QMimeData* VQWatcherTableModel::writeRowsOf(const VQWatchersWorker* list, const 
     data->setText(addresses);
     lastRowDrag = data;
     return data;
+}
+
+void VQWatcherTableModel::followList(VQWatchersWorker* list)
+{
+    if (m_followed)
+        disconnect(m_followed, nullptr, this, nullptr);
+    m_followed = list;
+    m_announced = Announced::Nothing;
+    if (!list)
+        return;
+    // Each "about to" announcement begins the change here, its pair ends it; a pair whose rows
+    // this model does not hold (a change made without announcement came first) is left to the
+    // next reload.
+    connect(list, &VQWatchersWorker::watchersAboutToBeInserted, this, [this](int first, int count) {
+        m_announced = Announced::Nothing;
+        if (count <= 0)
+            return;
+        m_announcedFirst = std::clamp(first, 0, int(m_rows.size()));
+        m_announcedCount = count;
+        m_announced = Announced::Insert;
+        beginInsertRows({}, m_announcedFirst, m_announcedFirst + count - 1);
+    });
+    connect(list, &VQWatchersWorker::watchersInserted, this, [this] {
+        if (std::exchange(m_announced, Announced::Nothing) != Announced::Insert)
+            return;
+        QList<RowState> added = rowStatesOf(m_followed, m_announcedFirst, m_announcedCount);
+        // The model holds exactly the rows it announced.
+        added.resize(m_announcedCount);
+        for (qsizetype i = 0; i < added.size(); ++i)
+            m_rows.insert(m_announcedFirst + i, added.at(i));
+        endInsertRows();
+    });
+    connect(list, &VQWatchersWorker::watchersAboutToBeRemoved, this, [this](int first, int count) {
+        m_announced = Announced::Nothing;
+        if (count <= 0 || first < 0 || first + count > m_rows.size())
+            return;
+        m_announcedFirst = first;
+        m_announcedCount = count;
+        m_announced = Announced::Remove;
+        beginRemoveRows({}, first, first + count - 1);
+    });
+    connect(list, &VQWatchersWorker::watchersRemoved, this, [this] {
+        if (std::exchange(m_announced, Announced::Nothing) != Announced::Remove)
+            return;
+        m_rows.remove(m_announcedFirst, m_announcedCount);
+        endRemoveRows();
+    });
+    connect(list, &VQWatchersWorker::watcherAboutToBeMoved, this, [this](int from, int to) {
+        m_announced = Announced::Nothing;
+        const int count = int(m_rows.size());
+        if (from < 0 || from >= count || to < 0 || to > count || to == from || to == from + 1)
+            return;
+        if (!beginMoveRows({}, from, from, {}, to))
+            return;
+        m_announcedFirst = from;
+        m_announcedCount = to;
+        m_announced = Announced::Move;
+    });
+    connect(list, &VQWatchersWorker::watcherMoved, this, [this] {
+        if (std::exchange(m_announced, Announced::Nothing) != Announced::Move)
+            return;
+        const int from = m_announcedFirst;
+        const int to = m_announcedCount;
+        m_rows.move(from, from < to ? to - 1 : to);
+        endMoveRows();
+    });
+    connect(list, &VQWatchersWorker::watcherChanged, this, [this](int row) {
+        if (row < 0 || row >= m_rows.size())
+            return;
+        const QList<RowState> now = rowStatesOf(m_followed, row, 1);
+        if (now.isEmpty())
+            return;
+        m_rows[row] = now.first();
+        // Every cell, tooltips and descriptions included, may show something else.
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
 }
 
 bool VQWatcherTableModel::isOwnRowDrag(const QMimeData* data)

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QIcon>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -88,8 +89,9 @@ public:
     // is empty then), read under its lock: row i is watcher i. It takes text dropped between
     // rows (the table's own rows carry their addresses as text), handing it to acceptDrop.
     static DataSource listSource(std::function<VQWatchersWorker*()> list, Drop acceptDrop);
-    // What every row of the list shows; the caller does not hold its lock.
-    static QList<RowState> rowStatesOf(const VQWatchersWorker* list);
+    // What every row of the list shows (count rows from first; -1: to the end); the caller
+    // does not hold its lock.
+    static QList<RowState> rowStatesOf(const VQWatchersWorker* list, int first = 0, int count = -1);
     // The rows' representations: the row list (RowListType, e.g. "1-4-7") and the addresses
     // as plain text, each followed by "\n".
     static QMimeData* writeRowsOf(const VQWatchersWorker* list, const QList<int>& rows);
@@ -109,6 +111,11 @@ public:
     static QIcon newIcon();
     // Reads the rows afresh and reports what changed since the last reload.
     void reloadData();
+    // Follows the list's announcements from here on (VQWatchersWorker's signals): each row
+    // inserted, removed, moved or changed is taken in as it happens, so that rowCount() and
+    // data() agree with the list after every change that announces itself. reloadData()
+    // takes in the changes made without announcement. The list must live on this thread.
+    void followList(VQWatchersWorker* list);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -136,7 +143,20 @@ private:
     // Brings m_rows to the order of the rows in now (same watchers), with one move each.
     bool moveRowsInto(const QList<RowState>& now);
 
+    // What the announcement in progress began (see followList()).
+    enum class Announced
+    {
+        Nothing,
+        Insert,
+        Remove,
+        Move,
+    };
+
     DataSource m_source;
+    QPointer<VQWatchersWorker> m_followed;
+    Announced m_announced = Announced::Nothing;
+    int m_announcedFirst = 0;
+    int m_announcedCount = 0;
     // The rows as of the last reload; rowCount() answers their number until the next one.
     QList<RowState> m_rows;
     mutable QIcon m_newIcon;
