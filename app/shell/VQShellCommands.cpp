@@ -18,11 +18,13 @@
 #include "shell/VQAppController.h"
 #include "shell/VQApplicationService.h"
 #include "shell/VQCheckNotifier.h"
+#include "shell/VQLoginCommands.h"
 #include "shell/VQTerminationSignals.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
@@ -95,6 +97,16 @@ int runApplication(int& argc, char** argv)
     if (!controller.loadMainInterface())
         return fail(
             QCoreApplication::translate("VQShellCommands", "the main window cannot be loaded"));
+    // Log In to Site… and Forget Logins, in the Watcher menu, for the one selected watcher.
+    VQLoginCommands logins(renderer, controller.window(), [&controller]() -> QString {
+        const QList<VQWatcherPtr> selected = controller.selectedWatchers();
+        VQWatchersWorker* worker = controller.watchersWorker();
+        if (selected.size() != 1 || !worker)
+            return {};
+        const std::lock_guard guard(worker->lock());
+        return selected.first()->url();
+    });
+    logins.addTo(controller.window()->findChild<QMenu*>(QStringLiteral("watcherMenu")));
     // Started hidden (at login), the window waits in the tray; without a tray it shows, or
     // the user could not reach it.
     if (!startHidden || !controller.trayIcon() || !controller.trayIcon()->isVisible() ||

@@ -1252,7 +1252,7 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
     </message>
     <message>
         <source>Change the own settings of watcher INDEX (as --list numbers them) with --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone, --no-trigger, --render and --no-render.</source>
-        <translation>Ändert die eigenen Einstellungen des Beobachters INDEX (wie --list sie nummeriert) mit --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone, --no-trigger, --render und --no-render.</translation>
+        <translation>Ändert die eigenen Einstellungen des Wächters INDEX (wie --list sie nummeriert) mit --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone, --no-trigger, --render und --no-render.</translation>
     </message>
     <message>
         <source>With --configure or --reduce: load the page as a web browser shows it, its scripts run, before reducing it.</source>
@@ -1504,6 +1504,68 @@ Ohne Optionen startet es die Desktop-Anwendung und legt für jede angegebene URL
             <numerusform>, %n urlwatch-Filter ohne Entsprechung hier ausgelassen: %1</numerusform>
             <numerusform>, %n urlwatch-Filter ohne Entsprechung hier ausgelassen: %1</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>VQLoginCommands</name>
+    <message>
+        <source>Log &amp;In to Site…</source>
+        <translation>Bei Website anmel&amp;den …</translation>
+    </message>
+    <message>
+        <source>Open the selected watcher&apos;s page in a browser window of Vantquill&apos;s own, to log in to its site for the checks</source>
+        <translation>Die Seite des ausgewählten Wächters in einem eigenen Browserfenster von Vantquill öffnen, um sich für die Prüfungen bei ihrer Website anzumelden</translation>
+    </message>
+    <message>
+        <source>&amp;Forget Logins</source>
+        <translation>Anmeldungen &amp;vergessen</translation>
+    </message>
+    <message>
+        <source>Drop every log-in that Vantquill keeps for checking pages</source>
+        <translation>Alle Anmeldungen verwerfen, die Vantquill für das Prüfen von Seiten aufbewahrt</translation>
+    </message>
+    <message>
+        <source>Log In to Site</source>
+        <translation>Bei Website anmelden</translation>
+    </message>
+    <message>
+        <source>The browser window cannot open: %1</source>
+        <translation>Das Browserfenster kann nicht geöffnet werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VQLoginWindow</name>
+    <message>
+        <source>Log In to Site</source>
+        <translation>Bei Website anmelden</translation>
+    </message>
+    <message>
+        <source>Log in to the site here. Vantquill keeps the log-in in a browser profile of its own and uses it when it checks the site&apos;s pages.</source>
+        <translation>Melden Sie sich hier bei der Website an. Vantquill bewahrt die Anmeldung in einem eigenen Browserprofil auf und verwendet sie, wenn es die Seiten der Website prüft.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Neu laden</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>&amp;Done</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Log In to Site: %1</source>
+        <translation>Bei Website anmelden: %1</translation>
     </message>
 </context>
 <context>

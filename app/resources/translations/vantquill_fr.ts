@@ -1252,7 +1252,7 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
     </message>
     <message>
         <source>Change the own settings of watcher INDEX (as --list numbers them) with --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone, --no-trigger, --render and --no-render.</source>
-        <translation>Modifie les réglages propres de l’observateur INDEX (numéroté comme par --list) avec --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone, --no-trigger, --render et --no-render.</translation>
+        <translation>Modifie les réglages propres de la page surveillée INDEX (numérotée comme par --list) avec --mechanism, --every, --pause, --resume, --region, --ignore, --no-ignore, --trigger, --trigger-gone, --no-trigger, --render et --no-render.</translation>
     </message>
     <message>
         <source>With --configure or --reduce: load the page as a web browser shows it, its scripts run, before reducing it.</source>
@@ -1504,6 +1504,68 @@ Sans option, il lance l’application de bureau et ajoute une page surveillée p
             <numerusform>, %n filtre urlwatch sans équivalent ici laissé de côté&#xa0;: %1</numerusform>
             <numerusform>, %n filtres urlwatch sans équivalent ici laissés de côté&#xa0;: %1</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>VQLoginCommands</name>
+    <message>
+        <source>Log &amp;In to Site…</source>
+        <translation>Se &amp;connecter au site…</translation>
+    </message>
+    <message>
+        <source>Open the selected watcher&apos;s page in a browser window of Vantquill&apos;s own, to log in to its site for the checks</source>
+        <translation>Ouvrir la page surveillée sélectionnée dans une fenêtre de navigateur propre à Vantquill, pour se connecter à son site en vue des vérifications</translation>
+    </message>
+    <message>
+        <source>&amp;Forget Logins</source>
+        <translation>Oublier les &amp;identifiants</translation>
+    </message>
+    <message>
+        <source>Drop every log-in that Vantquill keeps for checking pages</source>
+        <translation>Abandonner toutes les connexions que Vantquill garde pour vérifier les pages</translation>
+    </message>
+    <message>
+        <source>Log In to Site</source>
+        <translation>Se connecter au site</translation>
+    </message>
+    <message>
+        <source>The browser window cannot open: %1</source>
+        <translation>La fenêtre du navigateur ne peut pas s’ouvrir : %1</translation>
+    </message>
+</context>
+<context>
+    <name>VQLoginWindow</name>
+    <message>
+        <source>Log In to Site</source>
+        <translation>Se connecter au site</translation>
+    </message>
+    <message>
+        <source>Log in to the site here. Vantquill keeps the log-in in a browser profile of its own and uses it when it checks the site&apos;s pages.</source>
+        <translation>Connectez-vous au site ici. Vantquill garde la connexion dans un profil de navigateur qui lui est propre et s’en sert pour vérifier les pages du site.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Recharger</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>&amp;Done</source>
+        <translation>&amp;Terminé</translation>
+    </message>
+    <message>
+        <source>Log In to Site: %1</source>
+        <translation>Se connecter au site : %1</translation>
     </message>
 </context>
 <context>
