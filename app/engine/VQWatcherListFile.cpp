@@ -33,6 +33,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -617,11 +618,14 @@ bool VQWatcherListFile::refuse(const QString& path, const QString& why)
 }
 
 // Policy: whether and what to save; the steps below are the mechanism.
-bool VQWatcherListFile::saveUnlessChanged(Update* update)
+bool VQWatcherListFile::saveUnlessChanged(Update* update, Write what)
 {
     *update = {};
     if (m_mode == Mode::ReadOnly)
         return false;
+    if (what == Write::Differences)
+        if (const std::optional<bool> done = saveWithoutList())
+            return *done;
     std::lock_guard saving(saveMutex());
     const QString path = VQFileManagement::pathInApplicationFolderForFile(fileName());
     if (m_saveBlocked) {
@@ -741,28 +745,33 @@ bool VQWatcherListFile::saveIfChanged()
 {
     if (m_mode == Mode::ReadOnly)
         return false;
-    {
-        std::lock_guard saving(saveMutex());
-        switch (unsavedChangesLocked()) {
-        case Unsaved::Nothing:
-            return true;
-        case Unsaved::ChecksOnly: {
-            // A run that only checked (the usual periodic check) writes a few hundred bytes a
-            // watcher instead of the whole list with every page's text.
-            QString lockRefusal;
-            if (saveChecksLocked(&lockRefusal))
-                return true;
-            // The lock file was waited for once already.
-            if (!lockRefusal.isEmpty())
-                return refuse(VQFileManagement::pathInApplicationFolderForFile(fileName()),
-                              lockRefusal);
-            break;
-        }
-        case Unsaved::List:
-            break;
-        }
-    }
+    if (const std::optional<bool> done = saveWithoutList())
+        return *done;
     return m_list.save();
+}
+
+std::optional<bool> VQWatcherListFile::saveWithoutList()
+{
+    std::lock_guard saving(saveMutex());
+    switch (unsavedChangesLocked()) {
+    case Unsaved::Nothing:
+        return true;
+    case Unsaved::ChecksOnly: {
+        // A run that only checked (the usual periodic check) writes a few hundred bytes a
+        // watcher instead of the whole list with every page's text.
+        QString lockRefusal;
+        if (saveChecksLocked(&lockRefusal))
+            return true;
+        // The lock file was waited for once already.
+        if (!lockRefusal.isEmpty())
+            return refuse(VQFileManagement::pathInApplicationFolderForFile(fileName()),
+                          lockRefusal);
+        break;
+    }
+    case Unsaved::List:
+        break;
+    }
+    return std::nullopt;
 }
 
 VQWatcherListFile::Unsaved VQWatcherListFile::unsavedChangesLocked() const

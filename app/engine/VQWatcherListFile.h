@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <optional>
 
 class QLockFile;
 class VQWatchersWorker;
@@ -103,10 +104,17 @@ public:
     // Reads the file when another writer replaced it and merges it with a copy of the list;
     // the list itself is left as it is. Any thread.
     Update prepareMerge();
-    // Writes the list as VQWatchersWorker::save() does, unless another writer replaced the
-    // file since it was last read or written: then nothing is written, *update holds what the
-    // list has to take in first, and the answer is false. Any thread.
-    bool saveUnlessChanged(Update* update);
+    // What saveUnlessChanged() writes: the list, as save() does, or what differs from the
+    // file, as saveIfChanged() does.
+    enum class Write
+    {
+        List,
+        Differences,
+    };
+    // Writes as VQWatchersWorker::save() or saveIfChanged() does, unless another writer
+    // replaced the file since it was last read or written: then nothing is written, *update
+    // holds what the list has to take in first, and the answer is false. Any thread.
+    bool saveUnlessChanged(Update* update, Write what = Write::List);
     // The list took the update in: the file's list becomes the base of the next merge.
     void recordApplied(const Update& update);
     // See VQWatchersWorker for each of these.
@@ -170,6 +178,9 @@ private:
         List,
     };
     Unsaved unsavedChangesLocked() const;
+    // Saves what differs when the list file need not be written: answers whether the files
+    // hold the list, or nothing when the whole list is to be saved.
+    std::optional<bool> saveWithoutList();
     // Writes the watchers' last checks that the list file does not hold beside it
     // (VQLastChecks), under the lock file, taking in another run's later ones; false when the
     // list file or the list changed meanwhile, or the write failed. The caller holds the save

@@ -142,10 +142,16 @@ public:
     // Reads the file if another writer replaced it and merges it with a copy of the list,
     // leaving the list itself as it is; for applyUpdate() on the list's thread. Any thread.
     Update prepareMerge() { return m_file.prepareMerge(); }
-    // Saves as save() does, unless another writer replaced the file since it was last read or
-    // written: then nothing is written, *update is what the list has to take in first
-    // (applyUpdate(), then save again) and the answer is false. Any thread; changes no row.
-    bool saveUnlessChanged(Update* update) { return m_file.saveUnlessChanged(update); }
+    // Saves as save() does (Write::Differences: as saveIfChanged() does), unless another
+    // writer replaced the file since it was last read or written: then nothing is written,
+    // *update is what the list has to take in first (applyUpdate(), then save again) and the
+    // answer is false. Any thread; changes no row (it may take in the later last checks
+    // another run kept beside the list, under the lock, as every save does).
+    using Write = VQWatcherListFile::Write;
+    bool saveUnlessChanged(Update* update, Write what = Write::List)
+    {
+        return m_file.saveUnlessChanged(update, what);
+    }
     // Brings the list to the update, keeping what changed here since it was prepared, and
     // announces each row inserted, removed, moved or changed. Answers whether the list
     // changed. On the list's thread; the caller must not hold lock().

@@ -20,6 +20,8 @@
 #include <future>
 #include <thread>
 
+#include <sys/stat.h>
+
 using vqtest::appFolder;
 using vqtest::watchersPath;
 
@@ -41,6 +43,15 @@ VQWatcherPtr find(VQWatchersWorker& worker, const QString& title)
         if (worker.watcherAtIndex(i)->title() == title)
             return worker.watcherAtIndex(i);
     return nullptr;
+}
+
+// Which file stands at path: a writer replaces it with a new one.
+QPair<quint64, qint64> fileIdentity(const QString& path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 VQWatcherPtr watcher(const QString& title)
@@ -285,6 +296,32 @@ private slots:
         QVERIFY(update.isEmpty());
         VQWatchersWorker reader(VQWatchersWorker::Mode::ReadOnly);
         QCOMPARE(titles(reader), (QStringList{"t", "a", "b", "c", "d", "m"}));
+    }
+
+    // Two running programs each take in what the other saved; saving only what differs, the
+    // one that took it in writes nothing back, so they do not answer each other's saves.
+    void takingInAnotherWritersListLeavesNothingToWrite()
+    {
+        storeABCD();
+        VQWatchersWorker mine(VQWatchersWorker::Mode::ExplicitSave);
+        {
+            VQWatchersWorker theirs(VQWatchersWorker::Mode::ExplicitSave);
+            theirs.insertWatchers({watcher("t")}, 0);
+            QVERIFY(theirs.save());
+        }
+        const auto written = fileIdentity(watchersPath());
+        VQWatchersWorker::Update update;
+        QVERIFY(!mine.saveUnlessChanged(&update, VQWatchersWorker::Write::Differences));
+        QVERIFY(mine.applyUpdate(update));
+        QVERIFY(mine.saveUnlessChanged(&update, VQWatchersWorker::Write::Differences));
+        QVERIFY(update.isEmpty());
+        QCOMPARE(fileIdentity(watchersPath()), written);
+
+        mine.insertWatchers({watcher("m")}, 0);
+        QVERIFY(mine.saveUnlessChanged(&update, VQWatchersWorker::Write::Differences));
+        QVERIFY(fileIdentity(watchersPath()) != written);
+        VQWatchersWorker reader(VQWatchersWorker::Mode::ReadOnly);
+        QCOMPARE(titles(reader), (QStringList{"m", "t", "a", "b", "c", "d"}));
     }
 
     // Checked on another thread, each watcher's outcome is announced on the list's thread.
