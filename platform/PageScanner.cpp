@@ -85,6 +85,14 @@ bool hasDecomposition(char16_t unit)
     return unorm2_getDecomposition(nfd(), unit, form, 32, &status) >= 0 || U_FAILURE(status);
 }
 
+// Whether c is one of the CJK ideographs U+4E00..U+9FFF, all assigned, none of which combines,
+// decomposes, folds, or is a blank or a digit: their facts are known without asking ICU, and a
+// page of Chinese text touches many blocks of them.
+bool isOrdinaryIdeograph(char16_t c)
+{
+    return c >= 0x4E00 && c <= 0x9FFF;
+}
+
 // Per BMP unit: its index unit, its exact ASCII form (0 when it has none of one unit) and
 // whether it continues the character before it (a combining mark). Worked out 256 units at a
 // time on first use, from any thread.
@@ -136,7 +144,7 @@ private:
                 page.exact[low] = c;
                 continue;
             }
-            if (QChar::isSurrogate(c) || !nfd())
+            if (QChar::isSurrogate(c) || !nfd() || isOrdinaryIdeograph(c))
                 continue;
             if (c >= 0x300 && !unorm2_hasBoundaryBefore(nfd(), c)) {
                 // A mark: its forms are never ASCII.

@@ -349,7 +349,13 @@ bool isPlainForAscii(char32_t c)
     if (c < 0x80)
         return true;
     const UNormalizer2* norm = nfd();
-    if (!norm || !unorm2_hasBoundaryBefore(norm, static_cast<UChar32>(c)))
+    if (!norm)
+        return false;
+    // The CJK ideographs U+4E00..U+9FFF, all assigned, neither combine, decompose nor fold:
+    // known without asking ICU, for the many blocks of them that a page of Chinese touches.
+    if (c >= 0x4E00 && c <= 0x9FFF)
+        return true;
+    if (!unorm2_hasBoundaryBefore(norm, static_cast<UChar32>(c)))
         return false;
     // Most characters neither decompose nor change when folded: each of their forms is the
     // character itself, which is not ASCII.

@@ -67,6 +67,8 @@ private slots:
             << (QChar(0xDC00) + u(u"<a") + QChar(0xD800)) << u(u"<a") << qsizetype(1);
         QTest::newRow("Devanagari with virama and nukta")
             << u(u"\u0915\u094D\u0937<a href>\u0958") << u(u"<a href") << qsizetype(3);
+        QTest::newRow("CJK ideographs of the first, a middle and the last block")
+            << u(u"\u4E00<a\u9FFF e\u0301 <A\u7FFF") << u(u"<a") << qsizetype(1);
         QTest::newRow("decomposed Vietnamese")
             << u(u"Vie\u0323\u0302t <b>") << u(u"<b>") << qsizetype(7);
     }

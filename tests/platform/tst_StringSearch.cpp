@@ -6,6 +6,9 @@
 
 #include "VQTestMain.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -230,10 +233,32 @@ private slots:
             << vietnamese + QStringLiteral("e\u0301 x") << false;
         QTest::newRow("long Vietnamese, then a sharp s")
             << vietnamese + QStringLiteral("\u00DF") << false;
+        QString ideographs;
+        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c)
+            ideographs.append(QChar(c));
+        QTest::newRow("every CJK ideograph") << ideographs << true;
+        QTest::newRow("CJK ideographs, then a mark") << ideographs + QChar(0x0301) << false;
         QTest::newRow("long Chinese, then a lone surrogate")
             << QStringLiteral("\u65B0\u95FB\u4ECA\u65E5").repeated(9) + QChar(0xD800) +
                    QStringLiteral("\u65B0\u95FB\u4ECA\u65E5")
             << false;
+    }
+
+    // The search takes the CJK ideographs for plain without asking ICU, as ICU would answer.
+    void ideographsNeitherCombineDecomposeNorFold()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+        QVERIFY(U_SUCCESS(status));
+        for (UChar32 c = 0x4E00; c <= 0x9FFF; ++c) {
+            UChar form[8];
+            status = U_ZERO_ERROR;
+            QVERIFY(u_isdefined(c));
+            QVERIFY(unorm2_hasBoundaryBefore(nfd, c));
+            QVERIFY(unorm2_getDecomposition(nfd, c, form, 8, &status) < 0);
+            QVERIFY(!u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED));
+            QVERIFY(!QChar::isSpace(char32_t(c)) && !QChar::isDigit(char32_t(c)));
+        }
     }
 
     void asciiSearchPlainText()
