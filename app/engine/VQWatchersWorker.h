@@ -24,14 +24,14 @@
 //
 // Lock discipline: one mutex, lock(), guards the list and every watcher's fields. Hold it
 // around every list operation below and around every read or write of a watcher's fields,
-// from any thread; never hold it while fetching. The exceptions are construction,
-// addWatchersFromText(), the file operations and destruction: they take the lock themselves
-// (the file operations only long enough to copy, compare or merge the list), so callers must
-// not hold it then. The file operations are serialised among themselves in the process, and
-// across processes by the lock file "Watchers.lock" beside the list (QLockFile), which they
-// hold from reading the file to replacing it. A file operation waits for another holder of
-// the lock file once, a few seconds at most (setLockWait()), and then gives up, naming the
-// holder in lastSaveError().
+// from any thread; never hold it while fetching. The exceptions are construction, the changes
+// that announce themselves, applyUpdate(), the file operations and destruction: they take the
+// lock themselves (the file operations only long enough to copy, compare or merge the list),
+// so callers must not hold it then. The file operations are serialised among themselves in the
+// process, and across processes by the lock file "Watchers.lock" beside the list (QLockFile), which
+// they hold from reading the file to replacing it. A file operation waits for another holder of the
+// lock file once, a few seconds at most (setLockWait()), and then gives up, naming the holder in
+// lastSaveError().
 //
 // Other processes may write the list file too. Before writing, the file store looks whether
 // the file changed since it last read or wrote it; if so it reads it and merges it three ways
