@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <mutex>
@@ -35,6 +36,16 @@ QString g_readPath;
 QString filePathOf(const QString& folder)
 {
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + fileName;
+}
+
+// The file's path, without making any folder: reading makes none.
+QString readPath()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return {};
+    return data + QLatin1Char('/') + VQFileManagement::applicationFolderName() + QLatin1Char('/') +
+           folderName + QLatin1Char('/') + fileName;
 }
 
 bool sameCookie(const platform::FetchCookie& a, const platform::FetchCookie& b)
@@ -147,7 +158,7 @@ QList<platform::FetchCookie> VQSiteCookies::forAddress(const QString& address)
         return {};
     const QString host = url.host().toLower();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const QString path = filePathOf(profileFolder());
+    const QString path = readPath();
     const std::lock_guard lock(g_mutex);
     refreshLocked(path);
     QList<platform::FetchCookie> matching;
@@ -159,7 +170,7 @@ QList<platform::FetchCookie> VQSiteCookies::forAddress(const QString& address)
 
 QList<platform::FetchCookie> VQSiteCookies::all()
 {
-    const QString path = filePathOf(profileFolder());
+    const QString path = readPath();
     const std::lock_guard lock(g_mutex);
     refreshLocked(path);
     return g_cookies;
@@ -206,7 +217,7 @@ void VQSiteCookies::remove(const platform::FetchCookie& given)
 
 void VQSiteCookies::clear()
 {
-    const QString path = filePathOf(profileFolder());
+    const QString path = readPath();
     const std::lock_guard lock(g_mutex);
     g_cookies.clear();
     if (!path.isEmpty())

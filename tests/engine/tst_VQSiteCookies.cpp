@@ -13,7 +13,9 @@
 #include "VQTestMain.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -104,6 +106,16 @@ private slots:
         VQSiteCookies::clear();
         QVERIFY(!QFile::exists(path));
         QVERIFY(VQSiteCookies::all().isEmpty());
+    }
+
+    // A fetch of a user who never logged in leaves no trace in the application folder.
+    void readingMakesNoFolder()
+    {
+        const QString folder = VQSiteCookies::profileFolder();
+        QVERIFY(QDir().rmdir(folder));
+        QVERIFY(VQSiteCookies::forAddress(QStringLiteral("http://example.com/")).isEmpty());
+        QVERIFY(VQSiteCookies::all().isEmpty());
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void plainFetchSendsTheSiteCookies()
