@@ -909,7 +909,7 @@ qsizetype PageText::expandedPosition(qsizetype source) const
         at = e.blockStarts[size_t(block)];
     }
     for (; j < source; ++j)
-        at += expandedLength(j);
+        at += m_index[size_t(j)] != Several ? 1 : expandedLength(j);
     e.cursorSource = j;
     e.cursorExpanded = at;
     return at;
@@ -929,8 +929,8 @@ std::optional<qsizetype> PageText::sourcePosition(qsizetype expanded) const
         at = starts[b];
     }
     const qsizetype n = size();
-    while (at < expanded && j < n)
-        at += expandedLength(j++);
+    for (; at < expanded && j < n; ++j)
+        at += m_index[size_t(j)] != Several ? 1 : expandedLength(j);
     e.cursorSource = j;
     e.cursorExpanded = at;
     // A match starts and ends between characters, never inside a folded form.
@@ -1206,8 +1206,13 @@ Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
                 return {};
         return {from, m};
     }
-    if (!m_cut)
-        return findInSegments(marker, from, anchored);
+    if (!m_cut) {
+        // One text, and the marker is spelt through letters that its units fold to several
+        // of: the search of the folded forms, without the steps that lead there.
+        if (from > m_base.size())
+            return {};
+        return m_base.findWithExpansions(marker, from, anchored);
+    }
     if (anchored) {
         const std::optional<Range> quick = findAcrossCut(marker, from, true);
         return quick ? *quick : findInSegments(marker, from, true);
