@@ -108,10 +108,12 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
     m_dockStatusItem = std::make_unique<VQDockStatusItem>();
     m_undoStack = new QUndoStack(this);
     m_persistence = std::make_unique<VQListPersistence>(*m_watchersWorker);
-    connect(m_persistence.get(), &VQListPersistence::listTookInFile, this, [this] {
-        reloadData();
-        updateDockStatus();
-    });
+    // Whatever changes the list, the saving, the badge and the status line follow.
+    VQWatchersWorker* list = m_watchersWorker.get();
+    connect(list, &VQWatchersWorker::watchersInserted, this, &VQAppController::listDidChange);
+    connect(list, &VQWatchersWorker::watchersRemoved, this, &VQAppController::listDidChange);
+    connect(list, &VQWatchersWorker::watcherMoved, this, &VQAppController::listDidChange);
+    connect(list, &VQWatchersWorker::watcherChanged, this, &VQAppController::listDidChange);
     connect(m_persistence.get(), &VQListPersistence::saved, this, &VQAppController::listSaved);
     connect(m_persistence.get(), &VQListPersistence::merged, this, &VQAppController::listMerged);
     connect(m_persistence.get(), &VQListPersistence::listSetAside, this,
@@ -391,7 +393,6 @@ QString VQAppController::configureWatcher(const QString& indexText, const QStrin
             *summary = watcher->settings().summary();
     }
     worker->announceChanged(watcher);
-    scheduleSave();
     return {};
 }
 
@@ -426,12 +427,14 @@ void VQAppController::checkCycleDidStart()
 void VQAppController::checkCycleDidChange(const VQWatcherPtr& watcher)
 {
     m_changedInCycle.append(watcher);
-    updateDockStatus();
-    requestAttention();
-    // The check changed the watcher's fields under the list's lock: its row is redrawn; the
-    // selection and the scroll position stay.
-    if (m_watchersWorker)
+    // The check changed the watcher's fields under the list's lock: its row is redrawn (the
+    // selection and the scroll position stay) and the badge counts it.
+    if (m_watchersWorker) {
+        m_announcingCheck = true;
         m_watchersWorker->announceChanged(watcher);
+        m_announcingCheck = false;
+    }
+    requestAttention();
 }
 
 void VQAppController::checkCycleDidFinish(const QList<VQWatcherPtr>& changed, int failures,
@@ -601,7 +604,19 @@ void VQAppController::showIdleStatus(const QString& text)
     showStatus(m_idleStatusShown);
 }
 
-void VQAppController::updateDockStatus()
+void VQAppController::listDidChange()
+{
+    // The cycle's end saves what a check found; what the list took from its file is saved
+    // when something of this run is left unsaved, as the persistence decides.
+    if (!m_announcingCheck && !m_persistence->isTakingInFile())
+        scheduleSave();
+    if (updatedCount() != m_badgeCount)
+        updateDockStatus();
+    else
+        refreshIdleStatus();
+}
+
+int VQAppController::updatedCount() const
 {
     int count = 0;
     if (m_watchersWorker) {
@@ -613,6 +628,13 @@ void VQAppController::updateDockStatus()
                 ++count;
         }
     }
+    return count;
+}
+
+void VQAppController::updateDockStatus()
+{
+    const int count = updatedCount();
+    m_badgeCount = count;
     if (count > 0 && VQPreferences::getIconBadgingPref() != 0) {
         m_dockStatusItem->show();
         m_dockStatusItem->setCount(std::uint32_t(count));
@@ -622,6 +644,11 @@ void VQAppController::updateDockStatus()
     }
     updateTray(count);
     Q_EMIT dockStatusUpdated(count);
+    refreshIdleStatus();
+}
+
+void VQAppController::refreshIdleStatus()
+{
     // An idle line still on screen counts the updated watchers afresh.
     if (!currentlyChecking() && m_statusTextField && !m_idleStatusShown.isEmpty() &&
         m_statusTextField->text() == VQDisplayText::elided(m_idleStatusShown))
@@ -675,6 +702,9 @@ void VQAppController::reloadData()
 {
     if (m_tableModel)
         m_tableModel->reloadData();
+    // The badge catches up too with what changed without announcement.
+    if (m_watchersWorker && updatedCount() != m_badgeCount)
+        updateDockStatus();
 }
 
 void VQAppController::setRemainingTimeSource(std::function<qint64()> source)

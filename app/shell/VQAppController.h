@@ -126,13 +126,16 @@ public:
     // The status timer's line: how long until the next automatic check (not during a cycle).
     void updateStatusText();
     // Shows the count of updated watchers on the badge, or hides it (badging preference 0).
+    // It follows the list by itself, whenever the count changes.
     void updateDockStatus();
-    // Saves the list soon (written on a background thread), at most once every few seconds;
-    // call after every change of the list or of watchers' status, address or title.
+    // Saves the list soon (written on a background thread), at most once every few seconds.
+    // Every change the list announces is saved so; call it after changing watchers' fields
+    // without announcing it.
     void scheduleSave();
     // Saves the list now (a pending scheduled save is dropped). Answers the save's result.
     bool saveNow();
-    // Reloads the table from the list.
+    // Takes in what changed in the list without announcement (under its lock, by its older
+    // operations): the table, and the badge when the count of updated watchers changed.
     void reloadData();
 
     // The status timer's text for s seconds to the next check.
@@ -361,6 +364,12 @@ private:
     // Scrolls the first row this check changed into view when no updated row is in view.
     void revealFirstChangedRow(const QList<VQWatcherPtr>& changed);
     void showStatus(const QString& text);
+    // Every change the list announces: the saving, the badge and the idle status line follow.
+    void listDidChange();
+    // The count of updated watchers (takes the list's lock).
+    int updatedCount() const;
+    // Shows the idle line again with fresh counts when it is on screen.
+    void refreshIdleStatus();
     // Tells the user, in a desktop notification, that the list was written to path because
     // it could not be saved (why).
     void reportListSetAside(const QString& path, const QString& why);
@@ -410,6 +419,10 @@ private:
     // The text of the last idle status line and what it was made from (UI thread only).
     QString m_idleStatusBase;
     QString m_idleStatusShown;
+    // The count the badge last showed (none yet: 0, as a hidden badge shows).
+    int m_badgeCount = 0;
+    // Set while a check's result is announced: the cycle's end saves.
+    bool m_announcingCheck = false;
     QPointer<VQShowChangesWindow> m_showChangesWindow;
     std::unique_ptr<VQListImportJob> m_importJob;
     QPointer<class QProgressDialog> m_importProgress;

@@ -75,7 +75,6 @@ void VQAppController::showChangesForRow(qint32 row)
             return;
         }
         list->announceChanged(watcher);
-        self->scheduleSave();
         self->showStatus(tr("Changes like %1 are ignored from now on").arg(pattern));
     });
     m_showChangesWindow->show();

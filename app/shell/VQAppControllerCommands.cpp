@@ -199,7 +199,6 @@ void VQAppController::newWatcherAction(QObject*)
         table->clearSelection();
         table->selectRow(count - 1);
     }
-    scheduleSave();
     // One step takes the new watcher back, with what the sheet gave it.
     undoStack()->push(
         new VQAddWatchersCommand(listCommandContext(), {{count - 1, added}}, tr("New Watcher")));
@@ -245,7 +244,6 @@ void VQAppController::editWatcher(const VQWatcherPtr& watcher, bool isNew)
         }
         // The sheet wrote the fields under the list's lock.
         worker->announceChanged(watcher);
-        self->scheduleSave();
         if (isNew) {
             // The new watcher's page is checked (and named) at once.
             self->checkWatchers({watcher});
@@ -311,8 +309,6 @@ VQWatcherListCommand::Context VQAppController::listCommandContext()
             self->selectRow(done.selectedRow);
         else
             self->selectWatchers(done.selected);
-        self->updateDockStatus();
-        self->scheduleSave();
         if (done.removed)
             self->forgetChangesOfRemovedWatchers();
     };
@@ -332,7 +328,6 @@ void VQAppController::watchersWereAdded(const VQWatcherListCommand::Placed& adde
     QList<VQWatcherPtr> watchers;
     for (const auto& entry : added)
         watchers.append(entry.second);
-    scheduleSave();
     undoStack()->push(new VQAddWatchersCommand(listCommandContext(), added, actionName));
     checkWatchers(watchers);
 }
@@ -360,14 +355,15 @@ void VQAppController::launchURLAction(QObject*)
         showStatus(tr("%1 did not open: %2").arg(VQDisplayText::elided(name, 80), reason));
         return;
     }
-    bool changed = false;
-    worker->changeWatcher(watcher, [&changed](VQWatcher& seen) {
-        changed = seen.status() != VQWatcher::StatusSeen;
-        seen.setStatus(VQWatcher::StatusSeen);
-    });
-    updateDockStatus();
-    if (changed)
-        scheduleSave();
+    bool updated = false;
+    {
+        const std::lock_guard guard(worker->lock());
+        updated = watcher->status() != VQWatcher::StatusSeen;
+    }
+    // The table, the badge and the saving follow the list.
+    if (updated)
+        worker->changeWatcher(watcher,
+                              [](VQWatcher& seen) { seen.setStatus(VQWatcher::StatusSeen); });
 }
 
 void VQAppController::launchAllNewURLsAction(QObject*)
@@ -390,7 +386,6 @@ void VQAppController::launchAllNewURLsAction(QObject*)
     worker = watchersWorker();
     if (!worker)
         return;
-    bool changed = false;
     int notOpened = 0;
     QString reason;
     for (qint32 i = 0;; ++i) {
@@ -412,11 +407,7 @@ void VQAppController::launchAllNewURLsAction(QObject*)
         }
         worker->changeWatcher(watcher,
                               [](VQWatcher& seen) { seen.setStatus(VQWatcher::StatusSeen); });
-        changed = true;
     }
-    updateDockStatus();
-    if (changed)
-        scheduleSave();
     if (notOpened > 0)
         showStatus(tr("%n pages did not open: %1", nullptr, notOpened).arg(reason));
 }
@@ -439,10 +430,6 @@ void VQAppController::clearAllHightlights(QObject*)
     for (const VQWatcherPtr& watcher : std::as_const(updated))
         worker->changeWatcher(watcher,
                               [](VQWatcher& seen) { seen.setStatus(VQWatcher::StatusSeen); });
-    const bool changed = !updated.isEmpty();
-    updateDockStatus();
-    if (changed)
-        scheduleSave();
 }
 
 void VQAppController::visitWebSiteAction(QObject*)

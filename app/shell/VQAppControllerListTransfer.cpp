@@ -91,9 +91,10 @@ VQAppController::ListTransfer VQAppController::applyImport(const VQListImport::P
     for (qsizetype i = 0; i < appended.watchers.size(); ++i)
         placed.append({appended.firstRow + qint32(i), appended.watchers.at(i)});
     // The import appends under the list's lock, which announces nothing: the table reads the
-    // new rows here.
+    // new rows here, and the list is saved soon.
     reloadData();
-    // Saves soon, makes the import one undoable step and checks the new watchers at once.
+    scheduleSave();
+    // Makes the import one undoable step and checks the new watchers at once.
     watchersWereAdded(placed, tr("Import Watchers"));
     return {true, VQListImport::summary(parsed, appended)};
 }

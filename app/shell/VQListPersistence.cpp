@@ -47,7 +47,9 @@ bool VQListPersistence::saveNow()
     m_saveTimer->stop();
     if (m_ended)
         return false;
+    m_takingIn = true;
     const bool ok = m_list.save();
+    m_takingIn = false;
     Q_EMIT saved(ok);
     return ok;
 }
@@ -108,7 +110,9 @@ void VQListPersistence::writeInBackground()
         VQUiHandOver::post(this, [this, written, update = std::move(update)] {
             bool ok = written;
             if (!update.isEmpty() && !m_ended) {
+                m_takingIn = true;
                 m_list.applyUpdate(update);
+                m_takingIn = false;
                 if (++m_saveRound < saveRounds) {
                     if (m_saveThread.joinable())
                         m_saveThread.join();
@@ -119,8 +123,6 @@ void VQListPersistence::writeInBackground()
                 ok = false;
             }
             m_saving = false;
-            // The save merged in whatever another writer had saved meanwhile.
-            Q_EMIT listTookInFile();
             Q_EMIT saved(ok);
             if (m_saveAgain) {
                 m_saveAgain = false;
@@ -147,11 +149,11 @@ void VQListPersistence::mergeInBackground()
     m_saveThread = std::thread([this, list] {
         VQWatchersWorker::Update update = list->prepareMerge();
         VQUiHandOver::post(this, [this, update = std::move(update)] {
+            m_takingIn = true;
             const bool changed = !m_ended && m_list.applyUpdate(update);
+            m_takingIn = false;
             const bool unsaved = changed && m_list.hasUnsavedChanges();
             m_saving = false;
-            if (changed)
-                Q_EMIT listTookInFile();
             // What this window changed meanwhile goes out on top of the merged list.
             if (unsaved || m_saveAgain) {
                 m_saveAgain = false;

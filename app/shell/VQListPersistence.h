@@ -44,6 +44,9 @@ public:
     bool saveNow();
     // How long scheduleSave() waits at most, in milliseconds (default 2000).
     void setSaveDelay(int milliseconds);
+    // Whether the list is taking in what its file holds (its announcements then come from
+    // the file, not from this run).
+    bool isTakingInFile() const { return m_takingIn; }
     // Makes a save waiting for another program's lock end soon (the application ends next).
     void shortenLockWait();
     // Stops the timers, waits for the save or merge in progress, then saves the list a last
@@ -54,10 +57,6 @@ public:
 Q_SIGNALS:
     // A save ended (ok: the file holds the list).
     void saved(bool ok);
-    // The list in memory may have taken something from the file: a save merges in what
-    // another writer saved meanwhile, and so does a merge that changed the list. Comes before
-    // saved() or merged().
-    void listTookInFile();
     // What another process saved to the list file was looked at; changed: the list in memory
     // took something from it.
     void merged(bool changed);
@@ -87,4 +86,5 @@ private:
     int m_saveRound = 0;
     bool m_saveAgain = false;
     bool m_ended = false;
+    bool m_takingIn = false;
 };
