@@ -26,6 +26,11 @@ constexpr std::chrono::milliseconds cancelPoll{50};
 // How much longer than the deadline a waiting thread waits for the UI thread to answer at all.
 constexpr std::chrono::milliseconds answerGrace{10'000};
 
+// Pairs the posting of a job here with its start on the UI thread: held while posting, taken
+// there before the job's captures are read, so that race checkers, which do not see Qt's own
+// queue lock, see the hand-over.
+std::mutex g_handOverMutex;
+
 bool isCancelled(const platform::CancelFlag& flag)
 {
     return flag && flag->load(std::memory_order_relaxed);
@@ -131,8 +136,18 @@ VQPageRenderer::VQPageRenderer(QObject* parent) : QObject(parent), m_gate(std::m
         auto job = std::make_shared<Job>();
         job->address = address;
         const auto until = std::chrono::steady_clock::now() + renderer->m_deadline + answerGrace;
-        QMetaObject::invokeMethod(
-            renderer, [renderer, job] { renderer->start(job); }, Qt::QueuedConnection);
+        {
+            const std::lock_guard handOver(g_handOverMutex);
+            QMetaObject::invokeMethod(
+                renderer,
+                [renderer, job] {
+                    {
+                        const std::lock_guard handedOver(g_handOverMutex);
+                    }
+                    renderer->start(job);
+                },
+                Qt::QueuedConnection);
+        }
         gateLock.unlock();
         return job->waitFor(cancel, until);
     });
