@@ -252,13 +252,14 @@ inline __attribute__((always_inline)) qsizetype placeOf(const std::u16string& un
     return -1;
 }
 
-// Writes the index units of s[from, to) (of the text s[0, n)) to out[from, to); when several is
-// given, the units that stand for several letters are added to it, each once, in the order met.
+// Writes the index units of s[from, to) (of the text s[0, n)) to out[0, to - from); when several
+// is given, the units that stand for several letters are added to it, each once, in the order
+// met.
 void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qsizetype to,
                std::u16string* several = nullptr)
 {
     auto note = [&](qsizetype i) {
-        if (several && out[i] == Several && placeOf(*several, s[i]) < 0)
+        if (several && out[i - from] == Several && placeOf(*several, s[i]) < 0)
             several->push_back(s[i]);
     };
     FactsCursor cursor;
@@ -277,19 +278,19 @@ void indexInto(const char16_t* s, qsizetype n, char16_t* out, qsizetype from, qs
             (i + 8 >= n || s[i + 8] < 0x300)) {
             const __m128i upper =
                 _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i - from)),
                              _mm_add_epi16(v, _mm_and_si128(upper, caseBit)));
             i += 8;
             continue;
         }
         for (const qsizetype end = i + 8; i < end; ++i) {
-            out[i] = indexUnitAt(s, n, i, cursor, next);
+            out[i - from] = indexUnitAt(s, n, i, cursor, next);
             note(i);
         }
     }
 #endif
     for (; i < to; ++i) {
-        out[i] = indexUnitAt(s, n, i, cursor, next);
+        out[i - from] = indexUnitAt(s, n, i, cursor, next);
         note(i);
     }
 }
@@ -625,11 +626,19 @@ void PageText::makeIndexed()
         return;
     m_plain = false;
     const qsizetype n = m_text.size();
+    m_index.clear();
     m_index.reserve(size_t(n));
     adviseHugePages(m_index.data(), n * qsizetype(sizeof(char16_t)));
-    m_index.resize(size_t(n));
+    // A piece at a time through a small buffer, so that the large one is written once, not
+    // first filled with zeros.
     std::u16string several;
-    indexInto(units(m_text), n, m_index.data(), 0, n, &several);
+    constexpr qsizetype PieceUnits = 4096;
+    char16_t piece[PieceUnits];
+    for (qsizetype at = 0; at < n; at += PieceUnits) {
+        const qsizetype end = std::min(n, at + PieceUnits);
+        indexInto(units(m_text), n, piece, at, end, &several);
+        m_index.append(piece, size_t(end - at));
+    }
     m_foldsToMany.clear();
     m_foldsToManyForms.clear();
     m_needsExpansions.clear();
@@ -704,7 +713,7 @@ void PageText::appendPiece(const PageText& source, qsizetype from, qsizetype to)
     }
     if (source.m_plain) {
         m_index.resize(size_t(m_text.size()));
-        indexInto(units(m_text), m_text.size(), m_index.data(), at, m_text.size());
+        indexInto(units(m_text), m_text.size(), m_index.data() + at, at, m_text.size());
     } else {
         m_index.append(source.m_index, size_t(from), size_t(to - from));
         for (char16_t c : source.m_foldsToMany)
