@@ -289,7 +289,7 @@ public:
     // Drops the kept texts of pages no longer in the list.
     void forgetChangesOfRemovedWatchers();
 
-    // The system tray (VQAppControllerTray.cpp). The tray icon's menu (Show Vantquill, Check
+    // The system tray. The tray icon's menu (Show Vantquill, Check
     // Now, Open Updated Pages, Quit) is made at start-up, whether or not the desktop shows a
     // tray; the icon (null without a tray) shows the badge and the count in its tooltip.
     class QMenu* trayMenu() const { return m_trayMenu.get(); }
