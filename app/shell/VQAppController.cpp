@@ -17,6 +17,7 @@
 #include "shell/VQLauncherEntry.h"
 #include "shell/VQStatusLine.h"
 #include "shell/VQUiHandOver.h"
+#include "shell/VQWatcherFilter.h"
 #include "shell/VQWatcherTableModel.h"
 #include "shell/VQWindowState.h"
 
@@ -799,4 +800,80 @@ void VQAppController::quitAction(QObject*)
     saveWindowState();
     if (m_terminationHandler)
         m_terminationHandler();
+}
+
+// The filter above the table (VQWatcherFilter) and View > Select Failed Checks, which clears
+// the filter first when it hides one of the failed rows.
+
+void VQAppController::setupFilter()
+{
+    QTableView* table = watcherTableView();
+    QMainWindow* main = window();
+    QAction* selectFailed = nullptr;
+    if (table && main && table->parentWidget()) {
+        selectFailed = new QAction(tr("&Select Failed Checks"), main);
+        selectFailed->setObjectName(QStringLiteral("selectFailedChecksAction"));
+        selectFailed->setStatusTip(tr("Select the watchers whose last check failed"));
+        connect(selectFailed, &QAction::triggered, this,
+                [this, selectFailed] { selectFailedChecksAction(selectFailed); });
+    }
+    QPointer<VQAppController> self(this);
+    m_filter = new VQWatcherFilter(
+        main, table, [self] { return self ? self->watchersWorker() : nullptr; }, selectFailed,
+        this);
+    connect(m_filter, &VQWatcherFilter::changed, this,
+            &VQAppController::validateUserInterfaceItems);
+}
+
+QString VQAppController::filterText() const
+{
+    return m_filter ? m_filter->text() : QString();
+}
+
+void VQAppController::setFilterText(const QString& text)
+{
+    if (m_filter)
+        m_filter->setText(text);
+}
+
+bool VQAppController::isFiltered() const
+{
+    return m_filter && m_filter->isFiltered();
+}
+
+void VQAppController::applyFilter()
+{
+    if (m_filter)
+        m_filter->apply();
+}
+
+void VQAppController::selectFailedChecksAction(QObject*)
+{
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker)
+        return;
+    QList<VQWatcherPtr> failed;
+    bool hiddenByFilter = false;
+    {
+        const std::lock_guard guard(worker->lock());
+        const qint32 count = worker->watchersCount();
+        for (qint32 i = 0; i < count; ++i) {
+            const VQWatcherPtr watcher = worker->watcherAtIndex(i);
+            if (!watcher || !watcher->lastCheck().failed())
+                continue;
+            failed.append(watcher);
+            if (watcherTableView() && watcherTableView()->isRowHidden(i))
+                hiddenByFilter = true;
+        }
+    }
+    if (failed.isEmpty()) {
+        showStatus(tr("No check failed"));
+        return;
+    }
+    // Every failed row must be in sight to be selected.
+    if (hiddenByFilter)
+        setFilterText(QString());
+    selectWatchers(failed);
+    if (QTableView* table = watcherTableView())
+        table->setFocus(Qt::OtherFocusReason);
 }

@@ -183,7 +183,7 @@ public:
     // row; saves soon.
     bool tableViewAcceptDrop(const class QMimeData* data, int row, int dropOperation);
 
-    // The filter (VQAppControllerFilter.cpp): a field above the table ("filterField", View >
+    // The filter (VQWatcherFilter): a field above the table ("filterField", View >
     // Filter Rows, Ctrl+F) that shows only the rows whose title or address holds its text,
     // ignoring case; dragging rows to reorder them and Move Up/Down are off while it holds
     // text. View > Select Failed Checks selects the rows whose last check failed (the filter
@@ -409,7 +409,7 @@ private:
     QSystemTrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<class QMenu> m_trayMenu;
     VQWatcherTableModel* m_tableModel = nullptr;
-    class QLineEdit* m_filterField = nullptr;
+    class VQWatcherFilter* m_filter = nullptr;
     std::function<qint64()> m_remainingTimeSource;
     std::function<void()> m_terminationHandler;
     bool m_awake = false;
