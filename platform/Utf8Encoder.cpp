@@ -6,6 +6,8 @@
 
 #include <QChar>
 
+#include <bit>
+
 #if defined(__SSE2__) && !defined(VQ_PORTABLE)
 #include <emmintrin.h>
 #define VQ_UTF8_ENCODER_SSE2 1
@@ -23,14 +25,21 @@ qsizetype Utf8Encoder::encode(QStringView text, char* out)
         const char16_t c = s[i];
         if (c < 0x80) {
 #ifdef VQ_UTF8_ENCODER_SSE2
-            // Eight ASCII units at a time, each its own byte.
+            // Eight units at a time while they are ASCII, each its own byte; at the block
+            // that is not, its ASCII opening. The bytes stored past it are written over by
+            // what follows (the room left holds three bytes for each unit left).
             const __m128i high = _mm_set1_epi16(short(0xFF80));
             while (i + 8 <= n) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-                if (_mm_movemask_epi8(
-                        _mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) != 0xFFFF)
-                    break;
+                const unsigned ascii = unsigned(_mm_movemask_epi8(
+                    _mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())));
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+                if (ascii != 0xFFFF) {
+                    const int opening = std::countr_one(ascii) / 2;
+                    o += opening;
+                    i += opening;
+                    break;
+                }
                 o += 8;
                 i += 8;
             }
