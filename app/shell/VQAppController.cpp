@@ -108,6 +108,25 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
             &VQAppController::checkCycleDidFinish);
     m_dockStatusItem = std::make_unique<VQDockStatusItem>();
     m_undoStack = new QUndoStack(this);
+    VQListTransfer::Context transfer;
+    QPointer<VQAppController> self(this);
+    transfer.list = [self] { return self ? self->watchersWorker() : nullptr; };
+    transfer.window = [self]() -> QWidget* { return self ? self->window() : nullptr; };
+    transfer.showStatus = [self](const QString& text) {
+        if (self)
+            self->showStatus(text);
+    };
+    transfer.appended = [self](const VQWatcherListCommand::Placed& placed,
+                               const QString& actionName) {
+        if (!self)
+            return;
+        self->reloadData();
+        self->scheduleSave();
+        self->watchersWereAdded(placed, actionName);
+    };
+    m_listTransfer = new VQListTransfer(std::move(transfer), this);
+    connect(m_listTransfer, &VQListTransfer::importFinished, this,
+            &VQAppController::importFinished);
     m_persistence = std::make_unique<VQListPersistence>(*m_watchersWorker);
     // Whatever changes the list, the saving, the badge and the status line follow.
     VQWatchersWorker* list = m_watchersWorker.get();
@@ -876,4 +895,39 @@ void VQAppController::selectFailedChecksAction(QObject*)
     selectWatchers(failed);
     if (QTableView* table = watcherTableView())
         table->setFocus(Qt::OtherFocusReason);
+}
+
+// Import and export (VQListTransfer).
+
+void VQAppController::importListAction(QObject*)
+{
+    m_listTransfer->importListAction();
+}
+
+void VQAppController::exportListAction(QObject*)
+{
+    m_listTransfer->exportListAction();
+}
+
+VQAppController::ListTransfer VQAppController::importList(const QString& path,
+                                                          std::optional<VQListFormat> format)
+{
+    return m_listTransfer->importList(path, format);
+}
+
+void VQAppController::importListInBackground(const QString& path,
+                                             std::optional<VQListFormat> format, bool showResult)
+{
+    m_listTransfer->importListInBackground(path, format, showResult);
+}
+
+VQAppController::ListTransfer VQAppController::exportList(const QString& path,
+                                                          VQListFormat format) const
+{
+    return m_listTransfer->exportList(path, format);
+}
+
+VQAppController::ListTransfer VQAppController::applyImport(const VQListImport::Parsed& parsed)
+{
+    return m_listTransfer->applyImport(parsed);
 }

@@ -9,6 +9,7 @@
 #include "engine/VQWatchersWorker.h"
 #include "shell/VQCheckRunner.h"
 #include "shell/VQListPersistence.h"
+#include "shell/VQListTransfer.h"
 #include "shell/VQMainActions.h"
 #include "shell/VQWatcherListCommand.h"
 #include "shell/VQWatcherTableModel.h"
@@ -217,16 +218,12 @@ public:
     // Name, version, what it does, licence and the KXFramework version; Qt's own box.
     void aboutAction(QObject* sender = nullptr);
     void aboutQtAction(QObject* sender = nullptr);
-    // File > Import… and Export…: a file dialog with a choice of format, then importList or
-    // exportList, and a box that says what happened.
+    // File > Import… and Export… (VQListTransfer): a file dialog with a choice of format,
+    // then importList or exportList, and a box that says what happened.
     void importListAction(QObject* sender = nullptr);
     void exportListAction(QObject* sender = nullptr);
     // What an import or export did, in one line for the person who asked.
-    struct ListTransfer
-    {
-        bool ok = false;
-        QString message;
-    };
+    using ListTransfer = VQListTransfer::Result;
     // Appends the pages of another tool's list file (the format guessed when absent) as new
     // watchers, skipping addresses the list holds; bad input changes nothing.
     ListTransfer importList(const QString& path, std::optional<VQListFormat> format = {});
@@ -236,7 +233,7 @@ public:
     void importListInBackground(const QString& path, std::optional<VQListFormat> format,
                                 bool showResult = true);
     // The import running in the background, if any.
-    VQListImportJob* runningImport() const { return m_importJob.get(); }
+    VQListImportJob* runningImport() const { return m_listTransfer->runningImport(); }
     ListTransfer exportList(const QString& path, VQListFormat format) const;
     // Appends what a parse of a list file read (the second half of importList).
     ListTransfer applyImport(const VQListImport::Parsed& parsed);
@@ -413,7 +410,6 @@ private:
     std::function<qint64()> m_remainingTimeSource;
     std::function<void()> m_terminationHandler;
     bool m_awake = false;
-    void reportListTransfer(const ListTransfer& result, const QString& title, const QString& text);
     // Failed checks of the last finished cycle; UI thread only.
     int m_failuresInLastCycle = 0;
     // The text of the last idle status line and what it was made from (UI thread only).
@@ -424,8 +420,8 @@ private:
     // Set while a check's result is announced: the cycle's end saves.
     bool m_announcingCheck = false;
     QPointer<VQShowChangesWindow> m_showChangesWindow;
-    std::unique_ptr<VQListImportJob> m_importJob;
-    QPointer<class QProgressDialog> m_importProgress;
+    // Import and export; made with the controller.
+    VQListTransfer* m_listTransfer = nullptr;
     VQChangeNotification* m_changeNotification = nullptr;
     // The watchers found changed in the running or last cycle, in the order found.
     QList<VQWatcherPtr> m_changedInCycle;

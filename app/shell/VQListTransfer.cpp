@@ -2,23 +2,22 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Import and export of the watcher list (File menu): operations of VQAppController.
-
-#include "shell/VQAppController.h"
+#include "shell/VQListTransfer.h"
 
 #include "engine/VQListExport.h"
-#include "engine/VQListImport.h"
+#include "engine/VQWatchersWorker.h"
 #include "shell/VQDisplayText.h"
-#include "shell/VQWatcherListCommand.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QTimer>
+
+#include <mutex>
 
 namespace {
 
@@ -33,14 +32,19 @@ QList<FormatChoice> formatChoices(bool forImport)
 {
     QList<FormatChoice> choices;
     if (forImport)
-        choices.append({std::nullopt,
-                        VQAppController::tr("Lists of pages (*.opml *.xml *.yaml *.yml *.txt)")});
-    choices.append({VQListFormat::Opml, VQAppController::tr("OPML outlines (*.opml *.xml)")});
+        choices.append({std::nullopt, QCoreApplication::translate(
+                                          "VQAppController",
+                                          "Lists of pages (*.opml *.xml *.yaml *.yml *.txt)")});
+    choices.append({VQListFormat::Opml, QCoreApplication::translate(
+                                            "VQAppController", "OPML outlines (*.opml *.xml)")});
     choices.append(
-        {VQListFormat::Urlwatch, VQAppController::tr("urlwatch job lists (*.yaml *.yml)")});
-    choices.append({VQListFormat::Text, VQAppController::tr("Addresses, one a line (*.txt)")});
+        {VQListFormat::Urlwatch,
+         QCoreApplication::translate("VQAppController", "urlwatch job lists (*.yaml *.yml)")});
+    choices.append({VQListFormat::Text, QCoreApplication::translate(
+                                            "VQAppController", "Addresses, one a line (*.txt)")});
     if (forImport)
-        choices.append({std::nullopt, VQAppController::tr("All files (*)")});
+        choices.append(
+            {std::nullopt, QCoreApplication::translate("VQAppController", "All files (*)")});
     return choices;
 }
 
@@ -62,22 +66,27 @@ const FormatChoice* choiceOfFilter(const QList<FormatChoice>& choices, const QSt
 
 } // namespace
 
-VQAppController::ListTransfer VQAppController::importList(const QString& path,
-                                                          std::optional<VQListFormat> format)
+VQListTransfer::VQListTransfer(Context context, QObject* parent)
+    : QObject(parent), m_context(std::move(context))
+{}
+
+VQListTransfer::Result VQListTransfer::importList(const QString& path,
+                                                  std::optional<VQListFormat> format)
 {
-    if (!watchersWorker())
-        return {false, tr("There is no watcher list.")};
+    if (!list())
+        return {false, QCoreApplication::translate("VQAppController", "There is no watcher list.")};
     // Read in full before the list is touched: bad input changes nothing.
     return applyImport(VQListImport::parseFile(path, format));
 }
 
-VQAppController::ListTransfer VQAppController::applyImport(const VQListImport::Parsed& parsed)
+VQListTransfer::Result VQListTransfer::applyImport(const VQListImport::Parsed& parsed)
 {
-    VQWatchersWorker* worker = watchersWorker();
+    VQWatchersWorker* worker = list();
     if (!worker)
-        return {false, tr("There is no watcher list.")};
+        return {false, QCoreApplication::translate("VQAppController", "There is no watcher list.")};
     if (parsed.cancelled)
-        return {false, tr("The import was cancelled; nothing was added.")};
+        return {false, QCoreApplication::translate("VQAppController",
+                                                   "The import was cancelled; nothing was added.")};
     if (!parsed.ok())
         return {false, parsed.error};
     VQListImport::Appended appended;
@@ -90,21 +99,19 @@ VQAppController::ListTransfer VQAppController::applyImport(const VQListImport::P
     VQWatcherListCommand::Placed placed;
     for (qsizetype i = 0; i < appended.watchers.size(); ++i)
         placed.append({appended.firstRow + qint32(i), appended.watchers.at(i)});
-    // The import appends under the list's lock, which announces nothing: the table reads the
-    // new rows here, and the list is saved soon.
-    reloadData();
-    scheduleSave();
-    // Makes the import one undoable step and checks the new watchers at once.
-    watchersWereAdded(placed, tr("Import Watchers"));
+    // The import appends under the list's lock, which announces nothing: the window takes in
+    // the new rows, saves them soon, makes the import one undoable step and checks them.
+    if (m_context.appended)
+        m_context.appended(placed,
+                           QCoreApplication::translate("VQAppController", "Import Watchers"));
     return {true, VQListImport::summary(parsed, appended)};
 }
 
-VQAppController::ListTransfer VQAppController::exportList(const QString& path,
-                                                          VQListFormat format) const
+VQListTransfer::Result VQListTransfer::exportList(const QString& path, VQListFormat format) const
 {
-    VQWatchersWorker* worker = watchersWorker();
+    VQWatchersWorker* worker = list();
     if (!worker)
-        return {false, tr("There is no watcher list.")};
+        return {false, QCoreApplication::translate("VQAppController", "There is no watcher list.")};
     QList<VQListEntry> entries;
     {
         const std::lock_guard guard(worker->lock());
@@ -113,28 +120,31 @@ VQAppController::ListTransfer VQAppController::exportList(const QString& path,
     QString error;
     if (!VQListExport::writeFile(path, entries, format, &error))
         return {false, error};
-    return {true, tr("Exported %n watcher(s) to %1 as %2.", nullptr, int(entries.size()))
-                      .arg(QDir::toNativeSeparators(path), displayNameOfListFormat(format))};
+    return {true,
+            QCoreApplication::translate("VQAppController", "Exported %n watcher(s) to %1 as %2.",
+                                        nullptr, int(entries.size()))
+                .arg(QDir::toNativeSeparators(path), displayNameOfListFormat(format))};
 }
 
-void VQAppController::importListAction(QObject*)
+void VQListTransfer::importListAction()
 {
     const QList<FormatChoice> choices = formatChoices(true);
     QString filter = choices.first().filter;
-    const QString path =
-        QFileDialog::getOpenFileName(window(), tr("Import Watchers"), QDir::homePath(),
-                                     filtersOf(choices).join(QStringLiteral(";;")), &filter);
+    const QString path = QFileDialog::getOpenFileName(
+        window(), QCoreApplication::translate("VQAppController", "Import Watchers"),
+        QDir::homePath(), filtersOf(choices).join(QStringLiteral(";;")), &filter);
     if (path.isEmpty())
         return;
     const FormatChoice* choice = choiceOfFilter(choices, filter);
     importListInBackground(path, choice ? choice->format : std::nullopt);
 }
 
-void VQAppController::importListInBackground(const QString& path,
-                                             std::optional<VQListFormat> format, bool showResult)
+void VQListTransfer::importListInBackground(const QString& path, std::optional<VQListFormat> format,
+                                            bool showResult)
 {
     if (m_importJob) {
-        emit importFinished(false, tr("Another import is still running."));
+        Q_EMIT importFinished(false, QCoreApplication::translate(
+                                         "VQAppController", "Another import is still running."));
         return;
     }
     m_importJob = std::make_unique<VQListImportJob>(path, format);
@@ -145,10 +155,11 @@ void VQAppController::importListInBackground(const QString& path,
     auto* label = new QLabel(progress);
     VQDisplayText::makePlain(label);
     progress->setLabel(label);
-    progress->setLabelText(tr("Reading %1…").arg(QFileInfo(path).fileName()));
-    progress->setCancelButtonText(tr("Cancel"));
+    progress->setLabelText(QCoreApplication::translate("VQAppController", "Reading %1…")
+                               .arg(QFileInfo(path).fileName()));
+    progress->setCancelButtonText(QCoreApplication::translate("VQAppController", "Cancel"));
     progress->setRange(0, 1000);
-    progress->setWindowTitle(tr("Import Watchers"));
+    progress->setWindowTitle(QCoreApplication::translate("VQAppController", "Import Watchers"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(400);
     progress->setAutoClose(false);
@@ -171,28 +182,31 @@ void VQAppController::importListInBackground(const QString& path,
         m_importJob.release()->deleteLater();
         if (m_importProgress)
             m_importProgress->deleteLater();
-        const ListTransfer result = applyImport(parsed);
-        emit importFinished(result.ok, result.message);
+        const Result result = applyImport(parsed);
+        Q_EMIT importFinished(result.ok, result.message);
         if (parsed.cancelled) {
-            showStatus(result.message);
+            if (m_context.showStatus)
+                m_context.showStatus(result.message);
             return;
         }
         if (showResult)
-            reportListTransfer(result, tr("Import Watchers"),
-                               result.ok
-                                   ? tr("The list was imported.")
-                                   : tr("%1 cannot be imported.").arg(QFileInfo(path).fileName()));
+            reportListTransfer(
+                result, QCoreApplication::translate("VQAppController", "Import Watchers"),
+                result.ok ? QCoreApplication::translate("VQAppController", "The list was imported.")
+                          : QCoreApplication::translate("VQAppController", "%1 cannot be imported.")
+                                .arg(QFileInfo(path).fileName()));
     });
     ticker->start();
     job->start();
 }
 
-void VQAppController::exportListAction(QObject*)
+void VQListTransfer::exportListAction()
 {
     const QList<FormatChoice> choices = formatChoices(false);
     QString filter = choices.first().filter;
     const QString path = QFileDialog::getSaveFileName(
-        window(), tr("Export Watchers"), QDir::home().filePath(QStringLiteral("watchers.opml")),
+        window(), QCoreApplication::translate("VQAppController", "Export Watchers"),
+        QDir::home().filePath(QStringLiteral("watchers.opml")),
         filtersOf(choices).join(QStringLiteral(";;")), &filter);
     if (path.isEmpty())
         return;
@@ -200,17 +214,19 @@ void VQAppController::exportListAction(QObject*)
     // The name's extension decides over the file type chosen in the dialog.
     const VQListExportTarget target =
         listExportTarget(path, choice && choice->format ? *choice->format : VQListFormat::Opml);
-    const ListTransfer result = exportList(target.path, target.format);
-    reportListTransfer(result, tr("Export Watchers"),
-                       result.ok ? tr("The list was exported.")
-                                 : tr("The list cannot be exported."));
+    const Result result = exportList(target.path, target.format);
+    reportListTransfer(
+        result, QCoreApplication::translate("VQAppController", "Export Watchers"),
+        result.ok ? QCoreApplication::translate("VQAppController", "The list was exported.")
+                  : QCoreApplication::translate("VQAppController", "The list cannot be exported."));
 }
 
-void VQAppController::reportListTransfer(const ListTransfer& result, const QString& title,
-                                         const QString& text)
+void VQListTransfer::reportListTransfer(const Result& result, const QString& title,
+                                        const QString& text)
 {
     if (result.ok)
-        showStatus(VQDisplayText::elided(result.message));
+        if (m_context.showStatus)
+            m_context.showStatus(VQDisplayText::elided(result.message));
     QMessageBox box(result.ok ? QMessageBox::Information : QMessageBox::Warning, title, text,
                     QMessageBox::Ok, window());
     // File names and parser messages come from outside.
