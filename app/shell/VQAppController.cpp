@@ -15,6 +15,7 @@
 #include "shell/VQDisplayText.h"
 #include "shell/VQDockStatusItem.h"
 #include "shell/VQLauncherEntry.h"
+#include "shell/VQShowChangesWindow.h"
 #include "shell/VQStatusLine.h"
 #include "shell/VQUiHandOver.h"
 #include "shell/VQWatcherFilter.h"
@@ -438,7 +439,8 @@ void VQAppController::stopCheckingAction(QObject*)
 
 void VQAppController::checkCycleDidStart()
 {
-    m_changedInCycle.clear();
+    if (m_changes)
+        m_changes->cycleStarted();
     Q_EMIT currentlyCheckingChanged(true);
     Q_EMIT checkCycleStarted();
     startProgressIndicator();
@@ -446,7 +448,8 @@ void VQAppController::checkCycleDidStart()
 
 void VQAppController::checkCycleDidChange(const VQWatcherPtr& watcher)
 {
-    m_changedInCycle.append(watcher);
+    if (m_changes)
+        m_changes->watcherChanged(watcher);
     // The check changed the watcher's fields under the list's lock: its row is redrawn (the
     // selection and the scroll position stay) and the badge counts it.
     if (m_watchersWorker) {
@@ -473,8 +476,8 @@ void VQAppController::checkCycleDidFinish(const QList<VQWatcherPtr>& changed, in
         revealFirstChangedRow(changed);
     }
     // The desktop hears of what a cycle over the whole list found.
-    if (wholeList)
-        notifyChangesOfCycle();
+    if (wholeList && m_changes)
+        m_changes->notifyChangesOfCycle();
     Q_EMIT currentlyCheckingChanged(false);
     Q_EMIT checkCycleFinished(int(changed.size()));
 }
@@ -930,4 +933,64 @@ VQAppController::ListTransfer VQAppController::exportList(const QString& path,
 VQAppController::ListTransfer VQAppController::applyImport(const VQListImport::Parsed& parsed)
 {
     return m_listTransfer->applyImport(parsed);
+}
+
+// What changed (VQChangesPresenter).
+
+void VQAppController::setupChanges()
+{
+    if (QAction* item = action(QStringLiteral("showChangesAction")))
+        connect(item, &QAction::triggered, this, [this, item] { showChangesAction(item); });
+    VQChangesPresenter::Context context;
+    QPointer<VQAppController> self(this);
+    context.list = [self] { return self ? self->watchersWorker() : nullptr; };
+    context.window = [self] { return self ? self->window() : nullptr; };
+    context.selectRow = [self](int row) {
+        if (QTableView* table = self ? self->watcherTableView() : nullptr)
+            table->selectRow(row);
+    };
+    context.activateWindow = [self] {
+        if (self)
+            self->activateWindow();
+    };
+    context.showStatus = [self](const QString& text) {
+        if (self)
+            self->showStatus(text);
+    };
+    m_changes = new VQChangesPresenter(std::move(context), this);
+    VQChangeNotification* notification = m_changes->changeNotification();
+    m_changes->setOpenUpdatedPages([self, notification] {
+        if (self)
+            self->launchAllNewURLsAction(notification);
+    });
+}
+
+void VQAppController::showChangesAction(QObject*)
+{
+    showChangesForRow(selectedRow());
+}
+
+void VQAppController::showChangesForRow(qint32 row)
+{
+    if (m_changes)
+        m_changes->showChangesForRow(row);
+}
+
+void VQAppController::showChangesOfPage(const QString& url)
+{
+    if (m_changes)
+        m_changes->showChangesOfPage(url);
+    else
+        activateWindow();
+}
+
+VQShowChangesWindow* VQAppController::showChangesWindow() const
+{
+    return m_changes ? m_changes->showChangesWindow() : nullptr;
+}
+
+void VQAppController::forgetChangesOfRemovedWatchers()
+{
+    if (m_changes)
+        m_changes->forgetChangesOfRemovedWatchers();
 }

@@ -7,6 +7,7 @@
 #include "engine/VQListFormat.h"
 #include "engine/VQListImportJob.h"
 #include "engine/VQWatchersWorker.h"
+#include "shell/VQChangesPresenter.h"
 #include "shell/VQCheckRunner.h"
 #include "shell/VQListPersistence.h"
 #include "shell/VQListTransfer.h"
@@ -271,7 +272,7 @@ public:
     // the desktop took it, and when not why, in *reason (for the status line).
     static bool openPage(const QString& address, QString* reason = nullptr);
 
-    // What changed (VQAppControllerChanges.cpp): the Show Changes window and the desktop
+    // What changed (VQChangesPresenter): the Show Changes window and the desktop
     // notification after a cycle that found changes.
     void setupChanges();
     // Shows the kept changes of the selected watcher (tag 6011: needs a selection).
@@ -282,7 +283,10 @@ public:
     void showChangesOfPage(const QString& url);
     // The Show Changes window once it was opened, else null.
     VQShowChangesWindow* showChangesWindow() const;
-    VQChangeNotification* changeNotification() const { return m_changeNotification; }
+    VQChangeNotification* changeNotification() const
+    {
+        return m_changes ? m_changes->changeNotification() : nullptr;
+    }
     // Drops the kept texts of pages no longer in the list.
     void forgetChangesOfRemovedWatchers();
 
@@ -381,10 +385,8 @@ private:
     void requestAttention();
     void presentApplicationIcon(const class QImage& icon, std::optional<int> count);
     void activateWindow();
-    void notifyChangesOfCycle();
     void setupTray();
     void updateTray(int count);
-    void showChangesOfCycle();
 
     // Declaration order follows ownership: the window goes before the list it shows.
     std::unique_ptr<VQWatchersWorker> m_watchersWorker;
@@ -419,12 +421,10 @@ private:
     int m_badgeCount = 0;
     // Set while a check's result is announced: the cycle's end saves.
     bool m_announcingCheck = false;
-    QPointer<VQShowChangesWindow> m_showChangesWindow;
+    // The Show Changes window and the notification of a cycle; made at start-up.
+    VQChangesPresenter* m_changes = nullptr;
     // Import and export; made with the controller.
     VQListTransfer* m_listTransfer = nullptr;
-    VQChangeNotification* m_changeNotification = nullptr;
-    // The watchers found changed in the running or last cycle, in the order found.
-    QList<VQWatcherPtr> m_changedInCycle;
 
     class QUndoStack* m_undoStack = nullptr;
     // The menu items, toolbar and their enabling; made at start-up.

@@ -2,41 +2,61 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What changed: the Show Changes window of a watcher and the desktop notification after a
-// cycle that found changes. Operations of VQAppController.
-
-#include "shell/VQAppController.h"
+#include "shell/VQChangesPresenter.h"
 
 #include "engine/VQChangeHistory.h"
 #include "engine/VQPreferences.h"
 #include "engine/VQWatcherSettingsChange.h"
+#include "engine/VQWatchersWorker.h"
 #include "shell/VQChangeNotification.h"
 #include "shell/VQShowChangesWindow.h"
 
-#include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
-#include <QPointer>
-#include <QTableView>
 
-void VQAppController::setupChanges()
+#include <mutex>
+
+VQChangesPresenter::VQChangesPresenter(Context context, QObject* parent)
+    : QObject(parent), m_context(std::move(context))
 {
-    if (QAction* item = action(QStringLiteral("showChangesAction")))
-        connect(item, &QAction::triggered, this, [this, item] { showChangesAction(item); });
     m_changeNotification = new VQChangeNotification(this);
-    connect(m_changeNotification, &VQChangeNotification::openRequested, this,
-            [this] { launchAllNewURLsAction(m_changeNotification); });
+    connect(m_changeNotification, &VQChangeNotification::openRequested, this, [this] {
+        if (m_openUpdatedPages)
+            m_openUpdatedPages();
+    });
     connect(m_changeNotification, &VQChangeNotification::showChangesRequested, this,
-            &VQAppController::showChangesOfCycle);
+            &VQChangesPresenter::showChangesOfCycle);
 }
 
-void VQAppController::showChangesAction(QObject*)
+VQWatchersWorker* VQChangesPresenter::list() const
 {
-    showChangesForRow(selectedRow());
+    return m_context.list ? m_context.list() : nullptr;
 }
 
-void VQAppController::showChangesForRow(qint32 row)
+void VQChangesPresenter::status(const QString& text)
 {
-    VQWatchersWorker* worker = watchersWorker();
+    if (m_context.showStatus)
+        m_context.showStatus(text);
+}
+
+VQShowChangesWindow* VQChangesPresenter::showChangesWindow() const
+{
+    return m_showChangesWindow;
+}
+
+void VQChangesPresenter::cycleStarted()
+{
+    m_changedInCycle.clear();
+}
+
+void VQChangesPresenter::watcherChanged(const VQWatcherPtr& watcher)
+{
+    m_changedInCycle.append(watcher);
+}
+
+void VQChangesPresenter::showChangesForRow(qint32 row)
+{
+    VQWatchersWorker* worker = list();
     if (!worker || row < 0)
         return;
     QString title;
@@ -52,15 +72,16 @@ void VQAppController::showChangesForRow(qint32 row)
     }
     if (!m_showChangesWindow) {
         // A window of its own beside the main window, closed with it.
-        m_showChangesWindow = new VQShowChangesWindow(window());
+        m_showChangesWindow =
+            new VQShowChangesWindow(m_context.window ? m_context.window() : nullptr);
         m_showChangesWindow->setWindowFlag(Qt::Window);
     }
     m_showChangesWindow->showChanges(title, url,
                                      VQChangeHistory::inApplicationFolder().versions(url));
     // "Ignore Changes Like This" adds to this watcher's own ignore patterns.
-    QPointer<VQAppController> self(this);
+    QPointer<VQChangesPresenter> self(this);
     m_showChangesWindow->setIgnoreHandler([self, watcher](const QString& pattern) {
-        VQWatchersWorker* list = self ? self->watchersWorker() : nullptr;
+        VQWatchersWorker* list = self ? self->list() : nullptr;
         if (!list)
             return;
         VQWatcherSettingsChange change;
@@ -71,42 +92,42 @@ void VQAppController::showChangesForRow(qint32 row)
             problem = change.applyTo(*watcher, VQPreferences::getCheckingMechanismPref());
         }
         if (!problem.isEmpty()) {
-            self->showStatus(tr("The pattern was not added: %1").arg(problem));
+            self->status(
+                QCoreApplication::translate("VQAppController", "The pattern was not added: %1")
+                    .arg(problem));
             return;
         }
         list->announceChanged(watcher);
-        self->showStatus(tr("Changes like %1 are ignored from now on").arg(pattern));
+        self->status(QCoreApplication::translate("VQAppController",
+                                                 "Changes like %1 are ignored from now on")
+                         .arg(pattern));
     });
     m_showChangesWindow->show();
     m_showChangesWindow->raise();
     m_showChangesWindow->activateWindow();
 }
 
-void VQAppController::showChangesOfPage(const QString& url)
+void VQChangesPresenter::showChangesOfPage(const QString& url)
 {
     qint32 row = -1;
-    if (VQWatchersWorker* worker = watchersWorker()) {
+    if (VQWatchersWorker* worker = list()) {
         const std::lock_guard guard(worker->lock());
         for (qint32 i = 0; i < worker->watchersCount() && row < 0; ++i)
             if (worker->watcherAtIndex(i)->url() == url)
                 row = i;
     }
-    activateWindow();
+    if (m_context.activateWindow)
+        m_context.activateWindow();
     if (row < 0)
         return;
-    if (QTableView* table = watcherTableView())
-        table->selectRow(row);
+    if (m_context.selectRow)
+        m_context.selectRow(row);
     showChangesForRow(row);
 }
 
-VQShowChangesWindow* VQAppController::showChangesWindow() const
+void VQChangesPresenter::forgetChangesOfRemovedWatchers()
 {
-    return m_showChangesWindow;
-}
-
-void VQAppController::forgetChangesOfRemovedWatchers()
-{
-    VQWatchersWorker* worker = watchersWorker();
+    VQWatchersWorker* worker = list();
     if (!worker)
         return;
     QStringList urls;
@@ -118,14 +139,14 @@ void VQAppController::forgetChangesOfRemovedWatchers()
     VQChangeHistory::inApplicationFolder().retainOnly(urls);
 }
 
-void VQAppController::notifyChangesOfCycle()
+void VQChangesPresenter::notifyChangesOfCycle()
 {
     if (m_changedInCycle.isEmpty() || !m_changeNotification ||
         VQPreferences::getChangeNotificationsPref() == 0)
         return;
     QStringList changed;
     QStringList fresh;
-    if (VQWatchersWorker* worker = watchersWorker()) {
+    if (VQWatchersWorker* worker = list()) {
         const std::lock_guard guard(worker->lock());
         for (const VQWatcherPtr& watcher : m_changedInCycle)
             (watcher->isNew() ? fresh : changed)
@@ -134,11 +155,9 @@ void VQAppController::notifyChangesOfCycle()
     m_changeNotification->notifyChanges(changed, fresh);
 }
 
-// The notification's "Show Changes": the main window comes forward with the first page
-// that changed in the last cycle selected, and its changes beside it.
-void VQAppController::showChangesOfCycle()
+void VQChangesPresenter::showChangesOfCycle()
 {
-    VQWatchersWorker* worker = watchersWorker();
+    VQWatchersWorker* worker = list();
     if (!worker || m_changedInCycle.isEmpty())
         return;
     qint32 row = -1;
@@ -150,12 +169,12 @@ void VQAppController::showChangesOfCycle()
     }
     if (row < 0)
         return;
-    if (QMainWindow* main = window()) {
+    if (QMainWindow* main = m_context.window ? m_context.window() : nullptr) {
         main->show();
         main->raise();
         main->activateWindow();
     }
-    if (QTableView* table = watcherTableView())
-        table->selectRow(row);
+    if (m_context.selectRow)
+        m_context.selectRow(row);
     showChangesForRow(row);
 }
