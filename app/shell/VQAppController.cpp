@@ -19,6 +19,7 @@
 #include "shell/VQStatusLine.h"
 #include "shell/VQUiHandOver.h"
 #include "shell/VQWatcherFilter.h"
+#include "shell/VQWatcherTable.h"
 #include "shell/VQWatcherTableModel.h"
 #include "shell/VQWindowState.h"
 
@@ -34,6 +35,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
@@ -993,4 +995,72 @@ void VQAppController::forgetChangesOfRemovedWatchers()
 {
     if (m_changes)
         m_changes->forgetChangesOfRemovedWatchers();
+}
+
+// The table (VQWatcherTable over VQWatcherTableModel, which reads the list).
+
+void VQAppController::setupTable()
+{
+    QTableView* table = watcherTableView();
+    if (!table)
+        return;
+    QPointer<VQAppController> self(this);
+    const auto list = [self] { return self ? self->watchersWorker() : nullptr; };
+    m_tableModel = new VQWatcherTableModel(
+        VQWatcherTableModel::listSource(
+            list,
+            [this](const QMimeData* data, int row, VQWatcherTableModel::DropOperation operation) {
+                return tableViewAcceptDrop(data, row, int(operation));
+            }),
+        this);
+    m_tableModel->reloadData();
+    // From here on the table follows the list's announcements.
+    m_tableModel->followList(watchersWorker());
+    m_table = new VQWatcherTable(table, m_tableModel, list, this);
+    connect(m_table, &VQWatcherTable::rowMenuRequested, this, &VQAppController::showRowMenu);
+    connect(m_table, &VQWatcherTable::activated, this,
+            [this, table] { doubleClickOnTable(table); });
+    connect(m_table, &VQWatcherTable::selectionChanged, this,
+            &VQAppController::validateUserInterfaceItems);
+}
+
+qint32 VQAppController::selectedRow() const
+{
+    return m_table ? m_table->selectedRow() : -1;
+}
+
+QList<int> VQAppController::selectedRows() const
+{
+    return m_table ? m_table->selectedRows() : QList<int>();
+}
+
+QList<VQWatcherPtr> VQAppController::selectedWatchers() const
+{
+    return m_table ? m_table->selectedWatchers() : QList<VQWatcherPtr>();
+}
+
+void VQAppController::selectRow(int row)
+{
+    if (m_table)
+        m_table->selectRow(row);
+}
+
+void VQAppController::selectWatchers(const QList<VQWatcherPtr>& watchers)
+{
+    if (m_table)
+        m_table->selectWatchers(watchers);
+}
+
+int VQAppController::numberOfRowsInTableView() const
+{
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker)
+        return 0;
+    const std::lock_guard guard(worker->lock());
+    return worker->watchersCount();
+}
+
+QMimeData* VQAppController::tableViewWriteRows(const QList<int>& rows) const
+{
+    return VQWatcherTableModel::writeRowsOf(watchersWorker(), rows);
 }

@@ -163,7 +163,7 @@ public:
     // ==== Operations of the table, commands, service and toolbar ====
     // Implemented in their own files (VQAppControllerTable.cpp, ...).
 
-    // The table (VQAppControllerTable.cpp): its model reads the list
+    // The table (VQWatcherTable): its model reads the list
     // (VQWatcherTableModel::listSource()); the view's set-up, drops and double action. Row i
     // is watcher i; the table keeps no copy.
     void setupTable();
@@ -408,6 +408,7 @@ private:
     QSystemTrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<class QMenu> m_trayMenu;
     VQWatcherTableModel* m_tableModel = nullptr;
+    class VQWatcherTable* m_table = nullptr;
     class VQWatcherFilter* m_filter = nullptr;
     std::function<qint64()> m_remainingTimeSource;
     std::function<void()> m_terminationHandler;

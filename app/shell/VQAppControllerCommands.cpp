@@ -16,8 +16,10 @@
 #include "shell/VQPreferencesPanel.h"
 #include "shell/VQRemoveWatchersCommand.h"
 #include "shell/VQToolbar.h"
+#include "shell/VQWatcherTableModel.h"
 
 #include "engine/VQApplicationIdentity.h"
+#include "engine/VQPreferences.h"
 
 #include "engine/VQWebAddress.h"
 
@@ -29,6 +31,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -546,4 +549,57 @@ void VQAppController::showRefusedLines(const VQAddressLines::Refused& refused)
         return;
     // Until the status timer's next text, or the next check's.
     showStatus(VQAddressLines::refusalsText(refused));
+}
+
+void VQAppController::doubleClickOnTable(QObject* sender)
+{
+    if (selectedRow() < 0)
+        return;
+    switch (VQPreferences::getDoubleClickOnTablePref()) {
+    case 0:
+        launchURLAction(sender);
+        break;
+    case 1:
+        editWatcherAction(sender);
+        break;
+    default:
+        break;
+    }
+}
+
+bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, int)
+{
+    VQWatchersWorker* worker = watchersWorker();
+    if (!worker || !data)
+        return true;
+    if (VQWatcherTableModel::isOwnRowDrag(data)) {
+        const QString rows = QString::fromUtf8(data->data(VQWatcherTableModel::RowListType));
+        bool ok = false;
+        const int from = rows.split(QLatin1Char('-')).value(0).toInt(&ok);
+        VQWatcherPtr moved;
+        if (ok) {
+            const std::lock_guard guard(worker->lock());
+            const int count = worker->watchersCount();
+            // Dropped before itself or before the next row, it stays where it is.
+            if (from >= 0 && from < count && row >= 0 && row <= count && from != row &&
+                from + 1 != row)
+                moved = worker->watcherAtIndex(from);
+        }
+        if (moved)
+            undoStack()->push(new VQMoveWatcherCommand(listCommandContext(), moved, from, row,
+                                                       tr("Move Watcher")));
+        else
+            reloadData();
+        return true;
+    }
+    const VQAddResult result = worker->addWatchersFromText(data->text(), row);
+    VQWatcherListCommand::Placed added;
+    for (int i = 0; i < result.count(); ++i)
+        added.append({result.first + i, result.added.at(i)});
+    if (!result.refusal.isEmpty())
+        showStatus(result.refusal);
+    else
+        showRefusedLines(result.refused);
+    watchersWereAdded(added, tr("Add Dropped Watchers"));
+    return true;
 }

@@ -2,27 +2,21 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The watcher table's data source, delegate and double action: operations of VQAppController.
+#include "shell/VQWatcherTable.h"
 
-#include "shell/VQAppController.h"
-
-#include "shell/VQMoveWatcherCommand.h"
+#include "engine/VQWatchersWorker.h"
 #include "shell/VQWatcherTableModel.h"
 
-#include "engine/VQPreferences.h"
-
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QPointer>
-#include <QTableView>
-#include <QUndoStack>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -99,24 +93,14 @@ private:
 
 } // namespace
 
-void VQAppController::setupTable()
+VQWatcherTable::VQWatcherTable(QTableView* view, VQWatcherTableModel* model,
+                               std::function<VQWatchersWorker*()> list, QObject* parent)
+    : QObject(parent), m_view(view), m_list(std::move(list))
 {
-    QTableView* table = watcherTableView();
+    QTableView* table = view;
     if (!table)
         return;
-    QPointer<VQAppController> self(this);
-    m_tableModel = new VQWatcherTableModel(
-        VQWatcherTableModel::listSource(
-            [self] { return self ? self->watchersWorker() : nullptr; },
-            [this](const QMimeData* data, int row, VQWatcherTableModel::DropOperation operation) {
-                return tableViewAcceptDrop(data, row, int(operation));
-            }),
-        this);
-    table->setModel(m_tableModel);
-    m_tableModel->reloadData();
-    // From here on the table follows the list's announcements.
-    m_tableModel->followList(watchersWorker());
-
+    table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setDragEnabled(true);
@@ -131,33 +115,30 @@ void VQAppController::setupTable()
     table->horizontalHeader()->resizeSection(2, 150);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(table, &QWidget::customContextMenuRequested, this, &VQAppController::showRowMenu);
-    connect(table, &QAbstractItemView::doubleClicked, this,
-            [this, table] { doubleClickOnTable(table); });
-    table->installEventFilter(
-        new TableEnterKey([this, table] { doubleClickOnTable(table); }, table));
+    connect(table, &QWidget::customContextMenuRequested, this, &VQWatcherTable::rowMenuRequested);
+    connect(table, &QAbstractItemView::doubleClicked, this, &VQWatcherTable::activated);
+    table->installEventFilter(new TableEnterKey([this] { Q_EMIT activated(); }, table));
     // Arrows move inside the table; Tab goes on to the window's next control.
     table->setTabKeyNavigation(false);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &VQAppController::validateUserInterfaceItems);
-    connect(m_tableModel, &QAbstractItemModel::modelReset, this,
-            &VQAppController::validateUserInterfaceItems);
+            &VQWatcherTable::selectionChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &VQWatcherTable::selectionChanged);
     // The row that has the keyboard's focus is selected from the start, so the commands on
     // the selected watcher work before any click.
-    if (m_tableModel->rowCount() > 0 && !table->selectionModel()->hasSelection())
-        table->setCurrentIndex(m_tableModel->index(0, 0));
+    if (model->rowCount() > 0 && !table->selectionModel()->hasSelection())
+        table->setCurrentIndex(model->index(0, 0));
 }
 
-qint32 VQAppController::selectedRow() const
+qint32 VQWatcherTable::selectedRow() const
 {
     const QList<int> rows = selectedRows();
     return rows.isEmpty() ? -1 : rows.first();
 }
 
-QList<int> VQAppController::selectedRows() const
+QList<int> VQWatcherTable::selectedRows() const
 {
     QList<int> rows;
-    QTableView* table = watcherTableView();
+    QTableView* table = m_view;
     if (!table || !table->selectionModel() || !table->selectionModel()->hasSelection())
         return rows;
     for (const QModelIndex& index : table->selectionModel()->selectedRows())
@@ -167,10 +148,10 @@ QList<int> VQAppController::selectedRows() const
     return rows;
 }
 
-QList<VQWatcherPtr> VQAppController::selectedWatchers() const
+QList<VQWatcherPtr> VQWatcherTable::selectedWatchers() const
 {
     QList<VQWatcherPtr> watchers;
-    VQWatchersWorker* worker = watchersWorker();
+    VQWatchersWorker* worker = m_list ? m_list() : nullptr;
     if (!worker)
         return watchers;
     const QList<int> rows = selectedRows();
@@ -181,17 +162,17 @@ QList<VQWatcherPtr> VQAppController::selectedWatchers() const
     return watchers;
 }
 
-void VQAppController::selectRow(int row)
+void VQWatcherTable::selectRow(int row)
 {
-    QTableView* table = watcherTableView();
+    QTableView* table = m_view;
     if (table && table->model() && row >= 0 && row < table->model()->rowCount())
         table->selectRow(row);
 }
 
-void VQAppController::selectWatchers(const QList<VQWatcherPtr>& watchers)
+void VQWatcherTable::selectWatchers(const QList<VQWatcherPtr>& watchers)
 {
-    QTableView* table = watcherTableView();
-    VQWatchersWorker* worker = watchersWorker();
+    QTableView* table = m_view;
+    VQWatchersWorker* worker = m_list ? m_list() : nullptr;
     if (!table || !worker || !table->selectionModel() || watchers.isEmpty())
         return;
     QItemSelection selection;
@@ -215,71 +196,4 @@ void VQAppController::selectWatchers(const QList<VQWatcherPtr>& watchers)
     table->selectionModel()->setCurrentIndex(table->model()->index(first, 0),
                                              QItemSelectionModel::NoUpdate);
     table->scrollTo(table->model()->index(first, 0));
-}
-
-int VQAppController::numberOfRowsInTableView() const
-{
-    VQWatchersWorker* worker = watchersWorker();
-    if (!worker)
-        return 0;
-    const std::lock_guard guard(worker->lock());
-    return worker->watchersCount();
-}
-
-void VQAppController::doubleClickOnTable(QObject* sender)
-{
-    if (selectedRow() < 0)
-        return;
-    switch (VQPreferences::getDoubleClickOnTablePref()) {
-    case 0:
-        launchURLAction(sender);
-        break;
-    case 1:
-        editWatcherAction(sender);
-        break;
-    default:
-        break;
-    }
-}
-
-QMimeData* VQAppController::tableViewWriteRows(const QList<int>& rows) const
-{
-    return VQWatcherTableModel::writeRowsOf(watchersWorker(), rows);
-}
-
-bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, int)
-{
-    VQWatchersWorker* worker = watchersWorker();
-    if (!worker || !data)
-        return true;
-    if (VQWatcherTableModel::isOwnRowDrag(data)) {
-        const QString rows = QString::fromUtf8(data->data(VQWatcherTableModel::RowListType));
-        bool ok = false;
-        const int from = rows.split(QLatin1Char('-')).value(0).toInt(&ok);
-        VQWatcherPtr moved;
-        if (ok) {
-            const std::lock_guard guard(worker->lock());
-            const int count = worker->watchersCount();
-            // Dropped before itself or before the next row, it stays where it is.
-            if (from >= 0 && from < count && row >= 0 && row <= count && from != row &&
-                from + 1 != row)
-                moved = worker->watcherAtIndex(from);
-        }
-        if (moved)
-            undoStack()->push(new VQMoveWatcherCommand(listCommandContext(), moved, from, row,
-                                                       tr("Move Watcher")));
-        else
-            reloadData();
-        return true;
-    }
-    const VQAddResult result = worker->addWatchersFromText(data->text(), row);
-    VQWatcherListCommand::Placed added;
-    for (int i = 0; i < result.count(); ++i)
-        added.append({result.first + i, result.added.at(i)});
-    if (!result.refusal.isEmpty())
-        showStatus(result.refusal);
-    else
-        showRefusedLines(result.refused);
-    watchersWereAdded(added, tr("Add Dropped Watchers"));
-    return true;
 }
