@@ -25,26 +25,41 @@ qsizetype Utf8Encoder::encode(QStringView text, char* out)
         const char16_t c = s[i];
         if (c < 0x80) {
 #ifdef VQ_UTF8_ENCODER_SSE2
-            // Eight units at a time while they are ASCII, each its own byte; at the block
-            // that is not, its ASCII opening. The bytes stored past it are written over by
+            // A lone ASCII unit between others goes on its own. A run goes eight units at a
+            // time, sixteen once it is long; at the block where it ends, the block's ASCII
+            // opening is written with the block. The bytes stored past it are written over by
             // what follows (the room left holds three bytes for each unit left).
-            const __m128i high = _mm_set1_epi16(short(0xFF80));
-            while (i + 8 <= n) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-                const unsigned ascii = unsigned(_mm_movemask_epi8(
-                    _mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
-                if (ascii != 0xFFFF) {
-                    const int opening = std::countr_one(ascii) / 2;
-                    o += opening;
-                    i += opening;
-                    break;
+            if (i + 1 < n && s[i + 1] < 0x80) {
+                const __m128i high = _mm_set1_epi16(short(0xFF80));
+                while (i + 8 <= n) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                    const unsigned ascii = unsigned(_mm_movemask_epi8(
+                        _mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())));
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+                    if (ascii != 0xFFFF) {
+                        const int opening = std::countr_one(ascii) / 2;
+                        o += opening;
+                        i += opening;
+                        break;
+                    }
+                    o += 8;
+                    i += 8;
+                    while (i + 16 <= n) {
+                        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                        const __m128i b =
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
+                        if (_mm_movemask_epi8(_mm_cmpeq_epi16(
+                                _mm_and_si128(_mm_or_si128(a, b), high), _mm_setzero_si128())) !=
+                            0xFFFF)
+                            break;
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(a, b));
+                        o += 16;
+                        i += 16;
+                    }
                 }
-                o += 8;
-                i += 8;
+                if (i >= n || s[i] >= 0x80)
+                    continue;
             }
-            if (i >= n || s[i] >= 0x80)
-                continue;
 #endif
             *o++ = static_cast<unsigned char>(s[i++]);
             continue;

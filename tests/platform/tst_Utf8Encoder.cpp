@@ -33,6 +33,10 @@ void tst_Utf8Encoder::encodesAsToUtf8_data()
     QTest::newRow("a pair at the end") << QStringLiteral("abc\U0001F600");
     QTest::newRow("pairs inside blocks") << QStringLiteral("0123\U0001F600456789\U00010348xyz");
     QTest::newRow("a letter after a full block") << QStringLiteral("01234567\u00e9");
+    QTest::newRow("long ASCII runs ending inside a block")
+        << QString(41, QLatin1Char('a')) + QStringLiteral("\u00e9") +
+               QString(23, QLatin1Char('b')) + QStringLiteral("\U0001F600") +
+               QString(17, QLatin1Char('c'));
     QTest::newRow("short ASCII runs between marks")
         << QStringLiteral("<img\u0301").repeated(7) + QStringLiteral("a\u0301bc\u00df\U0001F600d");
     QTest::newRow("the last units of each length")
