@@ -40,9 +40,16 @@ class VQShowChangesWindow;
 class VQDockStatusItem;
 
 // The application's central object: owns the watcher list and the dock badge, runs the
-// start-up sequence, keeps the status timer and the checking timer, runs the check cycle on
-// a thread of its own, keeps the status line and the badge current, and ends the application
-// when the main window closes (unless it is to keep checking in the system tray).
+// start-up sequence, keeps the status timer and the checking timer, answers the service, and
+// ends the application when the main window closes (unless it is to keep checking in the
+// system tray). It composes the parts that do the rest: VQCheckRunner (the checks and their
+// thread), VQListPersistence (saving and merging the list file), VQWatcherTable over
+// VQWatcherTableModel (the table), VQMainActions (menu items, toolbar and their enabling),
+// VQWatcherFilter, VQListTransfer (import and export) and VQChangesPresenter.
+//
+// A change to the list goes to the list (VQWatchersWorker's announcing operations, from the
+// commands, the undo commands, a merge or a check's result on the UI thread); the table model,
+// the saving, the badge and the status line follow its signals.
 //
 // Threads and locks: everything here runs on the UI thread; the check cycle runs on the check
 // runner's thread (VQCheckRunner), whose effects come back as its signals, in order; the
@@ -161,7 +168,7 @@ public:
     void waitForCheckCycleThread();
 
     // ==== Operations of the table, commands, service and toolbar ====
-    // Implemented in their own files (VQAppControllerTable.cpp, ...).
+    // Most delegate to the parts named with them.
 
     // The table (VQWatcherTable): its model reads the list
     // (VQWatcherTableModel::listSource()); the view's set-up, drops and double action. Row i
