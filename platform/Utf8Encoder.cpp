@@ -26,12 +26,13 @@ qsizetype Utf8Encoder::encode(QStringView text, char* out)
         if (c < 0x80) {
 #ifdef VQ_UTF8_ENCODER_SSE2
             // A lone ASCII unit between others goes on its own. A run goes eight units at a
-            // time, sixteen once it is long; at the block where it ends, the block's ASCII
+            // time, sixteen after two whole blocks; at the block where it ends, the block's ASCII
             // opening is written with the block. The bytes stored past it are written over by
             // what follows (the room left holds three bytes for each unit left).
             if (i + 1 < n && s[i + 1] < 0x80) {
                 const __m128i high = _mm_set1_epi16(short(0xFF80));
-                while (i + 8 <= n) {
+                int fullBlocks = 0;
+                while (i + 8 <= n && s[i] < 0x80) {
                     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
                     const unsigned ascii = unsigned(_mm_movemask_epi8(
                         _mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())));
@@ -44,6 +45,8 @@ qsizetype Utf8Encoder::encode(QStringView text, char* out)
                     }
                     o += 8;
                     i += 8;
+                    if (++fullBlocks < 2)
+                        continue;
                     while (i + 16 <= n) {
                         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
                         const __m128i b =
