@@ -12,6 +12,7 @@
 #include "ArchiveFixtures.h"
 #include "ListFileFixtures.h"
 #include "VQTestMain.h"
+#include "WatcherTitles.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,7 @@ using vqtest::classRecord;
 using vqtest::readFile;
 using vqtest::uid;
 using vqtest::watchersPath;
+using vqtest::watcherTitles;
 
 namespace {
 
@@ -49,15 +51,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
 QStringList asideFiles(const QString& prefix)
 {
     return QDir(appFolder()).entryList({prefix + QStringLiteral("*")}, QDir::Files);
-}
-
-QStringList titles(VQWatchersWorker& worker)
-{
-    std::lock_guard guard(worker.lock());
-    QStringList result;
-    for (qint32 i = 0; i < worker.watchersCount(); ++i)
-        result.append(worker.watcherAtIndex(i)->title());
-    return result;
 }
 
 void fill(VQWatchersWorker& worker, const QStringList& names)
@@ -149,7 +142,7 @@ private slots:
         }
         VQWatchersWorker worker;
         QCOMPARE(worker.loadResult(), VQWatchersWorker::LoadResult::Loaded);
-        QCOMPARE(titles(worker), QStringList{QStringLiteral("Apple Hotnews")});
+        QCOMPARE(watcherTitles(worker), QStringList{QStringLiteral("Apple Hotnews")});
     }
 
     void move_data()
@@ -178,7 +171,7 @@ private slots:
             std::lock_guard guard(worker.lock());
             worker.moveWatcherFromIndex(from, to);
         }
-        QCOMPARE(titles(worker).join(QString()), order);
+        QCOMPARE(watcherTitles(worker).join(QString()), order);
     }
 
     void listOperations()
@@ -296,7 +289,7 @@ private slots:
                 }
             }
         }
-        QCOMPARE(::titles(worker), titles);
+        QCOMPARE(watcherTitles(worker), titles);
     }
 
     void writtenListReadsBackWithEveryField()
@@ -430,7 +423,7 @@ private slots:
         {
             VQWatchersWorker worker;
             QCOMPARE(worker.loadResult(), VQWatchersWorker::LoadResult::Unreadable);
-            QCOMPARE(titles(worker), QStringList{QStringLiteral("Apple Hotnews")});
+            QCOMPARE(watcherTitles(worker), QStringList{QStringLiteral("Apple Hotnews")});
             QCOMPARE(log.lines().size(), 1);
             QVERIFY(log.lines().first().contains(QLatin1String("moved to")));
         }

@@ -12,6 +12,7 @@
 #include "ListFileFixtures.h"
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
+#include "WatcherTitles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,22 +25,14 @@
 using vqtest::appFolder;
 using vqtest::readFile;
 using vqtest::watchersPath;
+using vqtest::watcherTitles;
 
 namespace {
-
-QStringList titles(VQWatchersWorker& worker)
-{
-    std::lock_guard guard(worker.lock());
-    QStringList result;
-    for (qint32 i = 0; i < worker.watchersCount(); ++i)
-        result.append(worker.watcherAtIndex(i)->title());
-    return result;
-}
 
 QStringList storedTitles()
 {
     VQWatchersWorker reader(VQWatchersWorker::Mode::ReadOnly);
-    return titles(reader);
+    return watcherTitles(reader);
 }
 
 void add(VQWatchersWorker& worker, const QString& name, qint32 index = -1)
@@ -133,7 +126,7 @@ private slots:
         add(mine, QStringLiteral("mine"));
         QVERIFY(mine.save());
         QCOMPARE(storedTitles(), expected);
-        QCOMPARE(titles(mine), expected);
+        QCOMPARE(watcherTitles(mine), expected);
     }
 
     void editsOfDifferentFieldsAreBothKept()
@@ -210,7 +203,7 @@ private slots:
         }
         const QByteArray written = readFile(watchersPath());
         QVERIFY(window.mergeFromDisk());
-        QCOMPARE(titles(window), (QStringList{"d", "a", "b", "c"}));
+        QCOMPARE(watcherTitles(window), (QStringList{"d", "a", "b", "c"}));
         QCOMPARE(readFile(watchersPath()), written);
         QVERIFY(!window.hasUnsavedChanges());
         QVERIFY(!window.mergeFromDisk());
@@ -227,7 +220,7 @@ private slots:
         }
         platform::LogCapture log;
         QVERIFY(!window.mergeFromDisk());
-        QCOMPARE(titles(window), (QStringList{"a", "b", "c"}));
+        QCOMPARE(watcherTitles(window), (QStringList{"a", "b", "c"}));
         const QStringList aside =
             QDir(appFolder()).entryList({QStringLiteral("Watchers.unreadable-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);

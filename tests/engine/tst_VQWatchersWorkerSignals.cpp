@@ -12,6 +12,7 @@
 #include "ListFileFixtures.h"
 #include "TestHttpServer.h"
 #include "VQTestMain.h"
+#include "WatcherTitles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,17 +25,9 @@
 
 using vqtest::appFolder;
 using vqtest::watchersPath;
+using vqtest::watcherTitles;
 
 namespace {
-
-QStringList titles(VQWatchersWorker& worker)
-{
-    std::lock_guard guard(worker.lock());
-    QStringList result;
-    for (qint32 i = 0; i < worker.watchersCount(); ++i)
-        result.append(worker.watcherAtIndex(i)->title());
-    return result;
-}
 
 VQWatcherPtr find(VQWatchersWorker& worker, const QString& title)
 {
@@ -105,7 +98,8 @@ private:
                               return true;
                           }).get();
         // A slot may read the list under its lock.
-        events.append(event + QStringLiteral(" | ") + titles(m_worker).join(QLatin1Char(' ')) +
+        events.append(event + QStringLiteral(" | ") +
+                      watcherTitles(m_worker).join(QLatin1Char(' ')) +
                       (free ? QString() : QStringLiteral(" LOCKED")));
     }
 
@@ -218,7 +212,7 @@ private slots:
         }
         Recorder recorder(mine);
         QVERIFY(mine.mergeFromDisk());
-        QCOMPARE(titles(mine), (QStringList{"z", "a", "C", "d", "e"}));
+        QCOMPARE(watcherTitles(mine), (QStringList{"z", "a", "C", "d", "e"}));
         // The edit is made in place first, so that whoever holds c sees it.
         QCOMPARE(
             recorder.events,
@@ -249,14 +243,14 @@ private slots:
         std::thread([&] { update = mine.prepareMerge(); }).join();
         QVERIFY(!update.isEmpty());
         QVERIFY(recorder.events.isEmpty());
-        QCOMPARE(titles(mine), (QStringList{"a", "b", "c", "d"}));
+        QCOMPARE(watcherTitles(mine), (QStringList{"a", "b", "c", "d"}));
 
         mine.changeWatcher(find(mine, QStringLiteral("a")),
                            [](VQWatcher& w) { w.setTitle(QStringLiteral("A")); });
         mine.insertWatchers({watcher("m")}, 0);
         recorder.events.clear();
         QVERIFY(mine.applyUpdate(update));
-        QCOMPARE(titles(mine), (QStringList{"m", "A", "b", "c", "e"}));
+        QCOMPARE(watcherTitles(mine), (QStringList{"m", "A", "b", "c", "e"}));
         QCOMPARE(recorder.events,
                  (QStringList{"removing 4 1 | m A b c d", "removed 4 1 | m A b c",
                               "inserting 4 1 | m A b c", "inserted 4 1 | m A b c e"}));
@@ -264,7 +258,7 @@ private slots:
         QVERIFY(mine.hasUnsavedChanges());
         QVERIFY(mine.save());
         VQWatchersWorker reader(VQWatchersWorker::Mode::ReadOnly);
-        QCOMPARE(titles(reader), (QStringList{"m", "A", "b", "c", "e"}));
+        QCOMPARE(watcherTitles(reader), (QStringList{"m", "A", "b", "c", "e"}));
     }
 
     // A save that finds the file replaced writes nothing and hands back what to take in.
@@ -295,7 +289,7 @@ private slots:
         QVERIFY(saved);
         QVERIFY(update.isEmpty());
         VQWatchersWorker reader(VQWatchersWorker::Mode::ReadOnly);
-        QCOMPARE(titles(reader), (QStringList{"t", "a", "b", "c", "d", "m"}));
+        QCOMPARE(watcherTitles(reader), (QStringList{"t", "a", "b", "c", "d", "m"}));
     }
 
     // Two running programs each take in what the other saved; saving only what differs, the
@@ -321,7 +315,7 @@ private slots:
         QVERIFY(mine.saveUnlessChanged(&update, VQWatchersWorker::Write::Differences));
         QVERIFY(fileIdentity(watchersPath()) != written);
         VQWatchersWorker reader(VQWatchersWorker::Mode::ReadOnly);
-        QCOMPARE(titles(reader), (QStringList{"m", "t", "a", "b", "c", "d"}));
+        QCOMPARE(watcherTitles(reader), (QStringList{"m", "t", "a", "b", "c", "d"}));
     }
 
     // Checked on another thread, each watcher's outcome is announced on the list's thread.
@@ -370,7 +364,7 @@ private slots:
         const VQWatchersWorker::Update older = mine.prepareMerge();
         QVERIFY(mine.mergeFromDisk());
         QVERIFY(!mine.applyUpdate(older));
-        QCOMPARE(titles(mine), (QStringList{"t", "a", "b", "c", "d"}));
+        QCOMPARE(watcherTitles(mine), (QStringList{"t", "a", "b", "c", "d"}));
         QVERIFY(!mine.hasUnsavedChanges());
     }
 };
