@@ -10,6 +10,7 @@
 #include "engine/VQPreferences.h"
 #include "engine/VQWatcherSettingsChange.h"
 #include "platform/SystemLog.h"
+#include "shell/VQApplicationCommands.h"
 #include "shell/VQApplicationService.h"
 #include "shell/VQChangeNotification.h"
 #include "shell/VQDisplayText.h"
@@ -17,12 +18,14 @@
 #include "shell/VQLauncherEntry.h"
 #include "shell/VQShowChangesWindow.h"
 #include "shell/VQStatusLine.h"
+#include "shell/VQToolbar.h"
 #include "shell/VQUiHandOver.h"
 #include "shell/VQWatcherFilter.h"
 #include "shell/VQWatcherTable.h"
 #include "shell/VQWatcherTableModel.h"
 #include "shell/VQWindowState.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,6 +48,7 @@
 #include <QTimer>
 #include <QUiLoader>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -130,6 +134,57 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
     m_listTransfer = new VQListTransfer(std::move(transfer), this);
     connect(m_listTransfer, &VQListTransfer::importFinished, this,
             &VQAppController::importFinished);
+    VQWatcherCommands::Context commands;
+    commands.list = [self] { return self ? self->watchersWorker() : nullptr; };
+    commands.window = [self]() -> QWidget* { return self ? self->window() : nullptr; };
+    commands.tableView = [self] { return self ? self->watcherTableView() : nullptr; };
+    commands.undoStack = m_undoStack;
+    commands.selectedRow = [self] { return self ? self->selectedRow() : -1; };
+    commands.selectedWatchers = [self] {
+        return self ? self->selectedWatchers() : QList<VQWatcherPtr>();
+    };
+    commands.selectRow = [self](int row) {
+        if (self)
+            self->selectRow(row);
+    };
+    commands.selectWatchers = [self](const QList<VQWatcherPtr>& watchers) {
+        if (self)
+            self->selectWatchers(watchers);
+    };
+    commands.filtered = [self] { return self && self->isFiltered(); };
+    commands.checkWatchers = [self](const QList<VQWatcherPtr>& watchers) {
+        if (self)
+            self->checkWatchers(watchers);
+    };
+    commands.showStatus = [self](const QString& text) {
+        if (self)
+            self->showStatus(text);
+    };
+    commands.reloadData = [self] {
+        if (self)
+            self->reloadData();
+    };
+    commands.forgetChangesOfRemovedWatchers = [self] {
+        if (self)
+            self->forgetChangesOfRemovedWatchers();
+    };
+    m_watcherCommands = std::make_unique<VQWatcherCommands>(std::move(commands));
+    VQApplicationCommands::Context application;
+    application.list = [self] { return self ? self->watchersWorker() : nullptr; };
+    application.window = [self]() -> QWidget* { return self ? self->window() : nullptr; };
+    application.showStatus = [self](const QString& text) {
+        if (self)
+            self->showStatus(text);
+    };
+    application.scheduleCheckingTimer = [self] {
+        if (self)
+            self->scheduleCheckingTimer();
+    };
+    application.scheduleSave = [self] {
+        if (self)
+            self->scheduleSave();
+    };
+    m_applicationCommands = std::make_unique<VQApplicationCommands>(std::move(application));
     m_persistence = std::make_unique<VQListPersistence>(*m_watchersWorker);
     // Whatever changes the list, the saving, the badge and the status line follow.
     VQWatchersWorker* list = m_watchersWorker.get();
@@ -1063,4 +1118,242 @@ int VQAppController::numberOfRowsInTableView() const
 QMimeData* VQAppController::tableViewWriteRows(const QList<int>& rows) const
 {
     return VQWatcherTableModel::writeRowsOf(watchersWorker(), rows);
+}
+
+// The commands (VQWatcherCommands, VQApplicationCommands) and the menu items that run them
+// (VQMainActions).
+
+void VQAppController::setupCommands()
+{
+    const auto command = [this](void (VQAppController::*method)(QObject*)) {
+        return [this, method](QObject* sender) { (this->*method)(sender); };
+    };
+    VQMainActions::State state;
+    state.selectedRows = [this] { return selectedRows(); };
+    state.checking = [this] { return currentlyChecking(); };
+    state.filtered = [this] { return isFiltered(); };
+    state.rowCount = [this] { return m_tableModel ? m_tableModel->rowCount() : 0; };
+    state.hasList = [this] { return watchersWorker() != nullptr; };
+    m_actions = new VQMainActions(window(), m_undoStack, std::move(state), this);
+    m_actions->setCommands({
+        {QStringLiteral("newWatcherAction"), command(&VQAppController::newWatcherAction)},
+        {QStringLiteral("editWatcherAction"), command(&VQAppController::editWatcherAction)},
+        {QStringLiteral("deleteWatcherAction"), command(&VQAppController::deleteWatcherAction)},
+        {QStringLiteral("launchURLAction"), command(&VQAppController::launchURLAction)},
+        {QStringLiteral("launchAllNewURLsAction"),
+         command(&VQAppController::launchAllNewURLsAction)},
+        {QStringLiteral("clearAllHightlights"), command(&VQAppController::clearAllHightlights)},
+        {QStringLiteral("visitWebSiteAction"), command(&VQAppController::visitWebSiteAction)},
+        {QStringLiteral("displayPreferencesAction"),
+         command(&VQAppController::displayPreferencesAction)},
+        {QStringLiteral("moveUpAction"), command(&VQAppController::moveUpAction)},
+        {QStringLiteral("moveDownAction"), command(&VQAppController::moveDownAction)},
+        {QStringLiteral("checkSelectedAction"), command(&VQAppController::checkSelectedAction)},
+        {QStringLiteral("stopCheckingAction"), command(&VQAppController::stopCheckingAction)},
+        {QStringLiteral("aboutAction"), command(&VQAppController::aboutAction)},
+        {QStringLiteral("aboutQtAction"), command(&VQAppController::aboutQtAction)},
+        {QStringLiteral("importListAction"), command(&VQAppController::importListAction)},
+        {QStringLiteral("exportListAction"), command(&VQAppController::exportListAction)},
+        {QStringLiteral("checkNowAction"), command(&VQAppController::checkNowAction)},
+        {QStringLiteral("showChangesAction"), command(&VQAppController::showChangesAction)},
+    });
+    m_actions->connectMenuItems(
+        {QStringLiteral("newWatcherAction"), QStringLiteral("editWatcherAction"),
+         QStringLiteral("deleteWatcherAction"), QStringLiteral("launchURLAction"),
+         QStringLiteral("launchAllNewURLsAction"), QStringLiteral("clearAllHightlights"),
+         QStringLiteral("visitWebSiteAction"), QStringLiteral("displayPreferencesAction"),
+         QStringLiteral("moveUpAction"), QStringLiteral("moveDownAction"),
+         QStringLiteral("checkSelectedAction"), QStringLiteral("stopCheckingAction"),
+         QStringLiteral("aboutAction"), QStringLiteral("aboutQtAction"),
+         QStringLiteral("importListAction"), QStringLiteral("exportListAction")});
+    if (QAbstractButton* button = clearHighlightsButton())
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { clearAllHightlights(button); });
+
+    setupChanges();
+
+    if (VQApplicationService* bus = service())
+        bus->setAddHandler([this](const QString& text) {
+            VQApplicationService::Addition addition;
+            addition.added = serviceAddURL(text, &addition.refused, &addition.refusal);
+            return addition;
+        });
+
+    // Undo and Redo name the step they take back or do again.
+    m_actions->setupUndoRedo();
+    connect(this, &VQAppController::currentlyCheckingChanged, m_actions,
+            &VQMainActions::updateUndoActions);
+
+    // The row menu offers the commands that act on the selected watchers.
+    m_actions->setupRowMenu({QStringLiteral("launchURLAction"), QStringLiteral("showChangesAction"),
+                             QStringLiteral("editWatcherAction"),
+                             QStringLiteral("checkSelectedAction"),
+                             QStringLiteral("deleteWatcherAction")});
+
+    m_actions->validateWhenIdle();
+    connect(this, &VQAppController::currentlyCheckingChanged, m_actions,
+            &VQMainActions::validateUserInterfaceItems);
+}
+
+void VQAppController::setupToolbar()
+{
+    if (m_actions)
+        m_actions->setupToolbar();
+}
+
+QAction* VQAppController::toolbarItemForItemIdentifier(const QString& identifier,
+                                                       bool willBeInserted, QObject* parent)
+{
+    return m_actions ? m_actions->toolbarItemForItemIdentifier(identifier, willBeInserted, parent)
+                     : nullptr;
+}
+
+QStringList VQAppController::toolbarDefaultItemIdentifiers()
+{
+    return VQMainActions::toolbarDefaultItemIdentifiers();
+}
+
+QStringList VQAppController::toolbarAllowedItemIdentifiers()
+{
+    return VQMainActions::toolbarAllowedItemIdentifiers();
+}
+
+bool VQAppController::validateToolbarItem(const QString& identifier) const
+{
+    return !m_actions || m_actions->validateToolbarItem(identifier);
+}
+
+VQToolbar* VQAppController::toolbar() const
+{
+    return m_actions ? m_actions->toolbar() : nullptr;
+}
+
+void VQAppController::updateUndoActions()
+{
+    if (m_actions)
+        m_actions->updateUndoActions();
+}
+
+void VQAppController::validateUserInterfaceItems()
+{
+    if (m_actions)
+        m_actions->validateUserInterfaceItems();
+}
+
+void VQAppController::newWatcherAction(QObject*)
+{
+    m_watcherCommands->newWatcherAction();
+}
+
+void VQAppController::editWatcherAction(QObject*)
+{
+    m_watcherCommands->editWatcherAction();
+}
+
+void VQAppController::deleteWatcherAction(QObject*)
+{
+    m_watcherCommands->deleteWatcherAction();
+}
+
+void VQAppController::moveUpAction(QObject*)
+{
+    m_watcherCommands->moveUpAction();
+}
+
+void VQAppController::moveDownAction(QObject*)
+{
+    m_watcherCommands->moveDownAction();
+}
+
+void VQAppController::checkSelectedAction(QObject*)
+{
+    m_watcherCommands->checkSelectedAction();
+}
+
+void VQAppController::watchersWereAdded(const VQWatcherListCommand::Placed& added,
+                                        const QString& actionName)
+{
+    m_watcherCommands->watchersWereAdded(added, actionName);
+}
+
+void VQAppController::launchURLAction(QObject*)
+{
+    m_watcherCommands->launchURLAction();
+}
+
+void VQAppController::launchAllNewURLsAction(QObject*)
+{
+    m_watcherCommands->launchAllNewURLsAction();
+}
+
+void VQAppController::clearAllHightlights(QObject*)
+{
+    m_watcherCommands->clearAllHightlights();
+}
+
+void VQAppController::visitWebSiteAction(QObject*)
+{
+    m_applicationCommands->visitWebSiteAction();
+}
+
+void VQAppController::displayPreferencesAction(QObject*)
+{
+    m_applicationCommands->displayPreferencesAction();
+}
+
+void VQAppController::aboutAction(QObject*)
+{
+    m_applicationCommands->aboutAction();
+}
+
+void VQAppController::aboutQtAction(QObject*)
+{
+    m_applicationCommands->aboutQtAction();
+}
+
+bool VQAppController::validateMenuItem(const QAction* item) const
+{
+    return !m_actions || m_actions->validateMenuItem(item);
+}
+
+QMenu* VQAppController::applicationDockMenu() const
+{
+    return nullptr;
+}
+
+int VQAppController::serviceAddURL(const QString& text, VQAddressLines::Refused* refused,
+                                   QString* refusal)
+{
+    return m_watcherCommands->serviceAddURL(text, refused, refusal);
+}
+
+void VQAppController::showRowMenu(const QPoint& position)
+{
+    if (m_actions)
+        m_actions->showRowMenu(watcherTableView(), position);
+}
+
+void VQAppController::showRefusedLines(const VQAddressLines::Refused& refused)
+{
+    m_watcherCommands->showRefusedLines(refused);
+}
+
+void VQAppController::doubleClickOnTable(QObject*)
+{
+    m_watcherCommands->doubleClickOnTable();
+}
+
+bool VQAppController::tableViewAcceptDrop(const class QMimeData* data, int row, int)
+{
+    return m_watcherCommands->tableViewAcceptDrop(data, row);
+}
+
+std::optional<QUrl> VQAppController::browserURLForAddress(const QString& address)
+{
+    return VQWatcherCommands::browserURLForAddress(address);
+}
+
+bool VQAppController::openPage(const QString& address, QString* reason)
+{
+    return VQWatcherCommands::openPage(address, reason);
 }

@@ -12,6 +12,7 @@
 #include "shell/VQListPersistence.h"
 #include "shell/VQListTransfer.h"
 #include "shell/VQMainActions.h"
+#include "shell/VQWatcherCommands.h"
 #include "shell/VQWatcherListCommand.h"
 #include "shell/VQWatcherTableModel.h"
 
@@ -34,6 +35,7 @@ class QProgressBar;
 class QSystemTrayIcon;
 class QTableView;
 class QTimer;
+class VQApplicationCommands;
 class VQApplicationService;
 class VQChangeNotification;
 class VQShowChangesWindow;
@@ -45,7 +47,8 @@ class VQDockStatusItem;
 // system tray). It composes the parts that do the rest: VQCheckRunner (the checks and their
 // thread), VQListPersistence (saving and merging the list file), VQWatcherTable over
 // VQWatcherTableModel (the table), VQMainActions (menu items, toolbar and their enabling),
-// VQWatcherFilter, VQListTransfer (import and export) and VQChangesPresenter.
+// VQWatcherFilter, VQListTransfer (import and export), VQChangesPresenter, and the commands:
+// VQWatcherCommands (those on the watchers) and VQApplicationCommands (about, preferences).
 //
 // A change to the list goes to the list (VQWatchersWorker's announcing operations, from the
 // commands, the undo commands, a merge or a check's result on the UI thread); the table model,
@@ -205,9 +208,9 @@ public:
     void applyFilter();
     void selectFailedChecksAction(QObject* sender = nullptr);
 
-    // The commands (VQAppControllerCommands.cpp), reached through the menu items, the toolbar
-    // and their enabling (VQMainActions). Each one that changes the list or a watcher saves
-    // soon (scheduleSave).
+    // The commands (VQWatcherCommands, VQApplicationCommands), reached through the menu items,
+    // the toolbar and their enabling (VQMainActions). Each one that changes the list or a
+    // watcher saves soon (scheduleSave).
     void setupCommands();
     void newWatcherAction(QObject* sender = nullptr);
     void editWatcherAction(QObject* sender = nullptr);
@@ -361,13 +364,6 @@ private:
     void checkCycleDidStart();
     void checkCycleDidChange(const VQWatcherPtr& watcher);
     void checkCycleDidFinish(const QList<VQWatcherPtr>& changed, int failures, bool wholeList);
-    // Opens the sheet on the watcher; a new one is checked once the sheet gives it an address.
-    void editWatcher(const VQWatcherPtr& watcher, bool isNew);
-    void moveSelectedWatcher(qint32 from, qint32 to, const QString& text);
-    // How the undo commands reach the list, and how the window follows what they did.
-    VQWatcherListCommand::Context listCommandContext();
-    // Whether the user agrees to open count pages at once.
-    bool confirmOpeningPages(int count);
     void showRowMenu(const QPoint& position);
     // Scrolls the first row this check changed into view when no updated row is in view.
     void revealFirstChangedRow(const QList<VQWatcherPtr>& changed);
@@ -437,4 +433,7 @@ private:
     class QUndoStack* m_undoStack = nullptr;
     // The menu items, toolbar and their enabling; made at start-up.
     VQMainActions* m_actions = nullptr;
+    // The commands; made with the controller, they end first.
+    std::unique_ptr<VQWatcherCommands> m_watcherCommands;
+    std::unique_ptr<VQApplicationCommands> m_applicationCommands;
 };
