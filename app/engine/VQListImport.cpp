@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -348,10 +349,13 @@ VQListImport::Parsed VQListImport::parseFile(const QString& path,
     return parse(data, format ? *format : guessFormat(path, data), progress);
 }
 
-VQListImport::Appended VQListImport::appendTo(VQWatchersWorker& worker,
-                                              const QList<VQListEntry>& entries)
+namespace {
+
+// What appendTo() would append, without touching the list: the new watchers and their first
+// row. The caller holds worker.lock().
+VQListImport::Appended planAppend(const VQWatchersWorker& worker, const QList<VQListEntry>& entries)
 {
-    Appended appended;
+    VQListImport::Appended appended;
     appended.firstRow = worker.watchersCount();
     QSet<QString> listed;
     for (qint32 i = 0; i < worker.watchersCount(); ++i)
@@ -392,10 +396,33 @@ VQListImport::Appended VQListImport::appendTo(VQWatchersWorker& worker,
             settings.ignorePatterns = entry->ignorePatterns;
             watcher->setSettings(settings);
         }
-        worker.insertWatcher(watcher, worker.watchersCount());
         appended.watchers.append(std::move(watcher));
         ++appended.added;
     }
+    return appended;
+}
+
+} // namespace
+
+VQListImport::Appended VQListImport::appendTo(VQWatchersWorker& worker,
+                                              const QList<VQListEntry>& entries)
+{
+    const Appended appended = planAppend(worker, entries);
+    for (const VQWatcherPtr& watcher : appended.watchers)
+        worker.insertWatcher(watcher, worker.watchersCount());
+    return appended;
+}
+
+VQListImport::Appended VQListImport::appendAnnounced(VQWatchersWorker& worker,
+                                                     const QList<VQListEntry>& entries)
+{
+    Appended appended;
+    {
+        const std::lock_guard guard(worker.lock());
+        appended = planAppend(worker, entries);
+    }
+    // The list's rows change only on its own thread, so the row planned is still the end.
+    worker.insertWatchers(appended.watchers, appended.firstRow);
     return appended;
 }
 

@@ -75,6 +75,9 @@ public:
     // import that would add more watchers than one request may, or take the list beyond its size,
     // adds nothing and says why in refusal. The caller holds worker.lock().
     static Appended appendTo(VQWatchersWorker& worker, const QList<VQListEntry>& entries);
+    // The same through the list's announcing insertWatchers(), so that whoever follows the list
+    // sees the new rows. Takes worker.lock() itself: the caller must not hold it.
+    static Appended appendAnnounced(VQWatchersWorker& worker, const QList<VQListEntry>& entries);
 
     // One line saying what the import did: "Added 3 watchers, skipped 1 already in the list."
     // with the skipped job kinds, non-web addresses and the urlwatch filters left out, when

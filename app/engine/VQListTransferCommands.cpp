@@ -23,11 +23,7 @@ int runImportCommand(const QString& path, std::optional<VQListFormat> format)
                         .arg(path, parsed.error));
     // The exit status follows this one save: the worker does not try again when it goes.
     VQWatchersWorker worker(VQWatchersWorker::Mode::ExplicitSave);
-    VQListImport::Appended appended;
-    {
-        const std::lock_guard guard(worker.lock());
-        appended = VQListImport::appendTo(worker, parsed.entries);
-    }
+    const VQListImport::Appended appended = VQListImport::appendAnnounced(worker, parsed.entries);
     if (!appended.refusal.isEmpty())
         return fail(QCoreApplication::translate("VQHeadlessCommands", "cannot import %1: %2")
                         .arg(path, appended.refusal));

@@ -127,8 +127,6 @@ VQAppController::VQAppController(std::unique_ptr<VQWatchersWorker> worker, QObje
                                const QString& actionName) {
         if (!self)
             return;
-        self->reloadData();
-        self->scheduleSave();
         self->watchersWereAdded(placed, actionName);
     };
     m_listTransfer = new VQListTransfer(std::move(transfer), this);

@@ -89,18 +89,14 @@ VQListTransfer::Result VQListTransfer::applyImport(const VQListImport::Parsed& p
                                                    "The import was cancelled; nothing was added.")};
     if (!parsed.ok())
         return {false, parsed.error};
-    VQListImport::Appended appended;
-    {
-        const std::lock_guard guard(worker->lock());
-        appended = VQListImport::appendTo(*worker, parsed.entries);
-    }
+    // The table, the saving and the badge follow the list's announcement of the new rows.
+    const VQListImport::Appended appended = VQListImport::appendAnnounced(*worker, parsed.entries);
     if (!appended.refusal.isEmpty())
         return {false, appended.refusal};
     VQWatcherListCommand::Placed placed;
     for (qsizetype i = 0; i < appended.watchers.size(); ++i)
         placed.append({appended.firstRow + qint32(i), appended.watchers.at(i)});
-    // The import appends under the list's lock, which announces nothing: the window takes in
-    // the new rows, saves them soon, makes the import one undoable step and checks them.
+    // The window makes the import one undoable step and checks the new watchers.
     if (m_context.appended)
         m_context.appended(placed,
                            QCoreApplication::translate("VQAppController", "Import Watchers"));

@@ -44,8 +44,8 @@ public:
         // The window the dialogs belong to (may be null).
         std::function<QWidget*()> window;
         std::function<void(const QString& text)> showStatus;
-        // Watchers an import appended to the list (under its lock, unannounced), with their
-        // rows, to be one undoable step under actionName.
+        // Watchers an import appended to the list (announced by the list), with their rows, to
+        // be one undoable step under actionName.
         std::function<void(const VQWatcherListCommand::Placed& placed, const QString& actionName)>
             appended;
     };

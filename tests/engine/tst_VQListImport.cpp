@@ -401,6 +401,50 @@ private slots:
                                 "urlwatch job(s) of other kinds (commands, browser jobs)."));
     }
 
+    void announcedAppendTellsWhoFollowsTheList_data()
+    {
+        QTest::addColumn<QList<VQListEntry>>("entries");
+        QTest::addColumn<int>("added");
+        QTest::newRow("new addresses at the end")
+            << QList<VQListEntry>{entry("B", "http://b.example/"),
+                                  entry("A again", "http://a.example/"),
+                                  entry("C", "http://c.example/")}
+            << 2;
+        QTest::newRow("every address already listed")
+            << QList<VQListEntry>{entry("A again", "http://a.example/")} << 0;
+        QTest::newRow("more than one request may add")
+            << QList<VQListEntry>{entry("B", "http://b.example/"), entry("C", "http://c.example/"),
+                                  entry("D", "http://d.example/")}
+            << 0;
+    }
+
+    void announcedAppendTellsWhoFollowsTheList()
+    {
+        QFETCH(QList<VQListEntry>, entries);
+        QFETCH(int, added);
+        VQListLimits limits;
+        limits.maxWatchersPerRequest = 2;
+        VQListLimits::overrideForTesting(limits);
+        auto worker = workerWith({QStringLiteral("http://a.example/")});
+        QList<QPair<int, int>> inserted;
+        connect(worker.get(), &VQWatchersWorker::watchersInserted, this,
+                [&inserted, &worker](int first, int count) {
+                    // Announced once the rows are in, with the lock free again.
+                    const std::lock_guard guard(worker->lock());
+                    QCOMPARE(worker->watchersCount(), first + count);
+                    inserted.append({first, count});
+                });
+        const VQListImport::Appended appended = VQListImport::appendAnnounced(*worker, entries);
+        VQListLimits::overrideForTesting({});
+        QCOMPARE(appended.added, added);
+        QCOMPARE(appended.firstRow, 1);
+        QCOMPARE(urlsOf(*worker).size(), 1 + added);
+        if (added > 0)
+            QCOMPARE(inserted, (QList<QPair<int, int>>{{1, added}}));
+        else
+            QVERIFY(inserted.isEmpty());
+    }
+
     void importsBeyondTheCapsAddNothing_data()
     {
         QTest::addColumn<int>("already");
