@@ -5,12 +5,14 @@
 // Vantquill: the desktop application by default, headless commands by option.
 
 #include "engine/VQAddressLines.h"
+#include "engine/VQApplicationFile.h"
 #include "engine/VQApplicationIdentity.h"
 #include "engine/VQCommandFailure.h"
 #include "engine/VQDiffCommand.h"
 #include "engine/VQFileManagement.h"
 #include "engine/VQListCommands.h"
 #include "engine/VQListFormat.h"
+#include "engine/VQListLimits.h"
 #include "engine/VQListTransferCommands.h"
 #include "engine/VQReduceCommand.h"
 #include "engine/VQTranslations.h"
@@ -22,7 +24,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
@@ -122,13 +123,20 @@ std::optional<std::pair<QString, VQAddressLines::Refusal>> firstNonAddress(int a
 }
 
 // Whether the stored list may hold a watcher whose page is rendered, so that a check needs the
-// web engine (and a graphical application object for it).
+// web engine (and a graphical application object for it). A list larger than its reader takes
+// is not read whole here: the check refuses it with its reason.
 bool storedListMayRender()
 {
-    QFile list(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-               QLatin1Char('/') + VQFileManagement::applicationFolderName() + QLatin1Char('/') +
-               VQWatchersWorker::fileName());
-    return list.open(QIODevice::ReadOnly) && VQWatcherSettings::mayRenderIn(list.readAll());
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return false;
+    QString error;
+    const std::optional<QByteArray> list = VQApplicationFile::readAll(
+        data + QLatin1Char('/') + VQFileManagement::applicationFolderName() + QLatin1Char('/') +
+            VQWatchersWorker::fileName(),
+        VQListLimits::current().file.maxInputBytes, &error,
+        VQApplicationFile::Links::FollowToRegular);
+    return list && VQWatcherSettings::mayRenderIn(*list);
 }
 
 bool wants(int argc, char** argv, const char* option)

@@ -86,11 +86,11 @@ bool VQApplicationFile::openForReading(const QString& path, QFile& file, QString
 }
 
 std::optional<QByteArray> VQApplicationFile::readAll(const QString& path, qint64 maxBytes,
-                                                     QString* error)
+                                                     QString* error, Links links)
 {
     QFile file;
     struct stat st = {};
-    if (!openForReading(path, file, error, Links::Refuse, &st))
+    if (!openForReading(path, file, error, links, &st))
         return std::nullopt;
     if (st.st_size > maxBytes) {
         *error = QStringLiteral("larger than %1 bytes").arg(maxBytes);

@@ -35,7 +35,8 @@ public:
                                Links links = Links::Refuse, struct stat* status = nullptr);
     // The whole file when it opens for reading and holds at most maxBytes; else absent with the
     // reason.
-    static std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes, QString* error);
+    static std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes, QString* error,
+                                             Links links = Links::Refuse);
 
     // A new file written beside path and put in its place by commit(); nothing changes at
     // path until then, and a writer destroyed without a commit leaves nothing behind.
