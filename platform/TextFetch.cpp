@@ -6,6 +6,7 @@
 
 #include "platform/HugePageAdvice.h"
 #include "platform/TextFetchLimits.h"
+#include "platform/Utf8Decoder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -189,15 +190,24 @@ std::optional<QString> decodeWithIcu(const QByteArray& label, const QByteArray& 
     return text;
 }
 
-// What decoder.decode(body) answers, written into room advised for huge pages first.
-QString decodeWhole(QStringDecoder& decoder, const QByteArray& body)
+// What a stateless decoder for the encoding answers for body, written into room advised for
+// huge pages first; invalid (when given) tells whether it found invalid bytes.
+QString decodeWhole(QStringConverter::Encoding encoding, const QByteArray& body,
+                    bool* invalid = nullptr)
 {
-    if (!decoder.isValid())
-        return decoder.decode(body);
+    if (encoding == QStringConverter::Utf8) {
+        QString text(body.size() * Utf8Decoder::MaxUnitsPerByte, Qt::Uninitialized);
+        adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
+        text.truncate(Utf8Decoder::decode(body, reinterpret_cast<char16_t*>(text.data()), invalid));
+        return text;
+    }
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     QString text(decoder.requiredSpace(body.size()), Qt::Uninitialized);
     adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
     const QChar* end = decoder.appendToBuffer(text.data(), body);
     text.truncate(end - text.constData());
+    if (invalid)
+        *invalid = decoder.hasError();
     return text;
 }
 
@@ -211,8 +221,7 @@ std::optional<QString> decodeAs(const QByteArray& label, const QByteArray& body)
         if (*encoding != QStringConverter::System && *encoding != QStringConverter::Latin1) {
             // Stateless: the body is all there is, so a sequence cut off at its end is
             // invalid too, not left pending.
-            QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
-            return decodeWhole(decoder, body);
+            return decodeWhole(*encoding, body);
         }
     }
     return decodeWithIcu(label, body);
@@ -314,10 +323,8 @@ QString decodeFetchedText(const QByteArray& body, const QByteArray& contentType)
     if (auto text = decodeAs(charsetFromContentType(contentType), body))
         return nonNull(std::move(*text));
 
-    if (const auto bom = QStringConverter::encodingForData(body)) {
-        QStringDecoder decoder(*bom, QStringConverter::Flag::Stateless);
-        return nonNull(decodeWhole(decoder, body));
-    }
+    if (const auto bom = QStringConverter::encodingForData(body))
+        return nonNull(decodeWhole(*bom, body));
 
     QByteArray markup = normalisedLabel(charsetFromMarkup(body));
     // A declaration readable as ASCII cannot be telling the truth about UTF-16 or UTF-32.
@@ -326,9 +333,9 @@ QString decodeFetchedText(const QByteArray& body, const QByteArray& contentType)
     if (auto text = decodeAs(markup, body))
         return nonNull(std::move(*text));
 
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decodeWhole(utf8, body);
-    if (!utf8.hasError())
+    bool invalid = false;
+    QString text = decodeWhole(QStringConverter::Utf8, body, &invalid);
+    if (!invalid)
         return nonNull(std::move(text));
 
     if (auto legacy = decodeWithIcu("windows-1252", body))
