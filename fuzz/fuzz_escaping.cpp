@@ -3,9 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Fuzzes the text operations that take outside input: the platform search, the line query,
-// URL escaping, encodings, legacy records, and the line, table and template operations.
-// The first byte picks the operation, the next few give its numbers, the rest is UTF-16
-// text (two bytes a unit, so lone surrogates occur).
+// URL escaping, encodings, legacy records, the line, table and template operations, and the
+// decoding of fetched UTF-8. The first byte picks the operation, the next few give its
+// numbers, the rest is UTF-16 text (two bytes a unit, so lone surrogates occur) or, for the
+// decoding, bytes.
 
 #include "QString-KXExtensions.h"
 #include "QVariantMap-KXExtensions.h"
@@ -15,6 +16,9 @@
 #include "platform/StringSearch.h"
 #include "platform/URLEscaping.h"
 #include "platform/URLWithString.h"
+#include "platform/Utf8Decoder.h"
+
+#include <QStringDecoder>
 
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
@@ -24,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -335,12 +340,67 @@ void recordCase(Input& in)
     check(back.length <= 255);
 }
 
+// Pieces that make long well-formed runs of each length likely, with the malformed ones
+// among them: cut sequences, surrogates, overlongs, stray leads and continuations.
+const char* const utf8Pieces[] = {
+    "a",
+    " ",
+    "<p>",
+    "\xc3\xa9",
+    "\xd0\xb6",
+    "\xd8\xb9",
+    "\xe0\xa4\xa8",
+    "\xe4\xb8\xad",
+    "\xe1\xbb\x87",
+    "\xf0\x9f\x98\x80",
+    "\xf4\x8f\xbf\xbf",
+    "\xef\xbb\xbf",
+    "\x80",
+    "\xbf",
+    "\xc0",
+    "\xc1\xbf",
+    "\xe0\x80",
+    "\xe4\xb8",
+    "\xed\xa0\x80",
+    "\xf0\x8f\xbf\xbf",
+    "\xf4\x90\x80\x80",
+    "\xf5",
+    "\xff",
+    "\xf0\x9f\x98",
+};
+
+// The fast decoder of fetched text against a stateless QStringDecoder, at each vector width:
+// the rest of the input as bytes, or (odd flags) as indices of pieces of UTF-8.
+void decodingCase(Input& in)
+{
+    QByteArray bytes;
+    if (in.byte() & 1) {
+        while (in.size > 0)
+            bytes += utf8Pieces[in.byte() % std::size(utf8Pieces)];
+    } else {
+        bytes = QByteArray(reinterpret_cast<const char*>(in.data), qsizetype(in.size));
+    }
+    QStringDecoder qt(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString expected = qt.decode(bytes);
+    // Exactly the size of the input and of the room, so that a read or write past either shows.
+    std::vector<char> source(bytes.cbegin(), bytes.cend());
+    for (const int width : {0, 1}) {
+        platform::internal::forceUtf8DecoderWidthForTesting(width);
+        std::vector<char16_t> out(source.size());
+        bool invalid = false;
+        const qsizetype written = platform::Utf8Decoder::decode(
+            QByteArrayView(source.data(), qsizetype(source.size())), out.data(), &invalid);
+        check(QStringView(out.data(), written) == expected);
+        check(invalid == qt.hasError());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Input in{data, size};
-    switch (in.byte() % 6) {
+    switch (in.byte() % 7) {
     case 0:
         searchCase(in);
         break;
@@ -355,6 +415,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 4:
         encodingCase(in);
+        break;
+    case 6:
+        decodingCase(in);
         break;
     default:
         recordCase(in);
