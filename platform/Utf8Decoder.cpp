@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <iterator>
+#include <memory>
 #include <optional>
 
 #if defined(__SSE2__) && !defined(VQ_PORTABLE)
@@ -250,6 +252,102 @@ VQ_UTF8_AVX2 void threeByteBlocks30(const uchar* s, qsizetype n, qsizetype& i, c
     }
 }
 
+// How a 16-byte window decodes whose first twelve bytes start sequences where the bits of the
+// index are set: up to eight sequences of one to three bytes, each followed by a known start.
+// The shuffles bring each one's last two bytes (the last in the low byte) and, when it has
+// three, its lead into a 16-bit lane.
+struct MixedShuffle
+{
+    signed char tails[16];
+    signed char leads[16];
+};
+
+struct MixedSteps
+{
+    static constexpr unsigned Count = 1u << 12;
+    MixedShuffle shuffles[Count];
+    uchar bytes[Count]; // 0: the window's first sequence is not one of these
+    uchar units[Count];
+
+    MixedSteps()
+    {
+        for (unsigned m = 0; m < Count; ++m) {
+            MixedShuffle& shuffle = shuffles[m];
+            std::fill(std::begin(shuffle.tails), std::end(shuffle.tails), -1);
+            std::fill(std::begin(shuffle.leads), std::end(shuffle.leads), -1);
+            unsigned at = 0;
+            unsigned taken = 0;
+            while ((m & 1) && taken < 8) {
+                unsigned next = at + 1;
+                while (next < 12 && !((m >> next) & 1))
+                    ++next;
+                if (next >= 12 || next - at > 3)
+                    break;
+                shuffle.tails[2 * taken] = static_cast<signed char>(next - 1);
+                if (next - at >= 2)
+                    shuffle.tails[2 * taken + 1] = static_cast<signed char>(next - 2);
+                if (next - at == 3)
+                    shuffle.leads[2 * taken] = static_cast<signed char>(at);
+                ++taken;
+                at = next;
+            }
+            bytes[m] = uchar(at);
+            units[m] = uchar(taken);
+        }
+    }
+};
+
+// Letters of one, two and three bytes mixed (Vietnamese, and words between spaces), a 16-byte
+// window at a time: which bytes start a sequence picks the window's shuffle, and masks of the
+// window check that every lead has its continuation bytes and nothing else does, and that
+// nothing is overlong, a surrogate, or longer than three bytes. Stops at a window of ASCII, or
+// at one that does not check out (for the single steps to take).
+VQ_UTF8_AVX2 void mixedBlocks16(const uchar* s, qsizetype n, qsizetype& i, char16_t*& o)
+{
+    static const std::unique_ptr<const MixedSteps> steps = std::make_unique<const MixedSteps>();
+    const auto bytesOf = [](__m128i v, int mask, int value) {
+        return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(mask))),
+                              _mm_set1_epi8(char(value)));
+    };
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(v) == 0)
+            return;
+        const unsigned cont = unsigned(_mm_movemask_epi8(bytesOf(v, 0xC0, 0x80)));
+        const unsigned index = ~cont & (MixedSteps::Count - 1);
+        const unsigned taken = steps->bytes[index];
+        if (taken == 0)
+            return;
+        const unsigned leads = unsigned(_mm_movemask_epi8(bytesOf(v, 0xC0, 0xC0)));
+        const unsigned leads3 = unsigned(_mm_movemask_epi8(bytesOf(v, 0xE0, 0xE0)));
+        // Each byte against the one before it.
+        const __m128i before = _mm_slli_si128(v, 1);
+        const __m128i wrong = _mm_or_si128(
+            _mm_or_si128(bytesOf(v, 0xFE, 0xC0), bytesOf(v, 0xF0, 0xF0)),
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8(char(0xE0))),
+                                       bytesOf(v, 0xE0, 0x80)),
+                         _mm_and_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8(char(0xED))),
+                                       bytesOf(v, 0xE0, 0xA0))));
+        const unsigned window = (1u << taken) - 1;
+        const unsigned expected = (leads << 1) | (leads3 << 2);
+        if ((((expected ^ cont) & (window | (1u << taken))) |
+             (unsigned(_mm_movemask_epi8(wrong)) & window)) != 0)
+            return;
+        const MixedShuffle& shuffle = steps->shuffles[index];
+        const __m128i tails =
+            _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle.tails)));
+        const __m128i lead =
+            _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle.leads)));
+        const __m128i unit = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(tails, _mm_set1_epi16(0x7F)),
+                         _mm_and_si128(_mm_srli_epi16(tails, 2), _mm_set1_epi16(0x0FC0))),
+            _mm_slli_epi16(lead, 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), unit);
+        i += taken;
+        o += steps->units[index];
+    }
+}
+
 __attribute__((target("avx2"))) void decodeWellFormedWide(const uchar* s, qsizetype n,
                                                           char16_t* out, Cursor& c)
 {
@@ -258,21 +356,25 @@ __attribute__((target("avx2"))) void decodeWellFormedWide(const uchar* s, qsizet
     while (i < n) {
         const uchar b = s[i];
         const qsizetype start = i;
-        if (b < 0x80) {
-            if (i + 32 <= n)
-                asciiBlocks32(s, n, i, o);
-            else if (i + 16 <= n)
-                asciiBlocks16(s, n, i, o);
-        } else if (b < 0xE0) {
-            if (twoByteRunAhead(s, n, i)) {
-                if (i + 32 <= n)
-                    twoByteBlocks32(s, n, i, o);
-                else if (i + 16 <= n)
-                    twoByteBlocks16(s, n, i, o);
-            }
-        } else if (b < 0xF0) {
-            if (i + 32 <= n && (s[i + 3] & 0xF0) == 0xE0)
+        if (i + 32 <= n) {
+            if (b < 0x80) {
+                if (s[i + 1] < 0x80)
+                    asciiBlocks32(s, n, i, o);
+            } else if (twoByteRunAhead(s, n, i)) {
+                twoByteBlocks32(s, n, i, o);
+            } else if ((b & 0xF0) == 0xE0 && (s[i + 3] & 0xF0) == 0xE0 &&
+                       (s[i + 6] & 0xF0) == 0xE0) {
                 threeByteBlocks30(s, n, i, o);
+            }
+            if (i == start && b < 0xF0)
+                mixedBlocks16(s, n, i, o);
+        } else if (i + 16 <= n) {
+            if (b < 0x80)
+                asciiBlocks16(s, n, i, o);
+            else if (twoByteRunAhead(s, n, i))
+                twoByteBlocks16(s, n, i, o);
+            if (i == start && b < 0xF0)
+                mixedBlocks16(s, n, i, o);
         }
         if (i == start && !decodeOne(s, n, i, o))
             break;
