@@ -202,14 +202,6 @@ VQ_UTF8_AVX2 void twoByteBlocks32(const uchar* s, qsizetype n, qsizetype& i, cha
 // each of two overlapping 16-byte halves, shuffled one to a 16-bit lane.
 VQ_UTF8_AVX2 void threeByteBlocks30(const uchar* s, qsizetype n, qsizetype& i, char16_t*& o)
 {
-    const __m256i shapeMask = _mm256_broadcastsi128_si256(
-        _mm_setr_epi8(char(0xF0), char(0xC0), char(0xC0), char(0xF0), char(0xC0), char(0xC0),
-                      char(0xF0), char(0xC0), char(0xC0), char(0xF0), char(0xC0), char(0xC0),
-                      char(0xF0), char(0xC0), char(0xC0), 0));
-    const __m256i shapeValue = _mm256_broadcastsi128_si256(
-        _mm_setr_epi8(char(0xE0), char(0x80), char(0x80), char(0xE0), char(0x80), char(0x80),
-                      char(0xE0), char(0x80), char(0x80), char(0xE0), char(0x80), char(0x80),
-                      char(0xE0), char(0x80), char(0x80), 0));
     // Low byte: the last continuation byte, high byte: the first; and the lead byte alone.
     const __m256i tails = _mm256_broadcastsi128_si256(
         _mm_setr_epi8(2, 1, 5, 4, 8, 7, 11, 10, 14, 13, -1, -1, -1, -1, -1, -1));
@@ -219,33 +211,34 @@ VQ_UTF8_AVX2 void threeByteBlocks30(const uchar* s, qsizetype n, qsizetype& i, c
         const __m256i v = _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 15)), 1);
-        const unsigned shaped = unsigned(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(v, shapeMask), shapeValue)));
         const __m256i t = _mm256_shuffle_epi8(v, tails);
+        const __m256i l = _mm256_shuffle_epi8(v, leads);
         const __m256i unit = _mm256_or_si256(
             _mm256_or_si256(_mm256_and_si256(t, _mm256_set1_epi16(0x3F)),
                             _mm256_srli_epi16(_mm256_and_si256(t, _mm256_set1_epi16(0x3F00)), 2)),
-            _mm256_slli_epi16(_mm256_shuffle_epi8(v, leads), 12));
-        // Overlong (no bit of 0xF800 set) or a surrogate.
+            _mm256_slli_epi16(l, 12));
+        // A lead of three bytes, two continuation bytes, and a unit neither overlong (no bit
+        // of 0xF800 set) nor a surrogate.
         const __m256i top = _mm256_and_si256(unit, _mm256_set1_epi16(short(0xF800)));
-        const unsigned bad = unsigned(_mm256_movemask_epi8(
+        const __m256i ok = _mm256_andnot_si256(
             _mm256_or_si256(_mm256_cmpeq_epi16(top, _mm256_setzero_si256()),
-                            _mm256_cmpeq_epi16(top, _mm256_set1_epi16(short(0xD800))))));
+                            _mm256_cmpeq_epi16(top, _mm256_set1_epi16(short(0xD800)))),
+            _mm256_and_si256(
+                _mm256_cmpeq_epi16(_mm256_and_si256(l, _mm256_set1_epi16(0xF0)),
+                                   _mm256_set1_epi16(0xE0)),
+                _mm256_cmpeq_epi16(_mm256_and_si256(t, _mm256_set1_epi16(short(0xC0C0))),
+                                   _mm256_set1_epi16(short(0x8080)))));
+        const unsigned good = unsigned(_mm256_movemask_epi8(ok));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(unit));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 5), _mm256_extracti128_si256(unit, 1));
-        if ((shaped | 0x80008000u) == 0xFFFFFFFFu && (bad & 0x03FF03FFu) == 0) {
+        if ((good & 0x03FF03FFu) == 0x03FF03FFu) {
             i += 30;
             o += 10;
             continue;
         }
-        int run = 0;
-        while (run < 10) {
-            const int half = run < 5 ? 0 : 16;
-            const int k = run < 5 ? run : run - 5;
-            if (((shaped >> (half + 3 * k)) & 7) != 7 || ((bad >> (half + 2 * k)) & 3) != 0)
-                break;
-            ++run;
-        }
+        int run = std::countr_one(good & 0x3FFu) / 2;
+        if (run == 5)
+            run += std::countr_one((good >> 16) & 0x3FFu) / 2;
         i += 3 * run;
         o += run;
         return;
@@ -298,40 +291,38 @@ struct MixedSteps
 };
 
 // Letters of one, two and three bytes mixed (Vietnamese, and words between spaces), a 16-byte
-// window at a time: which bytes start a sequence picks the window's shuffle, and masks of the
-// window check that every lead has its continuation bytes and nothing else does, and that
-// nothing is overlong, a surrogate, or longer than three bytes. Stops at a window of ASCII, or
+// window at a time: which bytes start a sequence picks the window's shuffle, masks of the
+// window check that every lead has its continuation bytes and nothing else does and that no
+// lead is of an overlong or a longer sequence, and the units that none is a surrogate or an
+// overlong three-byte one. Stops at a window of ASCII, or
 // at one that does not check out (for the single steps to take).
 VQ_UTF8_AVX2 void mixedBlocks16(const uchar* s, qsizetype n, qsizetype& i, char16_t*& o)
 {
     static const std::unique_ptr<const MixedSteps> steps = std::make_unique<const MixedSteps>();
-    const auto bytesOf = [](__m128i v, int mask, int value) {
-        return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(mask))),
-                              _mm_set1_epi8(char(value)));
-    };
     while (i + 16 <= n) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (_mm_movemask_epi8(v) == 0)
+        const unsigned high = unsigned(_mm_movemask_epi8(v));
+        if (high == 0)
             return;
-        const unsigned cont = unsigned(_mm_movemask_epi8(bytesOf(v, 0xC0, 0x80)));
+        // As signed bytes, leads of two bytes or more are from -64 to -1, of three from -32.
+        const unsigned leads =
+            high & unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65))));
+        const unsigned cont = high & ~leads;
         const unsigned index = ~cont & (MixedSteps::Count - 1);
         const unsigned taken = steps->bytes[index];
         if (taken == 0)
             return;
-        const unsigned leads = unsigned(_mm_movemask_epi8(bytesOf(v, 0xC0, 0xC0)));
-        const unsigned leads3 = unsigned(_mm_movemask_epi8(bytesOf(v, 0xE0, 0xE0)));
-        // Each byte against the one before it.
-        const __m128i before = _mm_slli_si128(v, 1);
-        const __m128i wrong = _mm_or_si128(
-            _mm_or_si128(bytesOf(v, 0xFE, 0xC0), bytesOf(v, 0xF0, 0xF0)),
-            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8(char(0xE0))),
-                                       bytesOf(v, 0xE0, 0x80)),
-                         _mm_and_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8(char(0xED))),
-                                       bytesOf(v, 0xE0, 0xA0))));
+        const unsigned leads3 =
+            high & unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(-33))));
+        // Leads of four bytes or more (from -16), and of overlong two-byte sequences.
+        const unsigned wrongLeads =
+            high & unsigned(_mm_movemask_epi8(
+                       _mm_or_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-17)),
+                                    _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xFE))),
+                                                   _mm_set1_epi8(char(0xC0))))));
         const unsigned window = (1u << taken) - 1;
         const unsigned expected = (leads << 1) | (leads3 << 2);
-        if ((((expected ^ cont) & (window | (1u << taken))) |
-             (unsigned(_mm_movemask_epi8(wrong)) & window)) != 0)
+        if ((((expected ^ cont) & (window | (1u << taken))) | (wrongLeads & window)) != 0)
             return;
         const MixedShuffle& shuffle = steps->shuffles[index];
         const __m128i tails =
@@ -342,9 +333,22 @@ VQ_UTF8_AVX2 void mixedBlocks16(const uchar* s, qsizetype n, qsizetype& i, char1
             _mm_or_si128(_mm_and_si128(tails, _mm_set1_epi16(0x7F)),
                          _mm_and_si128(_mm_srli_epi16(tails, 2), _mm_set1_epi16(0x0FC0))),
             _mm_slli_epi16(lead, 12));
+        // A surrogate, or three bytes for what fits in two; the lanes past the window hold 0.
+        const __m128i top = _mm_and_si128(unit, _mm_set1_epi16(short(0xF800)));
+        const __m128i wrongUnits =
+            _mm_or_si128(_mm_cmpeq_epi16(top, _mm_set1_epi16(short(0xD800))),
+                         _mm_and_si128(_mm_cmpeq_epi16(top, _mm_setzero_si128()),
+                                       _mm_cmpgt_epi16(lead, _mm_setzero_si128())));
+        if (_mm_movemask_epi8(wrongUnits) != 0)
+            return;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o), unit);
         i += taken;
         o += steps->units[index];
+        // A long run of three-byte letters goes faster its own way.
+        if (taken == 9 && steps->units[index] == 3 && i + 32 <= n && (s[i] & 0xF0) == 0xE0 &&
+            (s[i + 3] & 0xF0) == 0xE0 && (s[i + 6] & 0xF0) == 0xE0 && (s[i + 9] & 0xF0) == 0xE0 &&
+            (s[i + 12] & 0xF0) == 0xE0)
+            return;
     }
 }
 
