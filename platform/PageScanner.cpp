@@ -358,14 +358,18 @@ const std::uint8_t* digitsAndBlanks()
 // The units of s[from, n) without decimal digits and without the blanks at the start and after
 // each run of digits, into out (and their index units into outIndex when Indexed): the count
 // kept. joins gets the places in out where kept units meet across what went.
+// A pass may go a stretch at a time: start is the count kept before from, and state, when
+// given, carries whether a step starts at from (blanks are skipped) from one stretch to the
+// next.
 template <bool Indexed>
 qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype from, qsizetype n,
-                           char16_t* out, char16_t* outIndex, std::vector<qsizetype>& joins)
+                           char16_t* out, char16_t* outIndex, std::vector<qsizetype>& joins,
+                           qsizetype start = 0, bool* state = nullptr)
 {
     const std::uint8_t* flags = digitsAndBlanks();
     qsizetype i = from;
-    qsizetype k = 0;
-    bool atStart = true; // a step starts here: blanks are skipped
+    qsizetype k = start;
+    bool atStart = state ? *state : true; // a step starts here: blanks are skipped
     // Units [i, end) one by one, without branching on what each unit is: each is written, and
     // counted only when kept.
     auto unitByUnit = [&](qsizetype end) {
@@ -461,6 +465,8 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
     }
 #endif
     unitByUnit(n);
+    if (state)
+        *state = atStart;
     return k;
 }
 
@@ -587,8 +593,8 @@ const char16_t* units(const QString& s)
 }
 
 // Sets the index units of the last two units of s[0, n) as they are when follow[0, f) comes
-// after them (their index units look two units ahead). Answers a unit that now stands for
-// several letters, or 0.
+// after them (their index units look two units ahead), unless index is null. Answers a unit
+// that now stands for several letters, or 0.
 char16_t settleEnd(const char16_t* s, char16_t* index, qsizetype n, const char16_t* follow,
                    qsizetype f)
 {
@@ -600,12 +606,71 @@ char16_t settleEnd(const char16_t* s, char16_t* index, qsizetype n, const char16
             window[w++] = s[j];
         for (qsizetype j = 0; j < f && w < 3; ++j)
             window[w++] = follow[j];
-        index[i] = indexUnitAt(window, w, 0);
-        if (index[i] == Several)
+        const char16_t unit = indexUnitAt(window, w, 0);
+        if (index)
+            index[i] = unit;
+        if (unit == Several)
             several = s[i];
     }
     return several;
 }
+
+// Whether needle matches the index units of s[q, q + m) in the text s[0, n) (exact: their
+// exact forms too).
+bool matchesIndexAt(const char16_t* s, qsizetype n, qsizetype q, QStringView needle, bool exact)
+{
+    const qsizetype m = needle.size();
+    if (q < 0 || q + m > n)
+        return false;
+    for (qsizetype j = 0; j < m; ++j) {
+        const char16_t wanted = needle[j].unicode();
+        if (indexUnitAt(s, n, q + j) != asciiLower(wanted))
+            return false;
+        const char16_t t = s[q + j];
+        if (exact && (t < 0x80 ? t : facts().exact(t)) != wanted)
+            return false;
+    }
+    return true;
+}
+
+// The first q >= from with q + m <= limit (limit <= n) where needle matches the index units of
+// the text s[0, n), or -1, when those differ from the units' own lower-cased ASCII (or, for
+// other units, from a unit no needle holds) only at and just before the places in [special,
+// specialEnd), sorted. A stretch whose units and the unit after them are clear of such places
+// matches by its units: the text is searched as it is, and only the stretches that touch a
+// place are looked at unit by unit.
+qsizetype findSparseUnits(const char16_t* s, qsizetype n, qsizetype limit, const qsizetype* special,
+                          const qsizetype* specialEnd, QStringView needle, bool exact,
+                          qsizetype from)
+{
+    const qsizetype m = needle.size();
+    if (m == 0 || from < 0 || from > limit - m)
+        return -1;
+    const QStringView text(s, limit);
+    const qsizetype* next = std::lower_bound(special, specialEnd, from);
+    qsizetype p = findAsciiUnits(text, needle, from, !exact);
+    for (;;) {
+        if (next == specialEnd || *next > limit)
+            return p;
+        const qsizetype place = *next;
+        if (p >= 0 && p + m < place)
+            return p;
+        for (qsizetype q = std::max(from, place - m); q <= place && q <= limit - m; ++q)
+            if (matchesIndexAt(s, n, q, needle, exact))
+                return q;
+        from = place + 1;
+        if (from > limit - m)
+            return -1;
+        while (next != specialEnd && *next < from)
+            ++next;
+        if (p >= 0 && p < from)
+            p = findAsciiUnits(text, needle, from, !exact);
+    }
+}
+
+// A text with more special units than one in this many gets the whole index: searches over
+// many places cost more than the index.
+constexpr qsizetype SparseShare = 64;
 
 } // namespace
 
@@ -613,20 +678,47 @@ char16_t settleEnd(const char16_t* s, char16_t* index, qsizetype n, const char16
 
 PageText::PageText(QString text) : m_text(std::move(text))
 {
-    m_plain = isAsciiSearchPlain(m_text);
-    if (!m_plain) {
-        m_plain = true;
-        makeIndexed();
-    }
+    const qsizetype first = firstNotAsciiSearchPlain(m_text, 0);
+    if (first < m_text.size())
+        makeIndexed(first);
 }
 
-void PageText::makeIndexed()
+void PageText::makeIndexed(qsizetype plainUpTo)
 {
     if (!m_plain)
         return;
     m_plain = false;
     const qsizetype n = m_text.size();
     m_index.clear();
+    m_specials.clear();
+    // The places of the special units, while they are few.
+    const QStringView text(m_text);
+    const qsizetype most = std::max<qsizetype>(8, n / SparseShare);
+    m_sparse = true;
+    for (qsizetype at = firstNotAsciiSearchPlain(text, plainUpTo); at < n;
+         at = firstNotAsciiSearchPlain(text, at + 1)) {
+        if (qsizetype(m_specials.size()) >= most) {
+            m_sparse = false;
+            break;
+        }
+        m_specials.push_back(at);
+    }
+    m_foldsToMany.clear();
+    m_foldsToManyForms.clear();
+    m_needsExpansions.clear();
+    m_expanded.ready = false;
+    if (m_sparse) {
+        // Only special units stand for several letters; noted in the order met, as below.
+        std::u16string several;
+        for (const qsizetype at : m_specials)
+            if (indexUnitAt(units(m_text), n, at) == Several &&
+                placeOf(several, m_text[at].unicode()) < 0)
+                several.push_back(m_text[at].unicode());
+        for (const char16_t c : several)
+            noteFoldsToMany(c);
+        return;
+    }
+    m_specials.clear();
     m_index.reserve(size_t(n));
     adviseHugePages(m_index.data(), n * qsizetype(sizeof(char16_t)));
     // A piece at a time through a small buffer, so that the large one is written once, not
@@ -639,18 +731,74 @@ void PageText::makeIndexed()
         indexInto(units(m_text), n, piece, at, end, &several);
         m_index.append(piece, size_t(end - at));
     }
-    m_foldsToMany.clear();
-    m_foldsToManyForms.clear();
-    m_needsExpansions.clear();
     for (const char16_t c : several)
         noteFoldsToMany(c);
-    m_expanded.ready = false;
+}
+
+void PageText::makeFull() const
+{
+    if (!m_sparse)
+        return;
+    const qsizetype n = m_text.size();
+    m_index.clear();
+    m_index.reserve(size_t(n));
+    adviseHugePages(m_index.data(), n * qsizetype(sizeof(char16_t)));
+    constexpr qsizetype PieceUnits = 4096;
+    char16_t piece[PieceUnits];
+    for (qsizetype at = 0; at < n; at += PieceUnits) {
+        const qsizetype end = std::min(n, at + PieceUnits);
+        indexInto(units(m_text), n, piece, at, end);
+        m_index.append(piece, size_t(end - at));
+    }
+    m_sparse = false;
+    m_specials.clear();
+}
+
+void PageText::addSpecials(std::vector<qsizetype>& places, const PageText& source, qsizetype from,
+                           qsizetype to, qsizetype at)
+{
+    auto add = [&](qsizetype place) {
+        if (places.empty() || places.back() < place)
+            places.push_back(place);
+    };
+    // A piece that splits a surrogate pair leaves half of it alone.
+    const char16_t* s = units(source.m_text);
+    if (QChar::isLowSurrogate(s[from]))
+        add(at);
+    if (source.m_sparse) {
+        const std::vector<qsizetype>& sp = source.m_specials;
+        for (auto it = std::lower_bound(sp.begin(), sp.end(), from); it != sp.end() && *it < to;
+             ++it)
+            add(*it - from + at);
+    }
+    if (QChar::isHighSurrogate(s[to - 1]))
+        add(at + (to - from) - 1);
+}
+
+void PageText::noteSeveralAt(qsizetype join, qsizetype end)
+{
+    // As fixJoin notes them, without an index to write.
+    const char16_t* s = units(m_text);
+    for (char16_t c : {settleEnd(s, nullptr, join, s + join, end - join),
+                       settleEnd(s, nullptr, end, nullptr, 0)})
+        if (c)
+            noteFoldsToMany(c);
+}
+
+Range PageText::findSparse(const QString& needle, bool exact, qsizetype from, qsizetype to) const
+{
+    const qsizetype at =
+        findSparseUnits(units(m_text), to, to, m_specials.data(),
+                        m_specials.data() + m_specials.size(), needle, exact, from);
+    return at < 0 ? Range{} : Range{at, needle.size()};
 }
 
 void PageText::clear()
 {
     m_text.resize(0);
     m_plain = true;
+    m_sparse = false;
+    m_specials.clear();
     m_index.clear();
     m_foldsToMany.clear();
     m_foldsToManyForms.clear();
@@ -662,7 +810,7 @@ void PageText::reserve(qsizetype size)
 {
     m_text.reserve(size);
     adviseHugePages(m_text.constData(), m_text.capacity() * qsizetype(sizeof(QChar)));
-    if (!m_plain) {
+    if (!m_plain && !m_sparse) {
         m_index.reserve(size_t(size));
         adviseHugePages(m_index.data(), qsizetype(m_index.capacity() * sizeof(char16_t)));
     }
@@ -687,15 +835,21 @@ void PageText::appendPiece(const PageText& source, qsizetype from, qsizetype to)
         return;
     if (m_text.isEmpty()) {
         m_plain = true;
+        m_sparse = false;
+        m_specials.clear();
         m_index.clear();
         m_foldsToMany.clear();
         m_foldsToManyForms.clear();
         m_needsExpansions.clear();
-        if (!source.m_plain)
+        if (!source.m_plain) {
             m_plain = false;
+            m_sparse = source.m_sparse;
+        }
     }
     m_expanded.ready = false;
     const qsizetype at = m_text.size();
+    if (m_sparse && !source.m_plain && !source.m_sparse)
+        makeFull(); // a whole index to append to
     m_text.append(QStringView(source.m_text).sliced(from, to - from));
     if (m_plain && source.m_plain) {
         // A piece of a plain text is plain unless it splits a surrogate pair.
@@ -708,12 +862,24 @@ void PageText::appendPiece(const PageText& source, qsizetype from, qsizetype to)
         return;
     }
     if (m_plain) {
-        makeIndexed();
+        // The units before the piece are plain but for the one just before, which the piece may
+        // complete.
+        makeIndexed(std::max<qsizetype>(0, at - 1));
         return;
     }
-    if (source.m_plain) {
+    if (m_sparse) {
+        addSpecials(m_specials, source, from, to, at);
+        if (!source.m_plain)
+            for (char16_t c : source.m_foldsToMany)
+                noteFoldsToMany(c);
+        noteSeveralAt(at, m_text.size());
+        return;
+    }
+    if (source.m_plain || source.m_sparse) {
         m_index.resize(size_t(m_text.size()));
         indexInto(units(m_text), m_text.size(), m_index.data() + at, at, m_text.size());
+        for (char16_t c : source.m_foldsToMany)
+            noteFoldsToMany(c);
     } else {
         m_index.append(source.m_index, size_t(from), size_t(to - from));
         for (char16_t c : source.m_foldsToMany)
@@ -729,6 +895,7 @@ void PageText::startKeeping()
     m_keptEnd = 0;
     m_keptSplit = false;
     m_keptFoldsToMany.clear();
+    m_keptSpecials.clear();
 }
 
 void PageText::keep(qsizetype from, qsizetype to)
@@ -748,11 +915,24 @@ void PageText::keep(qsizetype from, qsizetype to)
             m_keptSplit ||
             (QChar::isLowSurrogate(t[from]) && from > 0 && QChar::isHighSurrogate(t[from - 1])) ||
             (QChar::isHighSurrogate(t[to - 1]) && to < n && QChar::isLowSurrogate(t[to]));
+    // The places move with the piece (before its units do: they are read where they were).
+    if (m_sparse)
+        addSpecials(m_keptSpecials, *this, from, to, at);
     std::memmove(t + at, t + from, size_t(to - from) * sizeof(char16_t));
     m_kept += to - from;
     m_keptEnd = to;
     if (m_plain)
         return;
+    if (m_sparse) {
+        if (at == 0)
+            return;
+        const char16_t* s = units(m_text);
+        for (char16_t c : {settleEnd(s, nullptr, at, s + at, m_kept - at),
+                           settleEnd(s, nullptr, m_kept, nullptr, 0)})
+            if (c)
+                m_keptFoldsToMany.push_back(c);
+        return;
+    }
     std::memmove(m_index.data() + at, m_index.data() + from, size_t(to - from) * sizeof(char16_t));
     if (at == 0)
         return;
@@ -778,7 +958,10 @@ void PageText::finishKeeping()
             makeIndexed();
         return;
     }
-    m_index.resize(size_t(m_kept));
+    if (m_sparse)
+        m_specials.swap(m_keptSpecials);
+    else
+        m_index.resize(size_t(m_kept));
     for (char16_t c : m_keptFoldsToMany)
         noteFoldsToMany(c);
 }
@@ -795,8 +978,18 @@ void PageText::truncate(qsizetype size)
             makeIndexed();
         return;
     }
-    m_index.resize(size_t(m_text.size()));
-    if (const char16_t c = settleEnd(units(m_text), m_index.data(), m_text.size(), nullptr, 0))
+    if (m_sparse) {
+        const qsizetype n = m_text.size();
+        while (!m_specials.empty() && m_specials.back() >= n)
+            m_specials.pop_back();
+        if (n > 0 && m_text.back().isHighSurrogate() &&
+            (m_specials.empty() || m_specials.back() < n - 1))
+            m_specials.push_back(n - 1);
+    } else {
+        m_index.resize(size_t(m_text.size()));
+    }
+    if (const char16_t c = settleEnd(units(m_text), m_sparse ? nullptr : m_index.data(),
+                                     m_text.size(), nullptr, 0))
         noteFoldsToMany(c);
 }
 
@@ -978,11 +1171,20 @@ Range PageText::find(const QString& needle, unsigned options, qsizetype from, qs
     if ((options & ~unsigned(CaseInsensitiveSearch)) != 0 || !isAsciiNeedle(needle))
         return rangeOfString(m_text, needle, options, {from, to - from});
     if (needsExpansions(needle, options)) {
-        if (to == n)
+        if (to == n) {
+            makeFull();
             return findWithExpansions(needle, from, false);
+        }
         return rangeOfString(m_text, needle, options, {from, to - from});
     }
     const bool exact = !(options & CaseInsensitiveSearch);
+    if (m_sparse) {
+        // The stretch ends at to: as below, when its last units stand for several letters.
+        const qsizetype keep = std::max<qsizetype>(0, to - 2);
+        if (to < n && !exact && settleEnd(units(m_text) + keep, nullptr, to - keep, nullptr, 0))
+            return rangeOfString(m_text, needle, options, {from, to - from});
+        return findSparse(needle, exact, from, to);
+    }
     Segments segments;
     char16_t lastUnits[2];
     if (m_plain) {
@@ -1011,8 +1213,14 @@ Range PageText::matchAt(const QString& needle, unsigned options, qsizetype at) c
         return {};
     if ((options & ~unsigned(CaseInsensitiveSearch)) != 0 || !isAsciiNeedle(needle))
         return rangeOfString(m_text, needle, options | AnchoredSearch, {at, n - at});
-    if (needsExpansions(needle, options))
+    if (needsExpansions(needle, options)) {
+        makeFull();
         return findWithExpansions(needle, at, true);
+    }
+    if (m_sparse)
+        return matchesIndexAt(units(m_text), n, at, needle, !(options & CaseInsensitiveSearch))
+                   ? Range{at, needle.size()}
+                   : Range{};
     Segments segments;
     segments.add(units(m_text), m_plain ? units(m_text) : m_index.data(), n);
     const bool exact = !(options & CaseInsensitiveSearch);
@@ -1131,8 +1339,13 @@ Range PageScanner::findInSegments(const QString& marker, qsizetype from, bool an
         const PageText whole = text();
         return rangeOfString(whole.m_text, marker, options, {from, n - from});
     }
-    Segments segments;
     const PageText& head = m_head;
+    if (m_base.m_sparse && (head.size() == 0 || head.m_sparse))
+        return findSparseAcrossCut(marker, from, anchored);
+    // The segments read whole indexes.
+    m_base.makeFull();
+    head.makeFull();
+    Segments segments;
     const bool plain = m_base.m_plain && (!m_cut || head.size() == 0 || head.m_plain);
     auto add = [&](const PageText& t, qsizetype start) {
         const char16_t* s = units(t.m_text) + start;
@@ -1152,8 +1365,8 @@ std::optional<Range> PageScanner::findAcrossCut(const QString& marker, qsizetype
                                                 bool anchored) const
 {
     const PageText& head = m_head;
-    if (!m_base.m_foldsToMany.empty() || !head.m_foldsToMany.empty() ||
-        (head.size() > 0 && head.m_plain != m_base.m_plain))
+    if (m_base.m_sparse || head.m_sparse || !m_base.m_foldsToMany.empty() ||
+        !head.m_foldsToMany.empty() || (head.size() > 0 && head.m_plain != m_base.m_plain))
         return std::nullopt;
     // Plain texts are searched as they are, indexed ones in their index (a head over an
     // indexed rest is indexed, its last units settled against the rest).
@@ -1192,6 +1405,44 @@ std::optional<Range> PageScanner::findAcrossCut(const QString& marker, qsizetype
     return at < 0 ? Range{} : Range{at - m_tailFrom + hn, m};
 }
 
+Range PageScanner::findSparseAcrossCut(const QString& marker, qsizetype from, bool anchored) const
+{
+    const PageText& head = m_head;
+    const qsizetype h = head.size();
+    const qsizetype n = size();
+    const qsizetype m = marker.size();
+    // The marker at p of the text as it stands, with the two units after it that the index
+    // units of its last units look at.
+    auto matchesAt = [&](qsizetype p) {
+        if (p < 0 || p + m > n)
+            return false;
+        std::u16string window;
+        const qsizetype w = std::min(n, p + m + 2) - p;
+        for (qsizetype k = 0; k < w; ++k)
+            window.push_back(unitAt(p + k));
+        return matchesIndexAt(window.data(), w, 0, marker, false);
+    };
+    if (anchored)
+        return matchesAt(from) ? Range{from, m} : Range{};
+    if (from < h) {
+        // In the head, up to its last two units, whose index units look into the rest.
+        const std::vector<qsizetype>& sp = head.m_specials;
+        const qsizetype at = findSparseUnits(units(head.m_text), h, h - 2, sp.data(),
+                                             sp.data() + sp.size(), marker, false, from);
+        if (at >= 0)
+            return Range{at, m};
+        for (qsizetype p = std::max(from, h - 1 - m); p < h; ++p)
+            if (matchesAt(p))
+                return Range{p, m};
+        from = h;
+    }
+    const std::vector<qsizetype>& sp = m_base.m_specials;
+    const qsizetype at =
+        findSparseUnits(units(m_base.m_text), m_base.size(), m_base.size(), sp.data(),
+                        sp.data() + sp.size(), marker, false, from - h + m_tailFrom);
+    return at < 0 ? Range{} : Range{at - m_tailFrom + h, m};
+}
+
 Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
 {
     if (!isAsciiMarker(marker))
@@ -1202,6 +1453,13 @@ Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
         // own (units that fold to several letters stand in the index as a unit no marker
         // holds, and the marker holds none of their forms).
         const qsizetype n = m_base.size();
+        if (m_base.m_sparse) {
+            if (anchored)
+                return matchesIndexAt(units(m_base.m_text), n, from, marker, false)
+                           ? Range{from, marker.size()}
+                           : Range{};
+            return m_base.findSparse(marker, false, from, n);
+        }
         const char16_t* searched = m_base.m_plain ? units(m_base.m_text) : m_base.m_index.data();
         if (!anchored) {
             const qsizetype at = findAsciiUnits(QStringView(searched, n), marker, from, true);
@@ -1220,6 +1478,7 @@ Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
         // of: the search of the folded forms, without the steps that lead there.
         if (from > m_base.size())
             return {};
+        m_base.makeFull();
         return m_base.findWithExpansions(marker, from, anchored);
     }
     if (anchored) {
@@ -1312,6 +1571,7 @@ void PageScanner::takeAllAroundDecimalDigits(PageText& kept)
     // anything is written over it (what is kept never lies after where it came from).
     const qsizetype n = m_base.size();
     const bool plain = m_base.m_plain;
+    const bool sparse = m_base.m_sparse;
     QString out;
     std::u16string outIndex;
     char16_t* o = nullptr;
@@ -1323,7 +1583,7 @@ void PageScanner::takeAllAroundDecimalDigits(PageText& kept)
         out = QString(n - m_position, Qt::Uninitialized);
         adviseHugePages(out.constData(), out.size() * qsizetype(sizeof(char16_t)));
         o = reinterpret_cast<char16_t*>(out.data());
-        if (!plain) {
+        if (!plain && !sparse) {
             outIndex.reserve(size_t(n - m_position));
             adviseHugePages(outIndex.data(), (n - m_position) * qsizetype(sizeof(char16_t)));
             outIndex.resize(size_t(n - m_position));
@@ -1333,11 +1593,29 @@ void PageScanner::takeAllAroundDecimalDigits(PageText& kept)
     const char16_t* s = inPlace ? o : units(m_base.m_text);
     std::vector<qsizetype> joins;
     qsizetype k = 0;
-    if (plain)
+    std::vector<qsizetype> specials;
+    if (plain) {
         k = keepAroundDigits<false>(s, nullptr, m_position, n, o, nullptr, joins);
-    else
+    } else if (sparse) {
+        // Stretch by stretch between the special units, each of which is kept or not on its
+        // own, so that where it goes is known. No unit comes to stand for several letters:
+        // marks, which decide that, all stay.
+        const std::vector<qsizetype>& sp = m_base.m_specials;
+        bool atStart = true;
+        qsizetype i = m_position;
+        for (auto it = std::lower_bound(sp.begin(), sp.end(), m_position); it != sp.end(); ++it) {
+            k = keepAroundDigits<false>(s, nullptr, i, *it, o, nullptr, joins, k, &atStart);
+            const qsizetype before = k;
+            k = keepAroundDigits<false>(s, nullptr, *it, *it + 1, o, nullptr, joins, k, &atStart);
+            if (k > before)
+                specials.push_back(before);
+            i = *it + 1;
+        }
+        k = keepAroundDigits<false>(s, nullptr, i, n, o, nullptr, joins, k, &atStart);
+    } else {
         k = keepAroundDigits<true>(s, inPlace ? oi : m_base.m_index.data(), m_position, n, o, oi,
                                    joins);
+    }
     m_position = n;
     const std::u16string foldsToMany = m_base.m_foldsToMany;
     if (inPlace) {
@@ -1351,8 +1629,12 @@ void PageScanner::takeAllAroundDecimalDigits(PageText& kept)
     kept.m_foldsToManyForms.clear();
     kept.m_needsExpansions.clear();
     kept.m_expanded.ready = false;
-    if (plain) {
+    kept.m_sparse = sparse;
+    kept.m_specials = std::move(specials);
+    if (plain || sparse) {
         kept.m_index.clear();
+        for (char16_t c : foldsToMany)
+            kept.noteFoldsToMany(c);
         return;
     }
     if (!inPlace)
@@ -1432,9 +1714,9 @@ void PageScanner::cut(qsizetype from, qsizetype to)
         // The head's last units look ahead into the rest of the text.
         if (!m_head.m_plain) {
             const qsizetype rest = m_base.size() - m_tailFrom;
-            if (const char16_t c =
-                    settleEnd(units(m_head.m_text), m_head.m_index.data(), m_head.size(),
-                              units(m_base.m_text) + m_tailFrom, std::min<qsizetype>(rest, 3)))
+            if (const char16_t c = settleEnd(
+                    units(m_head.m_text), m_head.m_sparse ? nullptr : m_head.m_index.data(),
+                    m_head.size(), units(m_base.m_text) + m_tailFrom, std::min<qsizetype>(rest, 3)))
                 m_head.noteFoldsToMany(c);
         }
     }

@@ -33,6 +33,10 @@ struct Needle
 // (isAsciiSearchPlain) needs no index and is searched as it is. Texts made of pieces of an
 // indexed text (append) carry their index along instead of folding again.
 //
+// A text with few units that keep it from being plain keeps only their places (sparse): the
+// index then differs from the text's own lower-cased ASCII at those places and just before
+// them alone, and an index unit there is worked out from the text when a search needs it.
+//
 // Not safe for use from two threads at once (a second index, for letters that fold to several
 // letters, is made on first need).
 class VQ_PLATFORM_EXPORT PageText
@@ -129,7 +133,15 @@ private:
     };
 
     void appendPiece(const PageText& source, qsizetype from, qsizetype to);
-    void makeIndexed();
+    // plainUpTo: no unit before it keeps the text from being plain.
+    void makeIndexed(qsizetype plainUpTo = 0);
+    // The whole index of a sparse text, for the searches that read it unit by unit.
+    void makeFull() const;
+    // Appends the places of source's special units in [from, to), moved to at, to places.
+    static void addSpecials(std::vector<qsizetype>& places, const PageText& source, qsizetype from,
+                            qsizetype to, qsizetype at);
+    Range findSparse(const QString& needle, bool exact, qsizetype from, qsizetype to) const;
+    void noteSeveralAt(qsizetype join, qsizetype end);
     void fixJoin(qsizetype at);
     void expand() const;
     qsizetype expandedLength(qsizetype at) const;
@@ -141,8 +153,13 @@ private:
 
     QString m_text;
     bool m_plain = true;
-    std::u16string m_index;       // empty while m_plain
-    std::u16string m_foldsToMany; // units present that fold to several ASCII letters ("ß")
+    // Sparse: not plain, and m_index is empty; m_specials holds, in order, the places of (at
+    // least) every unit that keeps the text from being plain. Both may turn into the whole
+    // index on a search's first need of it.
+    mutable bool m_sparse = false;
+    mutable std::vector<qsizetype> m_specials;
+    mutable std::u16string m_index; // empty while m_plain or m_sparse
+    std::u16string m_foldsToMany;   // units present that fold to several ASCII letters ("ß")
     std::vector<std::u16string> m_foldsToManyForms; // their folded forms
     struct NeedleAnswer
     {
@@ -157,6 +174,7 @@ private:
     qsizetype m_keptEnd = 0;
     bool m_keptSplit = false;
     std::u16string m_keptFoldsToMany;
+    std::vector<qsizetype> m_keptSpecials; // the places of the special units kept, when sparse
 };
 
 // The scanner of a PageText: before each step it skips blanks, tabs and line breaks (Unicode
@@ -295,8 +313,9 @@ private:
     // the one given, its index as it was). Position p then stands at searchedUnits()[p + shift].
     bool searchesDirectlyFrom(const QString& marker, qsizetype s, qsizetype& shift) const
     {
-        if (!isAsciiMarker(marker) || (!m_base.m_foldsToMany.empty() &&
-                                       m_base.needsExpansions(marker, CaseInsensitiveSearch)))
+        if (m_base.m_sparse || !isAsciiMarker(marker) ||
+            (!m_base.m_foldsToMany.empty() &&
+             m_base.needsExpansions(marker, CaseInsensitiveSearch)))
             return false;
         if (m_cut) {
             if (s < m_head.size())
@@ -362,6 +381,7 @@ private:
     Range find(const QString& marker, qsizetype from, bool anchored);
     Range findInSegments(const QString& marker, qsizetype from, bool anchored) const;
     std::optional<Range> findAcrossCut(const QString& marker, qsizetype from, bool anchored) const;
+    Range findSparseAcrossCut(const QString& marker, qsizetype from, bool anchored) const;
     static bool sameMarker(const QString& a, const QString& b)
     {
         return (a.constData() == b.constData() && a.size() == b.size()) || a == b;

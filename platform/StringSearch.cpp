@@ -556,6 +556,11 @@ bool isAsciiNeedle(QStringView needle)
 
 bool isAsciiSearchPlain(QStringView text)
 {
+    return firstNotAsciiSearchPlain(text, 0) == text.size();
+}
+
+qsizetype firstNotAsciiSearchPlain(QStringView text, qsizetype from)
+{
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
     const PlainUnits& units = plainUnits();
@@ -565,7 +570,7 @@ bool isAsciiSearchPlain(QStringView text)
     const __m128i high = _mm_set1_epi16(short(0xFF80));
     const __m128i zero = _mm_setzero_si128();
 #endif
-    qsizetype i = 0;
+    qsizetype i = std::max<qsizetype>(0, from);
     while (i < n) {
         // Whole blocks of ASCII at a time, then the next block unit by unit.
 #ifdef VQ_STRING_SEARCH_SSE2
@@ -592,22 +597,22 @@ bool isAsciiSearchPlain(QStringView text)
                 continue;
             if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
                 if (!isPlainForAscii(QChar::surrogateToUcs4(c, s[i + 1])))
-                    return false;
+                    return i;
                 ++i;
                 continue;
             }
             if (QChar::isSurrogate(c))
-                return false;
+                return i;
             // Texts keep to a few pages of units: the page is looked up when it changes.
             if ((c >> 8) != pageHigh) {
                 pageHigh = c >> 8;
                 page = &units.page(c);
             }
             if (!(*page)[c & 0xFF])
-                return false;
+                return i;
         }
     }
-    return true;
+    return n;
 }
 
 qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from, bool caseInsensitive)

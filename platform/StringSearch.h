@@ -59,6 +59,11 @@ VQ_PLATFORM_EXPORT Range rangeOfString(const QString& haystack, const QString& n
 /// findAsciiUnits does. A text made of pieces of such texts is such a text.
 VQ_PLATFORM_EXPORT bool isAsciiSearchPlain(QStringView text);
 
+/// The first position at or after from of a unit that keeps text from being such a text (the
+/// first unit of a surrogate pair for the pair), or text.size(). Positions found one after the
+/// other from there hold every such unit (a pair may be given at both of its units).
+VQ_PLATFORM_EXPORT qsizetype firstNotAsciiSearchPlain(QStringView text, qsizetype from);
+
 /// The first position at or after from where text holds needle unit for unit (ASCII letters of
 /// either case equal when caseInsensitive is set), or -1; needle must be ASCII and not empty.
 VQ_PLATFORM_EXPORT qsizetype findAsciiUnits(QStringView text, QStringView needle, qsizetype from,

@@ -71,6 +71,15 @@ private slots:
             << u(u"\u4E00<a\u9FFF e\u0301 <A\u7FFF") << u(u"<a") << qsizetype(1);
         QTest::newRow("decomposed Vietnamese")
             << u(u"Vie\u0323\u0302t <b>") << u(u"<b>") << qsizetype(7);
+        QTest::newRow("letter that folds at the very start")
+            << u(u"\u212A<a \u212A<A") << u(u"k<a") << qsizetype(0);
+        QTest::newRow("mark at the very end") << u(u"<a <a\u0301") << u(u"<a") << qsizetype(0);
+        QTest::newRow("marker around a mark, few such units in a long text")
+            << (QStringLiteral("<b>x</b> ").repeated(6) + u(u"<b\u0301>") +
+                QStringLiteral(" <B>").repeated(3))
+            << u(u"<b>") << qsizetype(0);
+        QTest::newRow("many units that fold, the whole index")
+            << u(u"\u212A<\u017F<a\u0301").repeated(6) + u(u"<a") << u(u"<a") << qsizetype(36);
     }
 
     void findAnswersAsThePlatformSearch()
@@ -149,6 +158,11 @@ private slots:
         QTest::newRow("plain pieces") << u(u"<p>news</p>") << QList<int>{0, 3, 7, 11} << u(u"></p");
         QTest::newRow("plain piece splits a pair")
             << u(u"a\U0001F600b") << QList<int>{0, 2, 3, 4} << u(u"b");
+        const QString many = u(u"e\u0301<a\u00DF \u212A").repeated(8);
+        QTest::newRow("pieces of the whole index across its special units")
+            << many << QList<int>{0, 2, 5, 9, 13, 30, 31, 48} << u(u"<a");
+        QTest::newRow("pieces from a special unit at the very start to one at the very end")
+            << u(u"\u212A<a x <a\u0301") << QList<int>{0, 2, 3, 7, 5, 8} << u(u"k<");
     }
 
     void piecesJoin()
@@ -167,6 +181,51 @@ private slots:
         compareWithPlatformSearch(joined, needle);
         joined.truncate(joined.size() - 1);
         compareWithPlatformSearch(joined, needle);
+    }
+
+    // Texts with a few units that keep them from being plain and texts with many such units
+    // take pieces of each other and of plain texts, and become plain or not as units come and
+    // go.
+    void fewAndManySpecialUnitsMeet_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const QString plain = QStringLiteral("<a plain> text ").repeated(3);
+        const QString few = QStringLiteral("<p>news <A href> ").repeated(3) + u(u"\u212A<a\u0301");
+        const QString many = u(u"e\u0301<a\u00DF\u212A").repeated(10);
+        QTest::newRow("few, then many") << few << many;
+        QTest::newRow("many, then few") << many << few;
+        QTest::newRow("plain, then few") << plain << few;
+        QTest::newRow("few, then plain") << few << plain;
+        QTest::newRow("plain, then many") << plain << many;
+        QTest::newRow("halves of a pair, then a mark")
+            << u(u"<a\U0001F600<a") << u(u"\U0001D165<a");
+    }
+
+    void fewAndManySpecialUnitsMeet()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const PageText a(first);
+        const PageText b(second);
+        for (const qsizetype cut :
+             {qsizetype(0), qsizetype(1), first.size() / 2, first.size() - 1}) {
+            PageText joined;
+            joined.append(a, 0, cut);
+            joined.append(b, 1, second.size());
+            joined.append(a, cut, first.size());
+            const QString expected = first.left(cut) + second.mid(1) + first.mid(cut);
+            QCOMPARE(joined.text(), expected);
+            compareWithPlatformSearch(joined, u(u"<a"));
+            for (const qsizetype size : {cut + 1, cut, qsizetype(1)}) {
+                PageText shorter = joined;
+                shorter.truncate(size);
+                compareWithPlatformSearch(shorter, u(u"k<"));
+                PageText longer = shorter;
+                longer.append(b, 0, 3);
+                compareWithPlatformSearch(longer, u(u"<a"));
+            }
+        }
     }
 
     void scanningSteps()
@@ -201,6 +260,7 @@ private slots:
         QTest::newRow("surrogate pairs split")
             << u(u"ab\U0001F600cd\U0001F601e\U0001F602") << 3 << 1;
         QTest::newRow("nothing kept") << mixed << 0 << 4;
+        QTest::newRow("the whole index, threes") << mixed.repeated(3) << 3 << 2;
     }
 
     void keptPiecesAsAppended()
@@ -258,6 +318,13 @@ private slots:
         QTest::newRow("plain, a marker cut") << plain << qsizetype(5) << qsizetype(12);
         QTest::newRow("indexed, a marker cut") << indexed << qsizetype(4) << qsizetype(11);
         QTest::newRow("indexed, before a mark") << indexed << qsizetype(14) << qsizetype(15);
+        QTest::newRow("indexed, the letter before a mark")
+            << indexed << qsizetype(13) << qsizetype(14);
+        QTest::newRow("indexed, a marker ends at the cut")
+            << indexed << qsizetype(9) << qsizetype(12);
+        const QString whole = u(u"ab\u212A<X>cd <x> e\u0301f <X>").repeated(4) + rest;
+        QTest::newRow("whole index, a marker cut") << whole << qsizetype(4) << qsizetype(11);
+        QTest::newRow("whole index, before a mark") << whole << qsizetype(14) << qsizetype(15);
     }
     void stepsAfterACut()
     {
@@ -309,6 +376,10 @@ private slots:
             << QStringLiteral("1 abcdefghijklmnopqrstuvwxyz 23 ABCDEFGHIJKLMNOPQRS 4 tuvwxyz");
         QTest::newRow("long runs, a mark and a ligature")
             << u(u"1 abcdefghijkl\u0301mnopqrstuvw 2 \uFB06ABCDEFGHIJKLMNOPQRS 4 tuvwxyz");
+        QTest::newRow("one mark among many digits") << u(u"ab 12 cd34 e\u0301 56 f <a 7");
+        QTest::newRow("units that fold at the very start and end")
+            << u(u"\u212A1 ab 2 <a 3 \u00DF");
+        QTest::newRow("a digit between a letter and its mark") << u(u"x <a1\u0301 2 <a");
     }
     void digitsDropped()
     {

@@ -227,6 +227,10 @@ private slots:
         QTest::newRow("combining mark") << QStringLiteral("e\u0301t\u00E9") << false;
         QTest::newRow("lone high surrogate") << (QStringLiteral("ab") + QChar(0xD800)) << false;
         QTest::newRow("lone low surrogate") << (QChar(0xDC00) + QStringLiteral("ab")) << false;
+        QTest::newRow("supplementary mark and letters that fold, far apart")
+            << (QStringLiteral("<p>").repeated(9) + QStringLiteral("a𝅥 K") +
+                QStringLiteral("<p>").repeated(9) + QStringLiteral("ß́"))
+            << false;
         const QString vietnamese = QStringLiteral("Vi\u1EC7t Nam th\u00E0nh ph\u1ED1 ").repeated(6);
         QTest::newRow("long Vietnamese") << vietnamese << true;
         QTest::newRow("long Vietnamese, then a mark")
@@ -270,6 +274,14 @@ private slots:
             const QString shifted = QString(shift, QLatin1Char('x')) + text;
             QCOMPARE(platform::isAsciiSearchPlain(shifted), plain);
             QCOMPARE(platform::isAsciiSearchPlain(shifted), plain);
+            // The units found one after the other leave only plain stretches between them.
+            QCOMPARE(platform::firstNotAsciiSearchPlain(shifted, 0) == shifted.size(), plain);
+            for (qsizetype at = -1, next = 0; at < shifted.size(); at = next) {
+                next = platform::firstNotAsciiSearchPlain(shifted, at + 1);
+                QVERIFY(next > at && next <= shifted.size());
+                QVERIFY(platform::isAsciiSearchPlain(
+                    QStringView(shifted).sliced(at + 1, next - at - 1)));
+            }
         }
     }
 
