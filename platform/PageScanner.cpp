@@ -694,9 +694,24 @@ void PageText::makeIndexed(qsizetype plainUpTo)
     // The places of the special units, while they are few.
     const QStringView text(m_text);
     const qsizetype most = std::max<qsizetype>(8, n / SparseShare);
+    const char16_t* s = units(m_text);
+    const std::uint8_t* flags = digitsAndBlanks();
+    FactsCursor cursor;
+    FactsCursor before;
     m_sparse = true;
     for (qsizetype at = firstNotAsciiSearchPlain(text, plainUpTo); at < n;
          at = firstNotAsciiSearchPlain(text, at + 1)) {
+        // A mark after a unit that stands for no ASCII unit whatever follows it changes no
+        // index unit (a mark's own is none either). That unit stays before it, being no digit
+        // or blank, which go when digits are dropped; a piece that starts with the mark is
+        // looked at where it goes.
+        const char16_t c = s[at];
+        if (at > 0 && c >= 0x300 && !QChar::isSurrogate(c) && cursor.of(c).continues[c & 0xFF]) {
+            const char16_t p = s[at - 1];
+            if (p >= 0x80 && !QChar::isSurrogate(p) && !flags[p] &&
+                before.of(p).index[p & 0xFF] == Sentinel)
+                continue;
+        }
         if (qsizetype(m_specials.size()) >= most) {
             m_sparse = false;
             break;
@@ -761,9 +776,10 @@ void PageText::addSpecials(std::vector<qsizetype>& places, const PageText& sourc
         if (places.empty() || places.back() < place)
             places.push_back(place);
     };
-    // A piece that splits a surrogate pair leaves half of it alone.
+    // A piece that splits a surrogate pair leaves half of it alone, and a mark that starts it
+    // follows another unit now.
     const char16_t* s = units(source.m_text);
-    if (QChar::isLowSurrogate(s[from]))
+    if (QChar::isLowSurrogate(s[from]) || (s[from] >= 0x300 && facts().continues(s[from])))
         add(at);
     if (source.m_sparse) {
         const std::vector<qsizetype>& sp = source.m_specials;

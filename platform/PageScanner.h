@@ -154,8 +154,9 @@ private:
     QString m_text;
     bool m_plain = true;
     // Sparse: not plain, and m_index is empty; m_specials holds, in order, the places of (at
-    // least) every unit that keeps the text from being plain. Both may turn into the whole
-    // index on a search's first need of it.
+    // least) every unit that keeps the text from being plain, but for marks after units that
+    // stand for no ASCII unit and are no digits or blanks. Both may turn into the whole index
+    // on a search's first need of it.
     mutable bool m_sparse = false;
     mutable std::vector<qsizetype> m_specials;
     mutable std::u16string m_index; // empty while m_plain or m_sparse

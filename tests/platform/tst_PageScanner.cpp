@@ -161,6 +161,8 @@ private slots:
         const QString many = u(u"e\u0301<a\u00DF \u212A").repeated(8);
         QTest::newRow("pieces of the whole index across its special units")
             << many << QList<int>{0, 2, 5, 9, 13, 30, 31, 48} << u(u"<a");
+        QTest::newRow("mark after another script joins an ASCII letter")
+            << u(u"x\u0915\u0301y <a\u0939\u094D") << QList<int>{0, 1, 2, 5, 6, 8} << u(u"x");
         QTest::newRow("pieces from a special unit at the very start to one at the very end")
             << u(u"\u212A<a x <a\u0301") << QList<int>{0, 2, 3, 7, 5, 8} << u(u"k<");
     }
@@ -261,6 +263,8 @@ private slots:
             << u(u"ab\U0001F600cd\U0001F601e\U0001F602") << 3 << 1;
         QTest::newRow("nothing kept") << mixed << 0 << 4;
         QTest::newRow("the whole index, threes") << mixed.repeated(3) << 3 << 2;
+        QTest::newRow("Devanagari marks, ones")
+            << u(u"\u0915\u094D\u0937<a href>\u091C\u093C\u093F k\u0939\u094D") << 1 << 1;
     }
 
     void keptPiecesAsAppended()
@@ -322,6 +326,11 @@ private slots:
             << indexed << qsizetype(13) << qsizetype(14);
         QTest::newRow("indexed, a marker ends at the cut")
             << indexed << qsizetype(9) << qsizetype(12);
+        const QString devanagari = u(u"ab <x>\u0915\u094D cd <x> \u0939\u093C") + rest;
+        QTest::newRow("Devanagari, a mark comes to follow a marker")
+            << devanagari << qsizetype(6) << qsizetype(7);
+        QTest::newRow("Devanagari, a mark comes to follow a letter")
+            << devanagari << qsizetype(2) << qsizetype(7);
         const QString whole = u(u"ab\u212A<X>cd <x> e\u0301f <X>").repeated(4) + rest;
         QTest::newRow("whole index, a marker cut") << whole << qsizetype(4) << qsizetype(11);
         QTest::newRow("whole index, before a mark") << whole << qsizetype(14) << qsizetype(15);
@@ -380,6 +389,8 @@ private slots:
         QTest::newRow("units that fold at the very start and end")
             << u(u"\u212A1 ab 2 <a 3 \u00DF");
         QTest::newRow("a digit between a letter and its mark") << u(u"x <a1\u0301 2 <a");
+        QTest::newRow("marks after digits and blanks of other scripts")
+            << u(u"<a\u0967\u0301 k1\u00A0\u094D \u0915\u094D2\u3000\u093C x");
     }
     void digitsDropped()
     {
