@@ -113,6 +113,7 @@ public:
         bool continues[256];
         bool space[256]; // Unicode White_Space
         bool digit[256]; // Unicode Nd
+        bool plain[256]; // isAsciiSearchPlain, for a unit that is no surrogate
     };
 
     const Page& page(char16_t c) const
@@ -139,6 +140,7 @@ private:
             page.continues[low] = false;
             page.space[low] = QChar::isSpace(char32_t(c));
             page.digit[low] = QChar::isDigit(char32_t(c));
+            page.plain[low] = !QChar::isSurrogate(c) && isAsciiSearchPlain(QStringView(&c, 1));
             if (c < 0x80) {
                 page.index[low] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
                 page.exact[low] = c;
@@ -668,9 +670,65 @@ qsizetype findSparseUnits(const char16_t* s, qsizetype n, qsizetype limit, const
     }
 }
 
-// A text with more special units than one in this many gets the whole index: searches over
-// many places cost more than the index.
+// A text with more special units than one in this many (and a few) gets the whole index:
+// searches over many places cost more than the index. A text full of them tells so early.
 constexpr qsizetype SparseShare = 64;
+constexpr qsizetype SparseFew = 8;
+
+// Appends to places the places of the units of s[from, n) that keep the text from being plain
+// (a surrogate pair's at its first unit), while they are few: false when there are more.
+bool specialPlaces(const char16_t* s, qsizetype n, qsizetype from, std::vector<qsizetype>& places)
+{
+    const std::uint8_t* flags = digitsAndBlanks();
+    FactsCursor cursor;
+    FactsCursor before;
+    qsizetype i = from;
+    while (i < n) {
+#ifdef VQ_PAGE_SCANNER_SSE2
+        const __m128i high = _mm_set1_epi16(short(0xFF80));
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 8 <= n &&
+               _mm_movemask_epi8(_mm_cmpeq_epi16(
+                   _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), high),
+                   zero)) == 0xFFFF)
+            i += 8;
+#endif
+        for (const qsizetype end = std::min(n, i + 8); i < end; ++i) {
+            const char16_t c = s[i];
+            if (c < 0x80)
+                continue;
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+                const bool plain = isAsciiSearchPlain(QStringView(s + i, 2));
+                if (!plain) {
+                    if (qsizetype(places.size()) >= SparseFew + i / SparseShare)
+                        return false;
+                    places.push_back(i);
+                }
+                ++i;
+                continue;
+            }
+            if (!QChar::isSurrogate(c)) {
+                const UnitFacts::Page& page = cursor.of(c);
+                if (page.plain[c & 0xFF])
+                    continue;
+                // A mark after a unit that stands for no ASCII unit whatever follows it
+                // changes no index unit (a mark's own is none either). That unit stays before
+                // it, being no digit or blank, which go when digits are dropped; a piece that
+                // starts with the mark is looked at where it goes.
+                if (i > 0 && page.continues[c & 0xFF]) {
+                    const char16_t p = s[i - 1];
+                    if (p >= 0x80 && !QChar::isSurrogate(p) && !flags[p] &&
+                        before.of(p).index[p & 0xFF] == Sentinel)
+                        continue;
+                }
+            }
+            if (qsizetype(places.size()) >= SparseFew + i / SparseShare)
+                return false;
+            places.push_back(i);
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -692,32 +750,7 @@ void PageText::makeIndexed(qsizetype plainUpTo)
     m_index.clear();
     m_specials.clear();
     // The places of the special units, while they are few.
-    const QStringView text(m_text);
-    const qsizetype most = std::max<qsizetype>(8, n / SparseShare);
-    const char16_t* s = units(m_text);
-    const std::uint8_t* flags = digitsAndBlanks();
-    FactsCursor cursor;
-    FactsCursor before;
-    m_sparse = true;
-    for (qsizetype at = firstNotAsciiSearchPlain(text, plainUpTo); at < n;
-         at = firstNotAsciiSearchPlain(text, at + 1)) {
-        // A mark after a unit that stands for no ASCII unit whatever follows it changes no
-        // index unit (a mark's own is none either). That unit stays before it, being no digit
-        // or blank, which go when digits are dropped; a piece that starts with the mark is
-        // looked at where it goes.
-        const char16_t c = s[at];
-        if (at > 0 && c >= 0x300 && !QChar::isSurrogate(c) && cursor.of(c).continues[c & 0xFF]) {
-            const char16_t p = s[at - 1];
-            if (p >= 0x80 && !QChar::isSurrogate(p) && !flags[p] &&
-                before.of(p).index[p & 0xFF] == Sentinel)
-                continue;
-        }
-        if (qsizetype(m_specials.size()) >= most) {
-            m_sparse = false;
-            break;
-        }
-        m_specials.push_back(at);
-    }
+    m_sparse = specialPlaces(units(m_text), n, plainUpTo, m_specials);
     m_foldsToMany.clear();
     m_foldsToManyForms.clear();
     m_needsExpansions.clear();

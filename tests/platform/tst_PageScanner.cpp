@@ -331,7 +331,7 @@ private slots:
             << devanagari << qsizetype(6) << qsizetype(7);
         QTest::newRow("Devanagari, a mark comes to follow a letter")
             << devanagari << qsizetype(2) << qsizetype(7);
-        const QString whole = u(u"ab\u212A<X>cd <x> e\u0301f <X>").repeated(4) + rest;
+        const QString whole = u(u"ab\u212A<X>cd <x> e\u0301f <X>").repeated(6) + rest;
         QTest::newRow("whole index, a marker cut") << whole << qsizetype(4) << qsizetype(11);
         QTest::newRow("whole index, before a mark") << whole << qsizetype(14) << qsizetype(15);
     }
