@@ -758,10 +758,10 @@ void PageText::makeIndexed(qsizetype plainUpTo)
     if (m_sparse) {
         // Only special units stand for several letters; noted in the order met, as below.
         std::u16string several;
+        const char16_t* s = units(m_text);
         for (const qsizetype at : m_specials)
-            if (indexUnitAt(units(m_text), n, at) == Several &&
-                placeOf(several, m_text[at].unicode()) < 0)
-                several.push_back(m_text[at].unicode());
+            if (indexUnitAt(s, n, at) == Several && placeOf(several, s[at]) < 0)
+                several.push_back(s[at]);
         for (const char16_t c : several)
             noteFoldsToMany(c);
         return;
@@ -1031,7 +1031,7 @@ void PageText::truncate(qsizetype size)
         const qsizetype n = m_text.size();
         while (!m_specials.empty() && m_specials.back() >= n)
             m_specials.pop_back();
-        if (n > 0 && m_text.back().isHighSurrogate() &&
+        if (n > 0 && QChar::isHighSurrogate(units(m_text)[n - 1]) &&
             (m_specials.empty() || m_specials.back() < n - 1))
             m_specials.push_back(n - 1);
     } else {
