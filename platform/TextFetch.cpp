@@ -5,6 +5,7 @@
 #include "platform/TextFetch.h"
 
 #include "platform/HugePageAdvice.h"
+#include "platform/MappedFile.h"
 #include "platform/TextFetchLimits.h"
 #include "platform/Utf8Decoder.h"
 
@@ -361,6 +362,31 @@ FetchResult succeeded(QString text)
     return result;
 }
 
+// The file's bytes read into room of their own, as they come: for files that offer no mapping
+// or whose size the system does not know (the kernel's own files), and files that shrank
+// while mapped.
+FetchResult readLocalFile(QFile& file, const FetchLimits& limits)
+{
+    if (!file.seek(0))
+        return failed(FetchFailure::Kind::FileUnreadable, file.errorString());
+    // Up to one byte more than the cap, so that a larger file is told apart; read into room
+    // of the file's size (advised for huge pages), and on if the file has grown.
+    const qint64 wanted = limits.maxDecodedBytes + 1;
+    QByteArray body(qBound<qint64>(1, file.size() + 1, wanted), Qt::Uninitialized);
+    adviseHugePages(body.constData(), body.size());
+    const qint64 got = file.read(body.data(), body.size());
+    // Less than asked for: the file ended there.
+    const bool filled = got == body.size();
+    body.truncate(std::max<qint64>(got, 0));
+    if (filled && body.size() < wanted && file.error() == QFileDevice::NoError)
+        body += file.read(wanted - body.size());
+    if (got < 0 || file.error() != QFileDevice::NoError)
+        return failed(FetchFailure::Kind::FileUnreadable, file.errorString());
+    if (body.size() > limits.maxDecodedBytes)
+        return failed(FetchFailure::Kind::TooLarge, QString::number(limits.maxDecodedBytes));
+    return succeeded(decodeFetchedText(body));
+}
+
 FetchResult fetchLocalFile(const QUrl& url, const FetchLimits& limits)
 {
     if (!url.host().isEmpty() && url.host().compare(u"localhost", Qt::CaseInsensitive) != 0)
@@ -372,20 +398,20 @@ FetchResult fetchLocalFile(const QUrl& url, const FetchLimits& limits)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(FetchFailure::Kind::FileUnreadable, file.errorString());
-    // Up to one byte more than the cap, so that a larger file is told apart; read into room
-    // of the file's size (advised for huge pages), and on if the file has grown.
-    const qint64 wanted = limits.maxDecodedBytes + 1;
-    QByteArray body(qBound<qint64>(1, file.size() + 1, wanted), Qt::Uninitialized);
-    adviseHugePages(body.constData(), body.size());
-    const qint64 got = file.read(body.data(), body.size());
-    body.truncate(std::max<qint64>(got, 0));
-    if (got > 0 && body.size() < wanted && file.error() == QFileDevice::NoError)
-        body += file.read(wanted - body.size());
-    if (got < 0 || file.error() != QFileDevice::NoError)
-        return failed(FetchFailure::Kind::FileUnreadable, file.errorString());
-    if (body.size() > limits.maxDecodedBytes)
+    const qint64 size = file.size();
+    if (size > limits.maxDecodedBytes)
         return failed(FetchFailure::Kind::TooLarge, QString::number(limits.maxDecodedBytes));
-    return succeeded(decodeFetchedText(body));
+    // Decoded straight from the file's cached pages: reading the bytes into fresh room first
+    // costs a large page more than decoding it.
+    if (size > 0) {
+        const MappedFile mapped(file.handle(), size);
+        if (mapped.isMapped()) {
+            QString text = decodeFetchedText(mapped.bytes());
+            if (!mapped.lostBytes())
+                return succeeded(std::move(text));
+        }
+    }
+    return readLocalFile(file, limits);
 }
 
 // Validators longer than this are no one's; they would only make every request larger.

@@ -726,6 +726,77 @@ private slots:
         QVERIFY(!fetchText(QUrl::fromLocalFile(path).toString(), options).has_value());
     }
 
+    void localFilesOfManySizes_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        const qsizetype cap = qsizetype(quickLimits().maxDecodedBytes);
+        QTest::newRow("a few bytes") << qsizetype(9);
+        QTest::newRow("a page of memory") << qsizetype(::sysconf(_SC_PAGESIZE));
+        QTest::newRow("a page and a byte") << qsizetype(::sysconf(_SC_PAGESIZE)) + 1;
+        QTest::newRow("a byte under the cap") << cap - 1;
+        QTest::newRow("at the cap") << cap;
+    }
+
+    void localFilesOfManySizes()
+    {
+        QFETCH(qsizetype, size);
+        platform::internal::setFetchLimitsForTesting(quickLimits());
+        // Two-byte letters across the edges of memory pages; a letter may be cut at the end.
+        QByteArray data;
+        while (data.size() < size)
+            data += "caf\xc3\xa9 ";
+        data.truncate(size);
+        const QString path = writeHomeFile(QStringLiteral("sized.html"), data);
+        QVERIFY(!path.isEmpty());
+        FetchOptions options;
+        options.allowFileScheme = true;
+        const platform::FetchResult result =
+            platform::fetchTextWithReason(QUrl::fromLocalFile(path).toString(), options);
+        QCOMPARE(int(result.failure.kind), int(platform::FetchFailure::Kind::None));
+        QVERIFY(result.text.has_value());
+        QCOMPARE(*result.text, platform::decodeFetchedText(data));
+    }
+
+    void unreadableFilesTellSo_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("locked");
+        // A file of the kernel's that says it is empty, and whose reading fails at its start.
+        QTest::newRow("reading fails") << QStringLiteral("/proc/self/mem") << false;
+        QTest::newRow("no permission")
+            << QDir::home().filePath(QStringLiteral("locked.html")) << true;
+    }
+
+    void unreadableFilesTellSo()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, locked);
+        if (locked) {
+            if (::geteuid() == 0)
+                QSKIP("the superuser reads every file");
+            QVERIFY(!writeHomeFile(QStringLiteral("locked.html"), "<p>page</p>").isEmpty());
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        }
+        FetchOptions options;
+        options.allowFileScheme = true;
+        const platform::FetchResult result =
+            platform::fetchTextWithReason(QUrl::fromLocalFile(path).toString(), options);
+        QCOMPARE(int(result.failure.kind), int(platform::FetchFailure::Kind::FileUnreadable));
+        QVERIFY(!result.text.has_value());
+    }
+
+    void fileOfUnknownSizeIsReadWhole()
+    {
+        // The kernel's files say they are empty and are not.
+        FetchOptions options;
+        options.allowFileScheme = true;
+        const std::optional<QString> text =
+            fetchText(QStringLiteral("file:///proc/self/status"), options);
+        QVERIFY(text.has_value());
+        QVERIFY(text->startsWith(QStringLiteral("Name:")));
+        QVERIFY(text->contains(QStringLiteral("\nPid:")));
+    }
+
     void connectToServesHostNames_data()
     {
         QTest::addColumn<QString>("address");
