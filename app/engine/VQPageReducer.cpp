@@ -242,7 +242,7 @@ PageText tagFiltered(PageText page)
     return page;
 }
 
-PageText withoutAdComments(const PageText& page)
+QString withoutAdComments(const PageText& page)
 {
     static const QString open = QStringLiteral("<!--");
     static const QString close = QStringLiteral("-->");
@@ -250,6 +250,7 @@ PageText withoutAdComments(const PageText& page)
     static const QString banner = QStringLiteral("banner");
 
     PageScanner scanner(page);
+    bool cut = false;
     while (!scanner.atEnd()) {
         const qsizetype scanStart = scanner.position();
         scanner.scanUpTo(open);
@@ -267,11 +268,13 @@ PageText withoutAdComments(const PageText& page)
         scanner.scanUpTo(open);
         scanner.scanUpTo(close);
         scanner.cut(cutStart, scanner.position());
+        cut = true;
         // The scan starts over on the new text; up to scanStart it would take the same steps
         // through the same text, so it goes on from there.
         scanner.setPosition(scanStart);
     }
-    return scanner.text();
+    // Without a cut the page's own units are the answer, and no copy of its index is made.
+    return cut ? scanner.text().text() : page.text();
 }
 
 } // namespace
@@ -415,8 +418,10 @@ VQPageReducer::Reduction VQPageReducer::reduceWithReasons(const QString& givenAd
         return result;
     }
 
-    // The page, folded once for all the searches below.
-    PageText page(*text);
+    // The page, folded once for all the searches below. Its units are then its own, to be
+    // reduced in place.
+    PageText page(std::move(*text));
+    text.reset();
 
     if (mechanism == SiteAware && page.contains(FeedLinkMarker, platform::CaseInsensitiveSearch)) {
         if (const std::optional<QString> feed = discoveredFeedAddress(page, pageAddress)) {
@@ -437,25 +442,21 @@ VQPageReducer::Reduction VQPageReducer::reduceWithReasons(const QString& givenAd
 
     if (mechanism == SiteAware) {
         if (const TitleRule* rule = firstTitleRule(page)) {
+            std::optional<QString> piece;
             if (!rule->beginning.isEmpty())
-                if (std::optional<QString> piece = extract(page, rule->beginning, rule->ending))
-                    text = std::move(piece);
-            result.text = present(*text);
+                piece = extract(page, rule->beginning, rule->ending);
+            result.text = present(piece ? std::move(*piece) : page.text());
             return result;
         }
         if (page.contains(LastUpdatedMarker, platform::CaseInsensitiveSearch)) {
-            if (std::optional<QString> piece =
-                    extract(page, LastUpdatedMarker, QStringLiteral("<")))
-                text = std::move(piece);
-            result.text = present(*text);
+            std::optional<QString> piece = extract(page, LastUpdatedMarker, QStringLiteral("<"));
+            result.text = present(piece ? std::move(*piece) : page.text());
             return result;
         }
-        // The page's units are then its own, to be reduced in place.
-        text.reset();
         page = withoutDigits(std::move(page));
     }
 
-    result.text = present(withoutAdComments(tagFiltered(std::move(page))).text());
+    result.text = present(withoutAdComments(tagFiltered(std::move(page))));
     return result;
 }
 
@@ -484,5 +485,5 @@ QString VQPageReducer::applyTagFilters(const QString& text)
 
 QString VQPageReducer::stripAdComments(const QString& text)
 {
-    return present(withoutAdComments(PageText(text)).text());
+    return present(withoutAdComments(PageText(text)));
 }
