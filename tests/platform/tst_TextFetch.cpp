@@ -257,6 +257,13 @@ private slots:
             << QStringLiteral(u"“quoted” €");
         QTest::newRow("truncated utf-8 sequence: windows-1252")
             << QByteArray("text/html") << QByteArray("ab\xe2\x82") << QStringLiteral(u"abâ‚");
+        // Well-formed for many vectors first: the whole page is read as windows-1252 all the same.
+        QTest::newRow("no charset, not utf-8 only near the end: windows-1252")
+            << QByteArray("text/html") << QByteArray("<p>caf\xc3\xa9</p>").repeated(40) + "\x93"
+            << QStringLiteral(u"<p>cafÃ©</p>").repeated(40) + QStringLiteral(u"“");
+        QTest::newRow("utf-8 byte-order mark and an invalid byte")
+            << QByteArray("text/html") << QByteArray("\xef\xbb\xbf\xe4\xb8\xad\xff")
+            << QStringLiteral(u"中\uFFFD");
         QTest::newRow("invalid bytes for declared utf-8 become replacement characters")
             << QByteArray("text/html; charset=utf-8")
             << QByteArray("a\xff"
