@@ -1042,17 +1042,14 @@ void PageText::truncate(qsizetype size)
         noteFoldsToMany(c);
 }
 
-bool PageText::needsExpansions(const QString& needle, unsigned options) const
+bool PageText::answerNeedsExpansions(const QString& needle) const
 {
-    if (!(options & CaseInsensitiveSearch) || m_foldsToMany.empty())
-        return false;
     // Only a needle that holds such a character's folded form can match it.
-    // Scanners ask about the same few markers again and again.
-    for (const NeedleAnswer& known : m_needsExpansions)
-        if ((known.needle.constData() == needle.constData() &&
-             known.needle.size() == needle.size()) ||
-            known.needle == needle)
+    for (NeedleAnswer& known : m_needsExpansions)
+        if (known.needle == needle) {
+            known.needle = needle; // asked again, this string is found at once
             return known.needs;
+        }
     bool needs = false;
     for (const std::u16string& form : m_foldsToManyForms)
         needs = needs || QStringView(needle).contains(
@@ -1072,144 +1069,218 @@ void PageText::noteFoldsToMany(char16_t unit)
     m_needsExpansions.clear();
 }
 
-void PageText::expand() const
+namespace {
+
+// The units of the text a window of the expanded index takes at least; a search that finds
+// nothing there moves on by windows of this size.
+#ifdef VQ_EXPANDED_WINDOW_UNITS
+constexpr qsizetype WindowUnits = VQ_EXPANDED_WINDOW_UNITS;
+#else
+constexpr qsizetype WindowUnits = 4096;
+#endif
+
+// The first place in index[from, to) that holds a unit standing for several letters, or to;
+// the units before it are copied to out. Up to eight units past those copied may be written.
+inline __attribute__((always_inline)) qsizetype
+copyUpToSeveral(const char16_t* index, qsizetype from, qsizetype to, char16_t* out)
+{
+    qsizetype i = from;
+#ifdef VQ_PAGE_SCANNER_SSE2
+    const __m128i several = _mm_set1_epi16(short(Several));
+    while (i + 8 <= to) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i - from)), v);
+        const unsigned bits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, several)));
+        if (bits)
+            return i + (std::countr_zero(bits) >> 1);
+        i += 8;
+    }
+#endif
+    for (; i < to && index[i] != Several; ++i)
+        out[i - from] = index[i];
+    return i;
+}
+
+// Whether the expanded units s[0, m) are needle ignoring case (the units are folded, so only
+// the needle's letters need lowering).
+inline __attribute__((always_inline)) bool expandedMatch(const char16_t* s, const char16_t* needle,
+                                                         qsizetype m)
+{
+#ifdef VQ_PAGE_SCANNER_SSE2
+    if (m >= 8) {
+        const __m128i beforeA = _mm_set1_epi16(u'A' - 1);
+        const __m128i afterZ = _mm_set1_epi16(u'Z' + 1);
+        const __m128i caseBit = _mm_set1_epi16(0x20);
+        // Eight units at a time, the last eight overlapping the ones before.
+        auto same = [&](qsizetype at) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(needle + at));
+            const __m128i upper =
+                _mm_and_si128(_mm_cmpgt_epi16(t, beforeA), _mm_cmplt_epi16(t, afterZ));
+            const __m128i lower = _mm_add_epi16(t, _mm_and_si128(upper, caseBit));
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            return _mm_movemask_epi8(_mm_cmpeq_epi16(u, lower)) == 0xFFFF;
+        };
+        for (qsizetype at = 0; at + 8 < m; at += 8)
+            if (!same(at))
+                return false;
+        return same(m - 8);
+    }
+#endif
+    for (qsizetype k = 0; k < m; ++k)
+        if (s[k] != asciiLower(needle[k]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void PageText::expand(qsizetype from, qsizetype least) const
 {
     Expanded& e = m_expanded;
-    if (e.ready)
-        return;
-    constexpr qsizetype B = Expanded::BlockUnits;
     const char16_t* index = m_index.data();
     const char16_t* text = units(m_text);
-    const qsizetype n = qsizetype(m_index.size());
-    // The few units that fold to several letters, with their forms; then the size, so that
-    // the expanded units are written into room made once. Pages where most units fold to
-    // several letters are as long as any: the units are looked at one by one, with the form
-    // of the last one kept at hand.
-    e.formUnits.clear();
-    e.formLengths.clear();
-    std::vector<std::u16string> forms;
+    const qsizetype to = std::min(size(), from + std::max(WindowUnits, least));
+    // Room for each unit as itself and one block's stores past the end; forms may ask more.
+    size_t room = size_t(to - from) + 8;
+    if (e.units.size() < room)
+        e.units.resize(std::max(room, 2 * e.units.size()));
+    room = e.units.size();
+    e.forms.clear();
     char16_t lastUnit = 0;
     size_t lastForm = 0;
-    auto formOf = [&](char16_t c) __attribute__((always_inline))
-    {
-        if (c == lastUnit && !forms.empty())
-            return lastForm;
-        qsizetype place = placeOf(e.formUnits, c);
-        size_t f = size_t(place);
-        if (place < 0) {
-            f = e.formUnits.size();
-            e.formUnits.push_back(c);
-            forms.push_back(foldedForm(c));
-            e.formLengths.push_back(qsizetype(forms.back().size()));
-        }
-        lastUnit = c;
-        lastForm = f;
-        return f;
-    };
-    qsizetype total = n;
-    for (qsizetype i = 0; i < n; ++i)
-        if (index[i] == Several)
-            total += e.formLengths[formOf(text[i])] - 1;
-    e.units.resize(size_t(total));
-    e.blockStarts.assign(size_t(n / B + 1), 0);
-    e.cursorSource = 0;
-    e.cursorExpanded = 0;
-    char16_t* out = e.units.data();
     qsizetype at = 0; // where the form of unit i starts
-    for (qsizetype block = 0; block * B <= n; ++block) {
-        const qsizetype from = block * B;
-        const qsizetype to = std::min(n, from + B);
-        e.blockStarts[size_t(block)] = at;
-        if (std::find(index + from, index + to, Several) == index + to) {
-            // A block of units that stand for themselves.
-            std::copy(index + from, index + to, out + at);
-            at += to - from;
-            continue;
-        }
-        for (qsizetype i = from; i < to; ++i) {
-            if (index[i] != Several) {
-                out[at++] = index[i];
-                continue;
+    qsizetype i = from;
+    for (;;) {
+        const qsizetype next = copyUpToSeveral(index, i, to, e.units.data() + at);
+        at += next - i;
+        i = next;
+        if (i == to)
+            break;
+        // Runs of the same unit are common where many fold to several letters.
+        const char16_t c = text[i];
+        if (c != lastUnit || e.forms.empty()) {
+            const qsizetype place = placeOf(e.formUnits, c);
+            if (place >= 0) {
+                lastForm = size_t(place);
+            } else {
+                lastForm = e.formUnits.size();
+                e.formUnits.push_back(c);
+                e.folded.push_back(foldedForm(c));
             }
-            const std::u16string& form = forms[formOf(text[i])];
-            std::copy(form.begin(), form.end(), out + at);
-            at += qsizetype(form.size());
+            lastUnit = c;
         }
+        const std::u16string& form = e.folded[lastForm];
+        const qsizetype length = qsizetype(form.size());
+        const size_t needed = size_t(at + length + (to - i - 1)) + 8;
+        if (needed > room) {
+            e.units.resize(std::max(needed, 2 * room));
+            room = e.units.size();
+        }
+        std::copy(form.begin(), form.end(), e.units.data() + at);
+        e.forms.push_back({std::int32_t(i - from), std::int32_t(at), std::int32_t(length)});
+        at += length;
+        ++i;
     }
+    e.from = from;
+    e.to = to;
+    e.length = at;
+    e.sourceCursor = 0;
+    e.expandedCursor = 0;
     e.ready = true;
 }
 
-qsizetype PageText::expandedLength(qsizetype at) const
+inline __attribute__((always_inline)) qsizetype PageText::expandedExtra(size_t forms) const
 {
-    if (m_index[size_t(at)] != Several)
-        return 1;
-    const Expanded& e = m_expanded;
-    return e.formLengths[size_t(placeOf(e.formUnits, m_text[at].unicode()))];
+    // The units that the first forms of the window add to it.
+    if (forms == 0)
+        return 0;
+    const Expanded::Form& f = m_expanded.forms[forms - 1];
+    return qsizetype(f.expanded) + f.length - f.source - 1;
 }
 
-qsizetype PageText::expandedPosition(qsizetype source) const
+inline __attribute__((always_inline)) qsizetype PageText::expandedPosition(qsizetype source) const
 {
-    // From the last position looked up when it lies a little before (scanning moves forward),
-    // else from the start of the block.
+    // From the forms before the last unit looked up: searches move forward.
     Expanded& e = m_expanded;
-    qsizetype j = e.cursorSource;
-    qsizetype at = e.cursorExpanded;
-    if (source < j || source - j > 2 * Expanded::BlockUnits) {
-        const qsizetype block = source / Expanded::BlockUnits;
-        j = block * Expanded::BlockUnits;
-        at = e.blockStarts[size_t(block)];
-    }
-    for (; j < source; ++j)
-        at += m_index[size_t(j)] != Several ? 1 : expandedLength(j);
-    e.cursorSource = j;
-    e.cursorExpanded = at;
-    return at;
+    const std::int32_t s = std::int32_t(source - e.from);
+    const Expanded::Form* f = e.forms.data();
+    const size_t count = e.forms.size();
+    size_t k = e.sourceCursor;
+    while (k < count && f[k].source < s)
+        ++k;
+    while (k > 0 && f[k - 1].source >= s)
+        --k;
+    e.sourceCursor = k;
+    return s + expandedExtra(k);
 }
 
-std::optional<qsizetype> PageText::sourcePosition(qsizetype expanded) const
+inline __attribute__((always_inline)) qsizetype PageText::sourcePosition(qsizetype expanded,
+                                                                         bool& exact) const
 {
+    // The first unit whose form starts at or after the place in the window, and whether it
+    // starts there: a match starts and ends between characters, never inside a folded form.
     Expanded& e = m_expanded;
-    qsizetype j = e.cursorSource;
-    qsizetype at = e.cursorExpanded;
-    if (expanded < at || expanded - at > 2 * Expanded::BlockUnits) {
-        // The last block that starts at or before the position.
-        const std::vector<qsizetype>& starts = e.blockStarts;
-        const size_t b =
-            size_t(std::upper_bound(starts.begin(), starts.end(), expanded) - starts.begin()) - 1;
-        j = qsizetype(b) * Expanded::BlockUnits;
-        at = starts[b];
+    const Expanded::Form* f = e.forms.data();
+    const size_t count = e.forms.size();
+    size_t k = e.expandedCursor;
+    while (k < count && f[k].expanded + f[k].length <= expanded)
+        ++k;
+    while (k > 0 && f[k - 1].expanded + f[k - 1].length > expanded)
+        --k;
+    e.expandedCursor = k;
+    if (k < count && f[k].expanded <= expanded) {
+        exact = f[k].expanded == expanded;
+        return e.from + f[k].source + (exact ? 0 : 1);
     }
-    const qsizetype n = size();
-    for (; at < expanded && j < n; ++j)
-        at += m_index[size_t(j)] != Several ? 1 : expandedLength(j);
-    e.cursorSource = j;
-    e.cursorExpanded = at;
-    // A match starts and ends between characters, never inside a folded form.
-    if (at != expanded)
-        return std::nullopt;
-    return j;
+    exact = true;
+    return e.from + expanded - expandedExtra(k);
 }
 
 Range PageText::findWithExpansions(const QString& needle, qsizetype from, bool anchored) const
 {
-    expand();
-    const QStringView expanded(m_expanded.units.data(), qsizetype(m_expanded.units.size()));
+    const qsizetype n = size();
+    const qsizetype m = needle.size();
+    // Room in a window for a match starting anywhere in a form of its first unit.
+    const qsizetype least = m + 4;
+    Expanded& e = m_expanded;
+    // The window holds from and, unless it reaches the end, a match that starts there.
+    if (!e.ready || from < e.from || from > e.to ||
+        (e.to < n && expandedPosition(from) + m > e.length))
+        expand(from, least);
+    const qsizetype p = expandedPosition(from);
+    bool exact = false;
     if (anchored) {
-        const qsizetype p = expandedPosition(from);
-        if (findAsciiUnits(expanded.first(std::min(expanded.size(), p + needle.size())), needle, p,
-                           true) != p)
+        if (p + m > e.length)
             return {};
-        const std::optional<qsizetype> end = sourcePosition(p + needle.size());
-        return end ? Range{from, *end - from} : Range{};
+        if (!expandedMatch(e.units.data() + p, units(needle), m))
+            return {};
+        const qsizetype end = sourcePosition(p + m, exact);
+        return exact ? Range{from, end - from} : Range{};
     }
-    for (qsizetype p = findAsciiUnits(expanded, needle, expandedPosition(from), true); p >= 0;
-         p = findAsciiUnits(expanded, needle, p + 1, true)) {
-        const std::optional<qsizetype> start = sourcePosition(p);
-        const std::optional<qsizetype> end = sourcePosition(p + needle.size());
-        if (start && end)
-            return {*start, *end - *start};
+    // Scanning steps mostly find their marker where they start.
+    if (p + m <= e.length && expandedMatch(e.units.data() + p, units(needle), m)) {
+        const qsizetype end = sourcePosition(p + m, exact);
+        if (exact)
+            return {from, end - from};
     }
-    return {};
+    for (qsizetype start = p;;) {
+        const QStringView window(e.units.data(), e.length);
+        for (qsizetype at = findAsciiUnits(window, needle, start, true); at >= 0;
+             at = findAsciiUnits(window, needle, at + 1, true)) {
+            const qsizetype first = sourcePosition(at, exact);
+            if (!exact)
+                continue;
+            const qsizetype end = sourcePosition(at + m, exact);
+            if (exact)
+                return {first, end - first};
+        }
+        if (e.to == n)
+            return {};
+        // Matches starting from length - m + 1 on are not looked at yet: the next window
+        // begins with the first unit whose form starts there or later.
+        expand(sourcePosition(e.length - m + 1, exact), least);
+        start = 0;
+    }
 }
 
 Range PageText::find(const QString& needle, unsigned options, qsizetype from, qsizetype to) const

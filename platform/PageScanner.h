@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -107,18 +108,28 @@ public:
 private:
     friend class PageScanner;
 
-    // The index with the folded forms of the units that fold to several letters put in, and
-    // where the form of every BlockUnits-th unit starts in it (a few bytes per block of units,
-    // not a record per form). Made on first need; a copy of the text starts without it.
+    // A window of the index with the folded forms of the units that fold to several letters
+    // put in: the units [from, to) of the text, expanded, with a record of each form (where
+    // its unit stands and where it starts, relative to the window). Searches move it forward
+    // as they go, so a page is expanded a window at a time in room that is reused. Made on
+    // first need; a copy of the text starts without it.
     struct Expanded
     {
-        static constexpr qsizetype BlockUnits = 32;
-        std::u16string units;
-        std::vector<qsizetype> blockStarts;
-        std::u16string formUnits;           // the units that stand for several letters
-        std::vector<qsizetype> formLengths; // and the lengths of their forms
-        qsizetype cursorSource = 0;         // the last position looked up, in the text
-        qsizetype cursorExpanded = 0;       // and in units
+        struct Form
+        {
+            std::int32_t source;   // the unit, from from on
+            std::int32_t expanded; // where its form starts in units
+            std::int32_t length;
+        };
+        std::u16string units;               // room for the expanded units, length of them used
+        std::vector<Form> forms;            // in the order of their units
+        std::u16string formUnits;           // the units met that stand for several letters
+        std::vector<std::u16string> folded; // and their forms
+        qsizetype from = 0;
+        qsizetype to = 0;
+        qsizetype length = 0;
+        size_t sourceCursor = 0;   // the forms before the last unit looked up
+        size_t expandedCursor = 0; // the forms that end at or before the last place looked up
         bool ready = false;
 
         Expanded() = default;
@@ -143,12 +154,23 @@ private:
     Range findSparse(const QString& needle, bool exact, qsizetype from, qsizetype to) const;
     void noteSeveralAt(qsizetype join, qsizetype end);
     void fixJoin(qsizetype at);
-    void expand() const;
-    qsizetype expandedLength(qsizetype at) const;
+    void expand(qsizetype from, qsizetype least) const;
+    qsizetype expandedExtra(size_t forms) const;
     qsizetype expandedPosition(qsizetype source) const;
-    std::optional<qsizetype> sourcePosition(qsizetype expanded) const;
+    qsizetype sourcePosition(qsizetype expanded, bool& exact) const;
     Range findWithExpansions(const QString& needle, qsizetype from, bool anchored) const;
-    bool needsExpansions(const QString& needle, unsigned options) const;
+    bool needsExpansions(const QString& needle, unsigned options) const
+    {
+        if (!(options & CaseInsensitiveSearch) || m_foldsToMany.empty())
+            return false;
+        // Scanners ask about the same few markers again and again, mostly the very strings.
+        for (const NeedleAnswer& known : m_needsExpansions)
+            if (known.needle.constData() == needle.constData() &&
+                known.needle.size() == needle.size())
+                return known.needs;
+        return answerNeedsExpansions(needle);
+    }
+    bool answerNeedsExpansions(const QString& needle) const;
     void noteFoldsToMany(char16_t unit);
 
     QString m_text;

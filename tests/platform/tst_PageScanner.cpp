@@ -6,6 +6,9 @@
 
 #include "VQTestMain.h"
 
+#include <algorithm>
+#include <vector>
+
 using platform::PageScanner;
 using platform::PageText;
 using platform::Range;
@@ -33,6 +36,38 @@ void compareWithPlatformSearch(const PageText& page, const QString& needle)
             }
 }
 
+// Every answer of find and matchAt from each place of a text in which every unit is a
+// character of its own (so that a stretch from a place holds the matches of the whole text
+// that start there or later) must be the platform search's.
+void compareFromEveryPlace(const QString& text, const QString& needle)
+{
+    const unsigned options = platform::CaseInsensitiveSearch;
+    const qsizetype n = text.size();
+    std::vector<Range> matches;
+    for (Range r = platform::rangeOfString(text, needle, options); r.found();
+         r = platform::rangeOfString(text, needle, options, {r.location + 1, n - r.location - 1}))
+        matches.push_back(r);
+    QVERIFY(!matches.empty());
+    const PageText page(text);
+    auto expected = [&](qsizetype from) {
+        const auto next = std::find_if(matches.begin(), matches.end(),
+                                       [&](const Range& r) { return r.location >= from; });
+        return next == matches.end() ? Range{} : *next;
+    };
+    // Anchored and not, each on its own (a search moves on what the next one reuses).
+    for (qsizetype from = 0; from <= n; ++from) {
+        const Range found = expected(from);
+        QCOMPARE(page.matchAt(needle, options, from), found.location == from ? found : Range{});
+    }
+    for (qsizetype from = 0; from <= n; ++from)
+        QCOMPARE(page.find(needle, options, from), expected(from));
+    for (qsizetype from = n; from >= 0; from -= 7) {
+        const Range found = expected(from);
+        QCOMPARE(page.find(needle, options, from), found);
+        QCOMPARE(page.matchAt(needle, options, from), found.location == from ? found : Range{});
+    }
+}
+
 } // namespace
 
 class TestPageScanner : public QObject
@@ -58,6 +93,12 @@ private slots:
             << u(u"Stra\u00DFe") << u(u"rase") << qsizetype(-1);
         QTest::newRow("sharp s with a mark") << u(u"a\u00DF\u0301b") << u(u"ss") << qsizetype(-1);
         QTest::newRow("ligature st") << u(u"Apple \uFB06ock<") << u(u"apple stock") << qsizetype(0);
+        QTest::newRow("marker starting inside a form")
+            << u(u"Apple \uFB06ock<") << u(u"tock<") << qsizetype(-1);
+        QTest::newRow("marker ending inside a form")
+            << u(u"Apple \uFB06ock<") << u(u"apple s") << qsizetype(-1);
+        QTest::newRow("forms at the start and the end")
+            << u(u"\uFB06<\u00DF") << u(u"st<ss") << qsizetype(0);
         QTest::newRow("Kelvin sign") << u(u"x\u212A<") << u(u"K<") << qsizetype(1);
         QTest::newRow("long s folds to s") << u(u"\u017Fome") << u(u"some") << qsizetype(0);
         QTest::newRow("Greek question mark") << u(u"a\u037Eb") << u(u"a;b") << qsizetype(0);
@@ -137,6 +178,51 @@ private slots:
             QCOMPARE(page.matchAt(needle, options, from),
                      platform::rangeOfString(text, needle, options | platform::AnchoredSearch,
                                              {from, text.size() - from}));
+    }
+
+    // Long texts of letters that fold to several letters: searches from every place, forward
+    // as scanning goes and backwards, cross the edges of the stretches that are expanded at a
+    // time, with matches that start, end or lie across them, or start or end inside a form.
+    void foldedFormsOverLongTexts_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::newRow("a marker through a form") << u(u"apple stock");
+        QTest::newRow("a form and a marker") << u(u"st<");
+        QTest::newRow("starts inside a form") << u(u"tock<");
+        QTest::newRow("ends inside a form") << u(u"apple s");
+        QTest::newRow("across a three-letter form") << u(u"ffis");
+        QTest::newRow("rare, across forms") << u(u"sstst");
+        QTest::newRow("longer than a block of units") << u(u"ock<apple st");
+    }
+
+    void foldedFormsOverLongTexts()
+    {
+        QFETCH(QString, needle);
+        const char16_t* const pieces[] = {u"Apple ", u"\uFB06", u"ock", u"<", u"\uFB03", u"s",
+                                          u"\u00DF", u"t",      u"f",   u"i", u"-"};
+        QString text = u(u"\uFB06");
+        unsigned seed = 11;
+        while (text.size() < 10000) {
+            seed = seed * 1103515245u + 12345u;
+            text += u(pieces[(seed >> 16) % std::size(pieces)]);
+        }
+        text += u(u"\uFB06");
+        compareFromEveryPlace(text, needle);
+    }
+
+    // A page of one short piece again and again, at every shift: the edges of the expanded
+    // stretches fall at every place of the piece, and so of its matches.
+    void foldedFormsAtEveryAlignment()
+    {
+        const QString piece = u(u"Apple \uFB06ock<");
+        for (qsizetype shift = 0; shift <= piece.size(); ++shift) {
+            const QString text = QString(shift, QLatin1Char('-')) + piece.repeated(420);
+            for (const QString& needle : {u(u"apple stock"), u(u"k<apple st")}) {
+                compareFromEveryPlace(text, needle);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
     }
 
     // A text made of pieces of another keeps its index, and pieces that meet join as their
