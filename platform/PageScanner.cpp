@@ -1136,51 +1136,72 @@ inline __attribute__((always_inline)) bool expandedMatch(const char16_t* s, cons
 
 void PageText::expand(qsizetype from, qsizetype least) const
 {
+    // Room for four units per unit and one block's stores past the end: forms are written
+    // four units at a time and longer ones are rare (their room is made when met).
+    constexpr qsizetype Head = 4;
     Expanded& e = m_expanded;
     const char16_t* index = m_index.data();
     const char16_t* text = units(m_text);
     const qsizetype to = std::min(size(), from + std::max(WindowUnits, least));
-    // Room for each unit as itself and one block's stores past the end; forms may ask more.
-    size_t room = size_t(to - from) + 8;
+    size_t room = size_t(to - from) * Head + 8;
     if (e.units.size() < room)
         e.units.resize(std::max(room, 2 * e.units.size()));
     room = e.units.size();
-    e.forms.clear();
+    if (e.forms.size() < size_t(to - from))
+        e.forms.resize(std::max(size_t(to - from), 2 * e.forms.size()));
+    char16_t* out = e.units.data();
+    Expanded::Form* records = e.forms.data();
+    size_t count = 0;
+    // The form of the last unit met: runs of one unit are common where many fold to several
+    // letters.
     char16_t lastUnit = 0;
-    size_t lastForm = 0;
+    qsizetype lastForm = -1;
+    std::uint64_t head = 0;
+    std::int32_t length = 0;
     qsizetype at = 0; // where the form of unit i starts
     qsizetype i = from;
     for (;;) {
-        const qsizetype next = copyUpToSeveral(index, i, to, e.units.data() + at);
+        const qsizetype next = copyUpToSeveral(index, i, to, out + at);
         at += next - i;
         i = next;
         if (i == to)
             break;
-        // Runs of the same unit are common where many fold to several letters.
         const char16_t c = text[i];
-        if (c != lastUnit || e.forms.empty()) {
-            const qsizetype place = placeOf(e.formUnits, c);
-            if (place >= 0) {
-                lastForm = size_t(place);
-            } else {
-                lastForm = e.formUnits.size();
+        if (c != lastUnit || lastForm < 0) {
+            lastForm = placeOf(e.formUnits, c);
+            if (lastForm < 0) {
+                const std::u16string form = foldedForm(c);
+                std::uint64_t packed = 0;
+                std::memcpy(&packed, form.data(),
+                            size_t(std::min<qsizetype>(Head, qsizetype(form.size()))) *
+                                sizeof(char16_t));
+                lastForm = qsizetype(e.formUnits.size());
                 e.formUnits.push_back(c);
-                e.folded.push_back(foldedForm(c));
+                e.formHeads.push_back(packed);
+                e.formLengths.push_back(std::int32_t(form.size()));
+                e.formTails.push_back(form.size() > size_t(Head) ? form.substr(size_t(Head))
+                                                                 : std::u16string());
             }
             lastUnit = c;
+            head = e.formHeads[size_t(lastForm)];
+            length = e.formLengths[size_t(lastForm)];
         }
-        const std::u16string& form = e.folded[lastForm];
-        const qsizetype length = qsizetype(form.size());
-        const size_t needed = size_t(at + length + (to - i - 1)) + 8;
-        if (needed > room) {
-            e.units.resize(std::max(needed, 2 * room));
-            room = e.units.size();
+        std::memcpy(out + at, &head, sizeof head);
+        if (length > Head) {
+            const std::u16string& tail = e.formTails[size_t(lastForm)];
+            const size_t needed = size_t(at + length) + size_t(to - i - 1) * Head + 8;
+            if (needed > room) {
+                e.units.resize(std::max(needed, 2 * room));
+                room = e.units.size();
+                out = e.units.data();
+            }
+            std::copy(tail.begin(), tail.end(), out + at + Head);
         }
-        std::copy(form.begin(), form.end(), e.units.data() + at);
-        e.forms.push_back({std::int32_t(i - from), std::int32_t(at), std::int32_t(length)});
+        records[count++] = {std::int32_t(i - from), std::int32_t(at), length};
         at += length;
         ++i;
     }
+    e.formCount = count;
     e.from = from;
     e.to = to;
     e.length = at;
@@ -1204,7 +1225,7 @@ inline __attribute__((always_inline)) qsizetype PageText::expandedPosition(qsize
     Expanded& e = m_expanded;
     const std::int32_t s = std::int32_t(source - e.from);
     const Expanded::Form* f = e.forms.data();
-    const size_t count = e.forms.size();
+    const size_t count = e.formCount;
     size_t k = e.sourceCursor;
     while (k < count && f[k].source < s)
         ++k;
@@ -1221,7 +1242,7 @@ inline __attribute__((always_inline)) qsizetype PageText::sourcePosition(qsizety
     // starts there: a match starts and ends between characters, never inside a folded form.
     Expanded& e = m_expanded;
     const Expanded::Form* f = e.forms.data();
-    const size_t count = e.forms.size();
+    const size_t count = e.formCount;
     size_t k = e.expandedCursor;
     while (k < count && f[k].expanded + f[k].length <= expanded)
         ++k;
@@ -1388,6 +1409,16 @@ qsizetype PageText::firstContained(std::span<const Needle> needles) const
 // ---------------------------------------------------------------------------------------------
 
 PageScanner::PageScanner(const PageText& text) : m_base(text) {}
+
+const PageScanner::MarkerFacts& PageScanner::learnFacts(const QString& marker) const
+{
+    MarkerFacts& facts = m_markers[m_markersLearnt++ % std::size(m_markers)];
+    facts.marker = marker;
+    facts.ascii = isAsciiMarker(marker);
+    facts.folds =
+        !m_base.m_foldsToMany.empty() && m_base.needsExpansions(marker, CaseInsensitiveSearch);
+    return facts;
+}
 
 char16_t PageScanner::unitAt(qsizetype at) const
 {
@@ -1565,10 +1596,10 @@ Range PageScanner::findSparseAcrossCut(const QString& marker, qsizetype from, bo
 
 Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
 {
-    if (!isAsciiMarker(marker))
+    const MarkerFacts& facts = factsOf(marker);
+    if (!facts.ascii)
         return findInSegments(marker, from, anchored);
-    if (!m_cut &&
-        (m_base.m_foldsToMany.empty() || !m_base.needsExpansions(marker, CaseInsensitiveSearch))) {
+    if (!m_cut && !facts.folds) {
         // The common case: one text, each unit of it in the index (or the plain text) on its
         // own (units that fold to several letters stand in the index as a unit no marker
         // holds, and the marker holds none of their forms).

@@ -121,10 +121,13 @@ private:
             std::int32_t expanded; // where its form starts in units
             std::int32_t length;
         };
-        std::u16string units;               // room for the expanded units, length of them used
-        std::vector<Form> forms;            // in the order of their units
-        std::u16string formUnits;           // the units met that stand for several letters
-        std::vector<std::u16string> folded; // and their forms
+        std::u16string units;    // room for the expanded units, length of them used
+        std::vector<Form> forms; // room for a record per unit, formCount of them used
+        size_t formCount = 0;
+        std::u16string formUnits;              // the units met that stand for several letters
+        std::vector<std::uint64_t> formHeads;  // the first four units of their forms
+        std::vector<std::int32_t> formLengths; // the lengths of their forms
+        std::vector<std::u16string> formTails; // and the units after the first four
         qsizetype from = 0;
         qsizetype to = 0;
         qsizetype length = 0;
@@ -330,15 +333,35 @@ private:
             any |= c.unicode();
         return any < 0x80;
     }
+    // What a marker is: ASCII, and spelt through letters that units of the text given fold to
+    // several of. Steps take the same few markers again and again, each time the very string,
+    // so the last two are known by their units' address (a string held here keeps its units).
+    // The text's forms do not change while it is scanned.
+    struct MarkerFacts
+    {
+        QString marker;
+        bool ascii = false;
+        bool folds = false;
+    };
+    const MarkerFacts& factsOf(const QString& marker) const
+    {
+        for (const MarkerFacts& facts : m_markers)
+            if (facts.marker.constData() == marker.constData() &&
+                facts.marker.size() == marker.size())
+                return facts;
+        return learnFacts(marker);
+    }
+    const MarkerFacts& learnFacts(const QString& marker) const;
     // Whether a search for marker from position s can run unit for unit over the text given
     // or its index: the marker is ASCII and spelt through no letters that a unit of the text
     // folds to several of, and s lies after the last cut (the rest of the text is the end of
     // the one given, its index as it was). Position p then stands at searchedUnits()[p + shift].
     bool searchesDirectlyFrom(const QString& marker, qsizetype s, qsizetype& shift) const
     {
-        if (m_base.m_sparse || !isAsciiMarker(marker) ||
-            (!m_base.m_foldsToMany.empty() &&
-             m_base.needsExpansions(marker, CaseInsensitiveSearch)))
+        if (m_base.m_sparse)
+            return false;
+        const MarkerFacts& facts = factsOf(marker);
+        if (!facts.ascii || facts.folds)
             return false;
         if (m_cut) {
             if (s < m_head.size())
@@ -419,6 +442,8 @@ private:
     qsizetype m_position = 0;
     std::vector<NoMarkerBefore> m_noMarker;
     std::vector<Blank> m_blanks;
+    mutable MarkerFacts m_markers[2];
+    mutable unsigned m_markersLearnt = 0;
 };
 
 } // namespace platform
