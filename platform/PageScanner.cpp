@@ -1265,10 +1265,16 @@ Range PageText::findWithExpansions(const QString& needle, qsizetype from, bool a
     const qsizetype least = m + 4;
     Expanded& e = m_expanded;
     // The window holds from and, unless it reaches the end, a match that starts there.
-    if (!e.ready || from < e.from || from > e.to ||
-        (e.to < n && expandedPosition(from) + m > e.length))
+    qsizetype p = -1;
+    if (e.ready && e.from <= from && from <= e.to) {
+        p = expandedPosition(from);
+        if (e.to < n && p + m > e.length)
+            p = -1;
+    }
+    if (p < 0) {
         expand(from, least);
-    const qsizetype p = expandedPosition(from);
+        p = 0;
+    }
     bool exact = false;
     if (anchored) {
         if (p + m > e.length)
