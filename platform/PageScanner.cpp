@@ -1257,24 +1257,26 @@ inline __attribute__((always_inline)) qsizetype PageText::sourcePosition(qsizety
     return e.from + expanded - expandedExtra(k);
 }
 
+qsizetype PageText::windowAt(qsizetype from, qsizetype m) const
+{
+    // The window holds from and, unless it reaches the end, a match that starts there: the
+    // place of from in it. Room for a match starting anywhere in a form of its first unit.
+    Expanded& e = m_expanded;
+    if (e.ready && e.from <= from && from <= e.to) {
+        const qsizetype p = expandedPosition(from);
+        if (e.to == size() || p + m <= e.length)
+            return p;
+    }
+    expand(from, m + 4);
+    return 0;
+}
+
 Range PageText::findWithExpansions(const QString& needle, qsizetype from, bool anchored) const
 {
     const qsizetype n = size();
     const qsizetype m = needle.size();
-    // Room in a window for a match starting anywhere in a form of its first unit.
-    const qsizetype least = m + 4;
     Expanded& e = m_expanded;
-    // The window holds from and, unless it reaches the end, a match that starts there.
-    qsizetype p = -1;
-    if (e.ready && e.from <= from && from <= e.to) {
-        p = expandedPosition(from);
-        if (e.to < n && p + m > e.length)
-            p = -1;
-    }
-    if (p < 0) {
-        expand(from, least);
-        p = 0;
-    }
+    qsizetype p = windowAt(from, m);
     bool exact = false;
     if (anchored) {
         if (p + m > e.length)
@@ -1290,9 +1292,37 @@ Range PageText::findWithExpansions(const QString& needle, qsizetype from, bool a
         if (exact)
             return {from, end - from};
     }
-    for (qsizetype start = p;;) {
+    // The longest stretch of the needle made of units that no form holds stands in the index
+    // as it is wherever the needle matches: stretches of the text without it are passed
+    // without expanding them.
+    std::uint64_t inForms[2] = {};
+    for (const std::u16string& form : m_foldsToManyForms)
+        for (const char16_t c : form)
+            if (c < 0x80)
+                inForms[c >> 6] |= std::uint64_t(1) << (c & 63);
+    qsizetype plainFrom = 0;
+    qsizetype plainLength = 0;
+    for (qsizetype k = 0, run = 0; k < m; ++k) {
+        const char16_t c = asciiLower(needle[k].unicode());
+        run = (inForms[c >> 6] >> (c & 63)) & 1 ? 0 : run + 1;
+        if (run > plainLength) {
+            plainLength = run;
+            plainFrom = k + 1 - run;
+        }
+    }
+    const QStringView plain = QStringView(needle).sliced(plainFrom, plainLength);
+    for (qsizetype start = from;;) {
+        if (!plain.isEmpty()) {
+            const qsizetype at = findAsciiUnits(QStringView(m_index.data(), n), plain, start, true);
+            if (at < 0)
+                return {};
+            // Each unit stands for one unit or more: the match starts plainFrom units or
+            // more before the stretch.
+            start = std::max(start, at - plainFrom);
+            p = windowAt(start, m);
+        }
         const QStringView window(e.units.data(), e.length);
-        for (qsizetype at = findAsciiUnits(window, needle, start, true); at >= 0;
+        for (qsizetype at = findAsciiUnits(window, needle, p, true); at >= 0;
              at = findAsciiUnits(window, needle, at + 1, true)) {
             const qsizetype first = sourcePosition(at, exact);
             if (!exact)
@@ -1305,8 +1335,8 @@ Range PageText::findWithExpansions(const QString& needle, qsizetype from, bool a
             return {};
         // Matches starting from length - m + 1 on are not looked at yet: the next window
         // begins with the first unit whose form starts there or later.
-        expand(sourcePosition(e.length - m + 1, exact), least);
-        start = 0;
+        start = sourcePosition(e.length - m + 1, exact);
+        p = windowAt(start, m);
     }
 }
 

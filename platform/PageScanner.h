@@ -158,6 +158,7 @@ private:
     void noteSeveralAt(qsizetype join, qsizetype end);
     void fixJoin(qsizetype at);
     void expand(qsizetype from, qsizetype least) const;
+    qsizetype windowAt(qsizetype from, qsizetype m) const;
     qsizetype expandedExtra(size_t forms) const;
     qsizetype expandedPosition(qsizetype source) const;
     qsizetype sourcePosition(qsizetype expanded, bool& exact) const;
