@@ -97,6 +97,8 @@ private slots:
             << u(u"Apple \uFB06ock<") << u(u"tock<") << qsizetype(-1);
         QTest::newRow("marker ending inside a form")
             << u(u"Apple \uFB06ock<") << u(u"apple s") << qsizetype(-1);
+        QTest::newRow("marker whose letters outside forms are absent")
+            << u(u"\uFB06ock a\uFB06 updat\u00DF") << u(u"last updated:") << qsizetype(-1);
         QTest::newRow("forms at the start and the end")
             << u(u"\uFB06<\u00DF") << u(u"st<ss") << qsizetype(0);
         QTest::newRow("Kelvin sign") << u(u"x\u212A<") << u(u"K<") << qsizetype(1);
