@@ -411,7 +411,52 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
     auto bits = [](__m128i mask) {
         return unsigned(_mm_movemask_epi8(_mm_packs_epi16(mask, _mm_setzero_si128()))) & 0xFFu;
     };
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    // Units that are ASCII and no digit: kept as they are, inside a step.
+    auto keptAscii = [&](__m128i v) {
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128());
+        const __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi16(v, beforeZero), _mm_cmplt_epi16(v, afterNine));
+        return _mm_andnot_si128(digit, ascii);
+    };
     while (i + 8 <= n) {
+        if (!atStart && i + 16 <= n) {
+            // Inside a step, sixteen units a look: the ASCII units up to the first digit or
+            // unit of another script are kept, and a digit there ends the step.
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
+            const unsigned kept16 =
+                unsigned(_mm_movemask_epi8(_mm_packs_epi16(keptAscii(a), keptAscii(b))));
+            const int kept = std::countr_one(kept16 & 0xFFFFu);
+            const bool digitNext = kept < 16 && s[i + kept] >= u'0' && s[i + kept] <= u'9';
+            if (kept > 0 || digitNext) {
+                if (out != s || i - k >= 16) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), a);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), b);
+                    if constexpr (Indexed) {
+                        _mm_storeu_si128(
+                            reinterpret_cast<__m128i*>(outIndex + k),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i)));
+                        _mm_storeu_si128(
+                            reinterpret_cast<__m128i*>(outIndex + k + 8),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i + 8)));
+                    }
+                } else {
+                    for (int j = 0; j < kept; ++j) {
+                        out[k + j] = s[i + j];
+                        if constexpr (Indexed)
+                            outIndex[k + j] = index[i + j];
+                    }
+                }
+                k += kept;
+                i += kept;
+                if (digitNext) {
+                    atStart = true; // the digit goes, and so do the blanks after the run
+                    ++i;
+                }
+                continue;
+            }
+        }
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const unsigned ascii =
             bits(_mm_and_si128(_mm_cmpgt_epi16(v, minusOne), _mm_cmplt_epi16(v, nonAscii)));

@@ -477,6 +477,9 @@ private slots:
         QTest::newRow("units that fold at the very start and end")
             << u(u"\u212A1 ab 2 <a 3 \u00DF");
         QTest::newRow("a digit between a letter and its mark") << u(u"x <a1\u0301 2 <a");
+        QTest::newRow("digits and other scripts well inside long runs")
+            << u(u"abcdefghijklmnopq1rstuvwxyzabcdefg23 hijklmnopqrstuvwxyz4 abcdefghijk\u00E9lmnop"
+                 u"qrstu\u0663vwxyzabcdefghijklmnopq\u00A0rstuvwxyzabcdefghij5");
         QTest::newRow("marks after digits and blanks of other scripts")
             << u(u"<a\u0967\u0301 k1\u00A0\u094D \u0915\u094D2\u3000\u093C x");
     }
