@@ -93,6 +93,13 @@ bool isOrdinaryIdeograph(char16_t c)
     return c >= 0x4E00 && c <= 0x9FFF;
 }
 
+// What keeps a text from being plain (isAsciiSearchPlain): a unit that is not (KindSpecial), or a
+// mark (KindMark); and a unit that stands for no ASCII unit whatever follows it and is no digit
+// or blank (KindShadow).
+constexpr std::uint8_t KindSpecial = 1;
+constexpr std::uint8_t KindMark = 2;
+constexpr std::uint8_t KindShadow = 4;
+
 // Per BMP unit: its index unit, its exact ASCII form (0 when it has none of one unit) and
 // whether it continues the character before it (a combining mark). Worked out 256 units at a
 // time on first use, from any thread.
@@ -111,9 +118,9 @@ public:
         char16_t index[256];
         char16_t exact[256];
         bool continues[256];
-        bool space[256]; // Unicode White_Space
-        bool digit[256]; // Unicode Nd
-        bool plain[256]; // isAsciiSearchPlain, for a unit that is no surrogate
+        bool space[256];        // Unicode White_Space
+        bool digit[256];        // Unicode Nd
+        std::uint8_t kind[256]; // KindSpecial, KindMark, KindShadow
     };
 
     const Page& page(char16_t c) const
@@ -140,7 +147,6 @@ private:
             page.continues[low] = false;
             page.space[low] = QChar::isSpace(char32_t(c));
             page.digit[low] = QChar::isDigit(char32_t(c));
-            page.plain[low] = !QChar::isSurrogate(c) && isAsciiSearchPlain(QStringView(&c, 1));
             if (c < 0x80) {
                 page.index[low] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
                 page.exact[low] = c;
@@ -164,6 +170,16 @@ private:
             const std::u16string exact = exactForm(c);
             if (allAscii(exact) && exact.size() == 1)
                 page.exact[low] = exact[0];
+        }
+        for (unsigned low = 0; low < 256; ++low) {
+            const char16_t c = char16_t(index << 8 | low);
+            std::uint8_t kind = 0;
+            if (c >= 0x80 && (QChar::isSurrogate(c) || !isAsciiSearchPlain(QStringView(&c, 1))))
+                kind = page.continues[low] ? KindMark : KindSpecial;
+            if (c >= 0x80 && !QChar::isSurrogate(c) && page.index[low] == Sentinel &&
+                !page.space[low] && !page.digit[low])
+                kind |= KindShadow;
+            page.kind[low] = kind;
         }
     }
 
@@ -420,16 +436,17 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
         return _mm_andnot_si128(digit, ascii);
     };
     while (i + 8 <= n) {
-        if (!atStart && i + 16 <= n) {
+        if (!atStart && i + 16 <= n && s[i] < 0x80) {
             // Inside a step, sixteen units a look: the ASCII units up to the first digit or
-            // unit of another script are kept, and a digit there ends the step.
+            // unit of another script are kept, and a digit there ends the step. Short runs
+            // between units of other scripts go below.
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
             const unsigned kept16 =
                 unsigned(_mm_movemask_epi8(_mm_packs_epi16(keptAscii(a), keptAscii(b))));
             const int kept = std::countr_one(kept16 & 0xFFFFu);
             const bool digitNext = kept < 16 && s[i + kept] >= u'0' && s[i + kept] <= u'9';
-            if (kept > 0 || digitNext) {
+            if (kept >= 8 || digitNext) {
                 if (out != s || i - k >= 16) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), a);
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), b);
@@ -724,52 +741,91 @@ constexpr qsizetype SparseFew = 8;
 // (a surrogate pair's at its first unit), while they are few: false when there are more.
 bool specialPlaces(const char16_t* s, qsizetype n, qsizetype from, std::vector<qsizetype>& places)
 {
-    const std::uint8_t* flags = digitsAndBlanks();
-    FactsCursor cursor;
-    FactsCursor before;
+    const UnitFacts& all = facts();
+    unsigned pageHigh = 0x100;
+    const UnitFacts::Page* page = nullptr;
+    auto kindOf = [&](char16_t c) -> unsigned {
+        if (c < 0x80)
+            return 0;
+        if ((c >> 8) != pageHigh) {
+            pageHigh = c >> 8;
+            page = &all.page(c);
+        }
+        return page->kind[c & 0xFF];
+    };
+    unsigned previous = from > 0 ? kindOf(s[from - 1]) : 0; // the kind of the unit before i
+    auto add = [&](qsizetype at) {
+        if (qsizetype(places.size()) >= SparseFew + at / SparseShare)
+            return false;
+        places.push_back(at);
+        return true;
+    };
     qsizetype i = from;
     while (i < n) {
 #ifdef VQ_PAGE_SCANNER_SSE2
-        const __m128i high = _mm_set1_epi16(short(0xFF80));
-        const __m128i zero = _mm_setzero_si128();
-        while (i + 8 <= n &&
-               _mm_movemask_epi8(_mm_cmpeq_epi16(
-                   _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), high),
-                   zero)) == 0xFFFF)
-            i += 8;
+        if (i + 8 <= n) {
+            // Eight units at a time: ASCII, or of the page at hand and none of them special
+            // (their kinds side by side, a byte each).
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))),
+                                                  _mm_setzero_si128());
+            const unsigned other =
+                ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(ascii, _mm_setzero_si128()))) & 0xFFu;
+            if (other == 0) {
+                previous = 0;
+                i += 8;
+                continue;
+            }
+            const __m128i samePage =
+                _mm_cmpeq_epi16(_mm_srli_epi16(v, 8), _mm_set1_epi16(short(pageHigh)));
+            const unsigned same =
+                unsigned(_mm_movemask_epi8(_mm_packs_epi16(samePage, _mm_setzero_si128()))) & 0xFFu;
+            if (page && (other & ~same) == 0) {
+                std::uint64_t kinds = 0;
+                for (int j = 0; j < 8; ++j)
+                    kinds |= (std::uint64_t(page->kind[s[i + j] & 0xFF]) &
+                              (0 - std::uint64_t((other >> j) & 1u)))
+                             << (8 * j);
+                constexpr std::uint64_t Bytes = 0x0101010101010101ull;
+                // A mark is special unless the unit before it is a shadow.
+                const std::uint64_t shadowBefore =
+                    ((kinds & (Bytes * KindShadow)) << 7) | ((previous & KindShadow) ? 0x02u : 0u);
+                const std::uint64_t special =
+                    (kinds & (Bytes * KindSpecial)) | (kinds & (Bytes * KindMark) & ~shadowBefore);
+                if (special == 0) {
+                    previous = unsigned(kinds >> 56);
+                    i += 8;
+                    continue;
+                }
+            }
+        }
 #endif
         for (const qsizetype end = std::min(n, i + 8); i < end; ++i) {
             const char16_t c = s[i];
-            if (c < 0x80)
+            const unsigned kind = kindOf(c);
+            const unsigned before = previous;
+            previous = kind;
+            if (!(kind & (KindSpecial | KindMark)))
                 continue;
-            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
-                const bool plain = isAsciiSearchPlain(QStringView(s + i, 2));
-                if (!plain) {
-                    if (qsizetype(places.size()) >= SparseFew + i / SparseShare)
-                        return false;
-                    places.push_back(i);
-                }
-                ++i;
-                continue;
-            }
-            if (!QChar::isSurrogate(c)) {
-                const UnitFacts::Page& page = cursor.of(c);
-                if (page.plain[c & 0xFF])
-                    continue;
+            if (kind & KindMark) {
                 // A mark after a unit that stands for no ASCII unit whatever follows it
                 // changes no index unit (a mark's own is none either). That unit stays before
                 // it, being no digit or blank, which go when digits are dropped; a piece that
                 // starts with the mark is looked at where it goes.
-                if (i > 0 && page.continues[c & 0xFF]) {
-                    const char16_t p = s[i - 1];
-                    if (p >= 0x80 && !QChar::isSurrogate(p) && !flags[p] &&
-                        before.of(p).index[p & 0xFF] == Sentinel)
-                        continue;
-                }
+                if (before & KindShadow)
+                    continue;
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+                const bool plain = isAsciiSearchPlain(QStringView(s + i, 2));
+                ++i;
+                previous = 0;
+                if (plain)
+                    continue;
+                if (!add(i - 1))
+                    return false;
+                continue;
             }
-            if (qsizetype(places.size()) >= SparseFew + i / SparseShare)
+            if (!add(i))
                 return false;
-            places.push_back(i);
         }
     }
     return true;
