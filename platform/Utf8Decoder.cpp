@@ -290,31 +290,111 @@ struct MixedSteps
     }
 };
 
-// Letters of one, two and three bytes mixed (Vietnamese, and words between spaces), a 16-byte
-// window at a time: which bytes start a sequence picks the window's shuffle, masks of the
-// window check that every lead has its continuation bytes and nothing else does and that no
-// lead is of an overlong or a longer sequence, and the units that none is a surrogate or an
-// overlong three-byte one. Stops at a window of ASCII, or
-// at one that does not check out (for the single steps to take).
-VQ_UTF8_AVX2 void mixedBlocks16(const uchar* s, qsizetype n, qsizetype& i, char16_t*& o)
+// Made on first use: texts of a single script never need it.
+const MixedSteps& mixedSteps()
 {
     static const std::unique_ptr<const MixedSteps> steps = std::make_unique<const MixedSteps>();
+    return *steps;
+}
+
+// One window's sequences, as the table says for where its letters start.
+VQ_UTF8_AVX2 void decodeMixedWindow(const MixedSteps& steps, unsigned index, const uchar* from,
+                                    char16_t* o)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const MixedShuffle& shuffle = steps.shuffles[index];
+    const __m128i tails =
+        _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle.tails)));
+    const __m128i lead =
+        _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle.leads)));
+    const __m128i unit =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(tails, _mm_set1_epi16(0x7F)),
+                                  _mm_and_si128(_mm_srli_epi16(tails, 2), _mm_set1_epi16(0x0FC0))),
+                     _mm_slli_epi16(lead, 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), unit);
+}
+
+// Whether a long run of three-byte letters starts at i, which goes faster its own way.
+VQ_UTF8_INLINE bool longThreeByteRunAt(const uchar* s, qsizetype n, qsizetype i)
+{
+    return i + 32 <= n && (s[i] & 0xF0) == 0xE0 && (s[i + 3] & 0xF0) == 0xE0 &&
+           (s[i + 6] & 0xF0) == 0xE0 && (s[i + 9] & 0xF0) == 0xE0 && (s[i + 12] & 0xF0) == 0xE0;
+}
+
+// The bytes b with (b & mask) == value.
+VQ_UTF8_AVX2 unsigned bytesOf(__m256i v, int mask, int value)
+{
+    return unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+        _mm256_and_si256(v, _mm256_set1_epi8(char(mask))), _mm256_set1_epi8(char(value)))));
+}
+
+// Letters of one, two and three bytes mixed (Vietnamese, and words between spaces) go a
+// 16-byte window at a time: which bytes start a sequence picks the window's shuffle. Here the
+// windows of a 32-byte block at a time, the whole block checked at once: every
+// lead has its continuation bytes and nothing else does, no lead is of an overlong or a
+// four-byte sequence, and no three-byte one is overlong (E0 before 80-9F) or a surrogate (ED
+// before A0-BF). Its first thirty bytes are checked, and windows starting in its first
+// seventeen are decoded, so that what they take lies in what was checked. Stops at a block of
+// ASCII, or at one that does not check out (for the window by window steps to take).
+VQ_UTF8_AVX2 void mixedBlocks32(const uchar* s, qsizetype n, qsizetype& i, char16_t*& o)
+{
+    const MixedSteps& steps = mixedSteps();
+    constexpr unsigned checked = (1u << 30) - 1;
+    while (i + 32 <= n) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const unsigned high = unsigned(_mm256_movemask_epi8(v));
+        if (high == 0)
+            return;
+        // As signed bytes, leads of two bytes or more are from -64 to -1, of three from -32,
+        // of four or more from -16.
+        const unsigned leads =
+            high & unsigned(_mm256_movemask_epi8(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-65))));
+        const unsigned leads3 =
+            high & unsigned(_mm256_movemask_epi8(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-33))));
+        const unsigned leads4 =
+            high & unsigned(_mm256_movemask_epi8(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-17))));
+        const unsigned cont = high & ~leads;
+        const unsigned wrong = (((leads << 1) | (leads3 << 2)) ^ cont) | leads4 |
+                               bytesOf(v, 0xFE, 0xC0) |
+                               ((bytesOf(v, 0xFF, 0xE0) << 1) & bytesOf(v, 0xE0, 0x80)) |
+                               ((bytesOf(v, 0xFF, 0xED) << 1) & bytesOf(v, 0xE0, 0xA0));
+        if ((wrong & checked) != 0)
+            return;
+        const unsigned starts = ~cont;
+        unsigned at = 0;
+        unsigned index = 0;
+        do {
+            index = (starts >> at) & (MixedSteps::Count - 1);
+            decodeMixedWindow(steps, index, s + i + at, o);
+            o += steps.units[index];
+            at += steps.bytes[index];
+        } while (at <= 16);
+        i += at;
+        if (steps.bytes[index] == 9 && steps.units[index] == 3 && longThreeByteRunAt(s, n, i))
+            return;
+    }
+}
+
+// The mixed windows one at a time, each checked as the blocks are: near the end, and where a
+// block does not check out. Stops at a window of ASCII, or at one that does not check out (for
+// the single steps to take).
+VQ_UTF8_AVX2 void mixedBlocks16(const uchar* s, qsizetype n, qsizetype& i, char16_t*& o)
+{
+    const MixedSteps& steps = mixedSteps();
     while (i + 16 <= n) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const unsigned high = unsigned(_mm_movemask_epi8(v));
         if (high == 0)
             return;
-        // As signed bytes, leads of two bytes or more are from -64 to -1, of three from -32.
         const unsigned leads =
             high & unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65))));
         const unsigned cont = high & ~leads;
         const unsigned index = ~cont & (MixedSteps::Count - 1);
-        const unsigned taken = steps->bytes[index];
+        const unsigned taken = steps.bytes[index];
         if (taken == 0)
             return;
         const unsigned leads3 =
             high & unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(-33))));
-        // Leads of four bytes or more (from -16), and of overlong two-byte sequences.
         const unsigned wrongLeads =
             high & unsigned(_mm_movemask_epi8(
                        _mm_or_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-17)),
@@ -322,32 +402,22 @@ VQ_UTF8_AVX2 void mixedBlocks16(const uchar* s, qsizetype n, qsizetype& i, char1
                                                    _mm_set1_epi8(char(0xC0))))));
         const unsigned window = (1u << taken) - 1;
         const unsigned expected = (leads << 1) | (leads3 << 2);
-        if ((((expected ^ cont) & (window | (1u << taken))) | (wrongLeads & window)) != 0)
+        // Each byte against the one before it: E0 before 80-9F, ED before A0-BF.
+        const __m128i before = _mm_slli_si128(v, 1);
+        const __m128i wrongPairs =
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8(char(0xE0))),
+                                       _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))),
+                                                      _mm_set1_epi8(char(0x80)))),
+                         _mm_and_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8(char(0xED))),
+                                       _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))),
+                                                      _mm_set1_epi8(char(0xA0)))));
+        if ((((expected ^ cont) & (window | (1u << taken))) |
+             ((wrongLeads | unsigned(_mm_movemask_epi8(wrongPairs))) & window)) != 0)
             return;
-        const MixedShuffle& shuffle = steps->shuffles[index];
-        const __m128i tails =
-            _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle.tails)));
-        const __m128i lead =
-            _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle.leads)));
-        const __m128i unit = _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(tails, _mm_set1_epi16(0x7F)),
-                         _mm_and_si128(_mm_srli_epi16(tails, 2), _mm_set1_epi16(0x0FC0))),
-            _mm_slli_epi16(lead, 12));
-        // A surrogate, or three bytes for what fits in two; the lanes past the window hold 0.
-        const __m128i top = _mm_and_si128(unit, _mm_set1_epi16(short(0xF800)));
-        const __m128i wrongUnits =
-            _mm_or_si128(_mm_cmpeq_epi16(top, _mm_set1_epi16(short(0xD800))),
-                         _mm_and_si128(_mm_cmpeq_epi16(top, _mm_setzero_si128()),
-                                       _mm_cmpgt_epi16(lead, _mm_setzero_si128())));
-        if (_mm_movemask_epi8(wrongUnits) != 0)
-            return;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), unit);
+        decodeMixedWindow(steps, index, s + i, o);
         i += taken;
-        o += steps->units[index];
-        // A long run of three-byte letters goes faster its own way.
-        if (taken == 9 && steps->units[index] == 3 && i + 32 <= n && (s[i] & 0xF0) == 0xE0 &&
-            (s[i + 3] & 0xF0) == 0xE0 && (s[i + 6] & 0xF0) == 0xE0 && (s[i + 9] & 0xF0) == 0xE0 &&
-            (s[i + 12] & 0xF0) == 0xE0)
+        o += steps.units[index];
+        if (taken == 9 && steps.units[index] == 3 && longThreeByteRunAt(s, n, i))
             return;
     }
 }
@@ -370,8 +440,11 @@ __attribute__((target("avx2"))) void decodeWellFormedWide(const uchar* s, qsizet
                        (s[i + 6] & 0xF0) == 0xE0) {
                 threeByteBlocks30(s, n, i, o);
             }
-            if (i == start && b < 0xF0)
-                mixedBlocks16(s, n, i, o);
+            if (i == start && b < 0xF0) {
+                mixedBlocks32(s, n, i, o);
+                if (i == start)
+                    mixedBlocks16(s, n, i, o);
+            }
         } else if (i + 16 <= n) {
             if (b < 0x80)
                 asciiBlocks16(s, n, i, o);

@@ -161,6 +161,15 @@ void tst_Utf8Decoder::decodesEveryPlacement_data()
         << utf8(U"中") << QByteArray("\xe0\x80\x80");
     QTest::newRow("a continuation among three-byte letters") << utf8(U"中") << QByteArray("\x80");
     QTest::newRow("a cut sequence among three-byte letters") << utf8(U"中") << QByteArray("\xe4");
+    const QByteArray mixed = utf8(U"aé中 ");
+    QTest::newRow("a four-byte letter among mixed letters") << mixed << utf8(U"😀");
+    QTest::newRow("a lead past four bytes among mixed letters")
+        << mixed << QByteArray("\xf5\x80\x80");
+    QTest::newRow("an overlong among mixed letters") << mixed << QByteArray("\xe0\x80\x80");
+    QTest::newRow("a two-byte overlong among mixed letters") << mixed << QByteArray("\xc1\x81");
+    QTest::newRow("a surrogate among mixed letters") << mixed << QByteArray("\xed\xa0\x80");
+    QTest::newRow("a continuation among mixed letters") << mixed << QByteArray("\x80");
+    QTest::newRow("a cut sequence among mixed letters") << mixed << QByteArray("\xe4\xb8");
 }
 
 // The piece at every place of texts of many lengths, so that it meets each position within the
