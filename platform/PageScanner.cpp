@@ -1358,7 +1358,8 @@ inline __attribute__((always_inline)) qsizetype PageText::sourcePosition(qsizety
     return e.from + expanded - expandedExtra(k);
 }
 
-qsizetype PageText::windowAt(qsizetype from, qsizetype m) const
+inline __attribute__((always_inline)) qsizetype PageText::windowAt(qsizetype from,
+                                                                   qsizetype m) const
 {
     // The window holds from and, unless it reaches the end, a match that starts there: the
     // place of from in it. Room for a match starting anywhere in a form of its first unit.
@@ -1374,25 +1375,27 @@ qsizetype PageText::windowAt(qsizetype from, qsizetype m) const
 
 Range PageText::findWithExpansions(const QString& needle, qsizetype from, bool anchored) const
 {
-    const qsizetype n = size();
+    // Scanning steps mostly find their marker where they start: that case is the short one.
     const qsizetype m = needle.size();
-    Expanded& e = m_expanded;
-    qsizetype p = windowAt(from, m);
-    bool exact = false;
-    if (anchored) {
-        if (p + m > e.length)
-            return {};
-        if (!expandedMatch(e.units.data() + p, units(needle), m))
-            return {};
-        const qsizetype end = sourcePosition(p + m, exact);
-        return exact ? Range{from, end - from} : Range{};
-    }
-    // Scanning steps mostly find their marker where they start.
+    const Expanded& e = m_expanded;
+    const qsizetype p = windowAt(from, m);
     if (p + m <= e.length && expandedMatch(e.units.data() + p, units(needle), m)) {
+        bool exact = false;
         const qsizetype end = sourcePosition(p + m, exact);
         if (exact)
             return {from, end - from};
     }
+    if (anchored)
+        return {};
+    return findFurther(needle, from, p);
+}
+
+Range PageText::findFurther(const QString& needle, qsizetype from, qsizetype p) const
+{
+    const qsizetype n = size();
+    const qsizetype m = needle.size();
+    Expanded& e = m_expanded;
+    bool exact = false;
     // The longest stretch of the needle made of units that no form holds stands in the index
     // as it is wherever the needle matches: stretches of the text without it are passed
     // without expanding them.

@@ -163,6 +163,7 @@ private:
     qsizetype expandedPosition(qsizetype source) const;
     qsizetype sourcePosition(qsizetype expanded, bool& exact) const;
     Range findWithExpansions(const QString& needle, qsizetype from, bool anchored) const;
+    Range findFurther(const QString& needle, qsizetype from, qsizetype p) const;
     bool needsExpansions(const QString& needle, unsigned options) const
     {
         if (!(options & CaseInsensitiveSearch) || m_foldsToMany.empty())
