@@ -1550,10 +1550,12 @@ qsizetype PageText::firstContained(std::span<const Needle> needles) const
 
 PageScanner::PageScanner(const PageText& text) : m_base(text) {}
 
-const PageScanner::MarkerFacts& PageScanner::learnFacts(const QString& marker) const
+PageScanner::MarkerFacts& PageScanner::learnFacts(const QString& marker) const
 {
     MarkerFacts& facts = m_markers[m_markersLearnt++ % std::size(m_markers)];
     facts.marker = marker;
+    facts.units = facts.marker.constData();
+    facts.found = Range{};
     facts.ascii = isAsciiMarker(marker);
     facts.folds =
         !m_base.m_foldsToMany.empty() && m_base.needsExpansions(marker, CaseInsensitiveSearch);
@@ -1736,7 +1738,7 @@ Range PageScanner::findSparseAcrossCut(const QString& marker, qsizetype from, bo
 
 Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
 {
-    const MarkerFacts& facts = factsOf(marker);
+    MarkerFacts& facts = factsOf(marker);
     if (!facts.ascii)
         return findInSegments(marker, from, anchored);
     if (!m_cut && !facts.folds) {
@@ -1769,8 +1771,14 @@ Range PageScanner::find(const QString& marker, qsizetype from, bool anchored)
         // of: the search of the folded forms, without the steps that lead there.
         if (from > m_base.size())
             return {};
+        // Anchored where the last search found it, the marker matches as found then.
+        if (anchored && facts.found.found() && facts.found.location == from)
+            return facts.found;
         m_base.makeFull();
-        return m_base.findWithExpansions(marker, from, anchored);
+        const Range found = m_base.findWithExpansions(marker, from, anchored);
+        if (!anchored)
+            facts.found = found;
+        return found;
     }
     if (anchored) {
         const std::optional<Range> quick = findAcrossCut(marker, from, true);

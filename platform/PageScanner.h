@@ -342,18 +342,22 @@ private:
     struct MarkerFacts
     {
         QString marker;
+        const QChar* units = nullptr; // marker's
         bool ascii = false;
         bool folds = false;
+        // The last match found by a search through folded forms that was not anchored: a step
+        // that finds the marker where it stands is mostly followed by one that takes it.
+        Range found;
     };
-    const MarkerFacts& factsOf(const QString& marker) const
+    MarkerFacts& factsOf(const QString& marker) const
     {
-        for (const MarkerFacts& facts : m_markers)
-            if (facts.marker.constData() == marker.constData() &&
-                facts.marker.size() == marker.size())
+        const QChar* units = marker.constData();
+        for (MarkerFacts& facts : m_markers)
+            if (facts.units == units && facts.marker.size() == marker.size())
                 return facts;
         return learnFacts(marker);
     }
-    const MarkerFacts& learnFacts(const QString& marker) const;
+    MarkerFacts& learnFacts(const QString& marker) const;
     // Whether a search for marker from position s can run unit for unit over the text given
     // or its index: the marker is ASCII and spelt through no letters that a unit of the text
     // folds to several of, and s lies after the last cut (the rest of the text is the end of

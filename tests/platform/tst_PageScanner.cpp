@@ -394,6 +394,41 @@ private slots:
         QVERIFY(!scanner.holds({0, 2}, QStringLiteral("b<")));
     }
 
+    // Steps with markers spelt through letters that fold to several letters answer as a
+    // search of the rest would, taking a marker where a step before found it or elsewhere.
+    void stepsThroughFoldedForms()
+    {
+        const QString page =
+            u(u" Apple \uFB06ock< apple stock<x\uFB06 \uFB06ock<Apple \uFB06ock").repeated(3);
+        const PageText text(page);
+        for (const QString& marker : {u(u"apple stock"), u(u"st<"), u(u"stock")}) {
+            PageScanner scanner(text);
+            for (qsizetype at = 0; at < page.size(); ++at) {
+                qsizetype start = at;
+                while (start < page.size() && page[start].isSpace())
+                    ++start;
+                const Range next = platform::rangeOfString(
+                    page, marker, platform::CaseInsensitiveSearch, {start, page.size() - start});
+                scanner.setPosition(at);
+                const std::optional<Range> taken = scanner.scanUpTo(marker);
+                const qsizetype stop = next.found() ? next.location : page.size();
+                QCOMPARE(taken ? taken->end() : at, stop > start ? stop : at);
+                // Where the marker was found, and where the step started.
+                for (const qsizetype from : {scanner.position(), at}) {
+                    scanner.setPosition(from);
+                    qsizetype s = from;
+                    while (s < page.size() && page[s].isSpace())
+                        ++s;
+                    const Range here = platform::rangeOfString(
+                        page, marker, platform::CaseInsensitiveSearch | platform::AnchoredSearch,
+                        {s, page.size() - s});
+                    QCOMPARE(scanner.scanString(marker), here.found());
+                    QCOMPARE(scanner.position(), here.found() ? here.end() : from);
+                }
+            }
+        }
+    }
+
     // After a cut every step answers as a search of the joined text would, from the kept head
     // as from the rest. A cut through a surrogate pair leaves a lone surrogate in the head of a
     // plain text, which then needs an index the rest does not have.
