@@ -11,6 +11,7 @@
 #if defined(Q_OS_LINUX)
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -102,7 +103,8 @@ int claimSlot()
 
 MappedFile::MappedFile(int descriptor, qint64 size)
 {
-    if (descriptor < 0 || size <= 0 || quint64(size) > quint64(SIZE_MAX) || !installHandler())
+    if (descriptor < 0 || size <= 0 || quint64(size) > quint64(SIZE_MAX) ||
+        !stateOf(descriptor, m_state) || !installHandler())
         return;
     const int slot = claimSlot();
     if (slot < 0)
@@ -122,6 +124,7 @@ MappedFile::MappedFile(int descriptor, qint64 size)
     m_data = data;
     m_size = qsizetype(size);
     m_slot = slot;
+    m_descriptor = descriptor;
 }
 
 MappedFile::~MappedFile()
@@ -140,6 +143,24 @@ bool MappedFile::lostBytes() const
     return m_data && g_guarded[size_t(m_slot)].lost.load(std::memory_order_acquire);
 }
 
+bool MappedFile::stateOf(int descriptor, State& state)
+{
+    struct stat info = {};
+    if (::fstat(descriptor, &info) != 0)
+        return false;
+    constexpr qint64 Ns = 1'000'000'000;
+    state.size = qint64(info.st_size);
+    state.modifiedNs = qint64(info.st_mtim.tv_sec) * Ns + info.st_mtim.tv_nsec;
+    state.changedNs = qint64(info.st_ctim.tv_sec) * Ns + info.st_ctim.tv_nsec;
+    return true;
+}
+
+bool MappedFile::fileChanged() const
+{
+    State now;
+    return m_data && (!stateOf(m_descriptor, now) || now != m_state);
+}
+
 #else
 
 MappedFile::MappedFile(int, qint64) {}
@@ -147,6 +168,16 @@ MappedFile::MappedFile(int, qint64) {}
 MappedFile::~MappedFile() = default;
 
 bool MappedFile::lostBytes() const
+{
+    return false;
+}
+
+bool MappedFile::stateOf(int, State&)
+{
+    return false;
+}
+
+bool MappedFile::fileChanged() const
 {
     return false;
 }

@@ -18,8 +18,8 @@ namespace platform {
 //
 // Touching a page that the file no longer has (it shrank while mapped, or the disk failed to
 // give it) would stop the process. Such pages read as zeros instead, and lostBytes() tells
-// that it happened: the bytes are then not the file's and must be read again. Safe to use from
-// several threads, each with mappings of its own.
+// that it happened: the bytes are then not the file's and must be read again; so must they
+// when fileChanged(). Safe to use from several threads, each with mappings of its own.
 class MappedFile
 {
 public:
@@ -36,11 +36,25 @@ public:
     QByteArray bytes() const;
     // Whether a page of the mapping was touched after the file had lost it.
     bool lostBytes() const;
+    // Whether the file was written or changed in size since it was mapped (its size and the
+    // times of its last change tell): the bytes read may then mix old and new ones.
+    bool fileChanged() const;
 
 private:
+    struct State
+    {
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const State&) const = default;
+    };
+    static bool stateOf(int descriptor, State& state);
+
     void* m_data = nullptr;
     qsizetype m_size = 0;
     int m_slot = -1;
+    int m_descriptor = -1;
+    State m_state;
 };
 
 } // namespace platform

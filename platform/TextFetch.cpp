@@ -363,7 +363,7 @@ FetchResult succeeded(QString text)
 }
 
 // The file's bytes read into room of their own, as they come: for files that offer no mapping
-// or whose size the system does not know (the kernel's own files), and files that shrank
+// or whose size the system does not know (the kernel's own files), and files that changed
 // while mapped.
 FetchResult readLocalFile(QFile& file, const FetchLimits& limits)
 {
@@ -407,7 +407,7 @@ FetchResult fetchLocalFile(const QUrl& url, const FetchLimits& limits)
         const MappedFile mapped(file.handle(), size);
         if (mapped.isMapped()) {
             QString text = decodeFetchedText(mapped.bytes());
-            if (!mapped.lostBytes())
+            if (!mapped.lostBytes() && !mapped.fileChanged())
                 return succeeded(std::move(text));
         }
     }

@@ -86,6 +86,7 @@ private slots:
         QVERIFY(mapped.isMapped());
         QCOMPARE(mapped.bytes(), data);
         QVERIFY(!mapped.lostBytes());
+        QVERIFY(!mapped.fileChanged());
     }
 
     void mapsNothing_data()
@@ -141,9 +142,11 @@ private slots:
         QCOMPARE(seen.left(page + 10), data.left(page + 10));
         QCOMPARE(seen.mid(2 * page), QByteArray(3 * page, '\0'));
         QVERIFY(mapped.lostBytes());
+        QVERIFY(mapped.fileChanged());
         // Another mapping is not touched by it.
         QCOMPARE(untouched.bytes(), data);
         QVERIFY(!untouched.lostBytes());
+        QVERIFY(!untouched.fileChanged());
     }
 
     void grownFileKeepsItsMappedBytes()
@@ -156,6 +159,7 @@ private slots:
         QCOMPARE(::write(file->fd, "more", 4), 4);
         QCOMPARE(mapped.bytes(), data);
         QVERIFY(!mapped.lostBytes());
+        QVERIFY(mapped.fileChanged());
     }
 
     void slotIsFreeAgainAfterALoss()

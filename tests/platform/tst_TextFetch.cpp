@@ -18,10 +18,12 @@
 #include <curl/curl.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -802,6 +804,42 @@ private slots:
         QVERIFY(text.has_value());
         QVERIFY(text->startsWith(QStringLiteral("Name:")));
         QVERIFY(text->contains(QStringLiteral("\nPid:")));
+    }
+
+    void fileRewrittenWhileFetched()
+    {
+        // Another program writes the page anew again and again, shorter and longer: every
+        // fetch still gives a text of the page's letters, never zeros where the pages it was
+        // reading went missing.
+        const QByteArray longer(512 * 1024, 'a');
+        const QByteArray shorter(4096 + 7, 'b');
+        const QString path = writeHomeFile(QStringLiteral("rewritten.html"), longer);
+        QVERIFY(!path.isEmpty());
+        std::atomic_bool done = false;
+        std::thread writer([&] {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+            for (int round = 0; fd >= 0 && !done; ++round) {
+                const QByteArray& data = round % 2 ? longer : shorter;
+                if (::ftruncate(fd, 0) != 0 ||
+                    ::pwrite(fd, data.constData(), size_t(data.size()), 0) != data.size())
+                    break;
+            }
+            if (fd >= 0)
+                ::close(fd);
+        });
+        FetchOptions options;
+        options.allowFileScheme = true;
+        const QString address = QUrl::fromLocalFile(path).toString();
+        int good = 0;
+        for (int i = 0; i < 200; ++i) {
+            const std::optional<QString> text = fetchText(address, options);
+            if (text && std::all_of(text->cbegin(), text->cend(),
+                                    [](QChar c) { return c == u'a' || c == u'b'; }))
+                ++good;
+        }
+        done = true;
+        writer.join();
+        QCOMPARE(good, 200);
     }
 
     void connectToServesHostNames_data()
