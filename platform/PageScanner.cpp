@@ -719,9 +719,23 @@ qsizetype findSparseUnits(const char16_t* s, qsizetype n, qsizetype limit, const
         const qsizetype place = *next;
         if (p >= 0 && p + m < place)
             return p;
-        for (qsizetype q = std::max(from, place - m); q <= place && q <= limit - m; ++q)
+        // Away from this place, the unit before it and the next place, index units are the
+        // units' own: the first and last units of the needle tell most candidates apart.
+        const qsizetype after = next + 1 != specialEnd ? next[1] : limit + 2;
+        auto own = [&](qsizetype at, qsizetype j) {
+            const char16_t t = s[at];
+            const char16_t w = needle[j].unicode();
+            return t < 0x80 && (exact ? t == w : asciiLower(t) == asciiLower(w));
+        };
+        for (qsizetype q = std::max(from, place - m); q <= place && q <= limit - m; ++q) {
+            const qsizetype last = q + m - 1;
+            if (q < place - 1 && !own(q, 0))
+                continue;
+            if ((last < place - 1 || (last > place && last < after - 1)) && !own(last, m - 1))
+                continue;
             if (matchesIndexAt(s, n, q, needle, exact))
                 return q;
+        }
         from = place + 1;
         if (from > limit - m)
             return -1;

@@ -103,6 +103,8 @@ private slots:
             << u(u"\uFB06<\u00DF") << u(u"st<ss") << qsizetype(0);
         QTest::newRow("Kelvin sign") << u(u"x\u212A<") << u(u"K<") << qsizetype(1);
         QTest::newRow("long s folds to s") << u(u"\u017Fome") << u(u"some") << qsizetype(0);
+        QTest::newRow("two letters that fold within one marker")
+            << u(u"x\u017F<\u212Ay s<k") << u(u"s<k") << qsizetype(1);
         QTest::newRow("Greek question mark") << u(u"a\u037Eb") << u(u"a;b") << qsizetype(0);
         QTest::newRow("supplementary mark after a letter")
             << u(u"ab\U0001D165c") << u(u"ab") << qsizetype(-1);
