@@ -93,12 +93,14 @@ bool isOrdinaryIdeograph(char16_t c)
     return c >= 0x4E00 && c <= 0x9FFF;
 }
 
-// What keeps a text from being plain (isAsciiSearchPlain): a unit that is not (KindSpecial), or a
-// mark (KindMark); and a unit that stands for no ASCII unit whatever follows it and is no digit
-// or blank (KindShadow).
+// Of the units that keep a text from being plain (isAsciiSearchPlain): one that folds to one
+// ASCII unit or is half a surrogate pair (KindSpecial), a mark (KindMark), one that folds to
+// several (KindSeveral); the others stand for no ASCII unit like plain ones. And a unit that
+// stands for no ASCII unit whatever follows it and is no digit or blank (KindShadow).
 constexpr std::uint8_t KindSpecial = 1;
 constexpr std::uint8_t KindMark = 2;
 constexpr std::uint8_t KindShadow = 4;
+constexpr std::uint8_t KindSeveral = 8;
 
 // Per BMP unit: its index unit, its exact ASCII form (0 when it has none of one unit) and
 // whether it continues the character before it (a combining mark). Worked out 256 units at a
@@ -174,8 +176,14 @@ private:
         for (unsigned low = 0; low < 256; ++low) {
             const char16_t c = char16_t(index << 8 | low);
             std::uint8_t kind = 0;
-            if (c >= 0x80 && (QChar::isSurrogate(c) || !isAsciiSearchPlain(QStringView(&c, 1))))
-                kind = page.continues[low] ? KindMark : KindSpecial;
+            if (c >= 0x80 && (QChar::isSurrogate(c) || !isAsciiSearchPlain(QStringView(&c, 1)))) {
+                if (page.continues[low])
+                    kind = KindMark;
+                else if (QChar::isSurrogate(c) || page.index[low] < 0x80)
+                    kind = KindSpecial;
+                else if (page.index[low] == Several)
+                    kind = KindSeveral;
+            }
             if (c >= 0x80 && !QChar::isSurrogate(c) && page.index[low] == Sentinel &&
                 !page.space[low] && !page.digit[low])
                 kind |= KindShadow;
@@ -748,12 +756,15 @@ qsizetype findSparseUnits(const char16_t* s, qsizetype n, qsizetype limit, const
 
 // A text with more special units than one in this many (and a few) gets the whole index:
 // searches over many places cost more than the index. A text full of them tells so early.
-constexpr qsizetype SparseShare = 64;
+constexpr qsizetype SparseShare = 256;
 constexpr qsizetype SparseFew = 8;
 
-// Appends to places the places of the units of s[from, n) that keep the text from being plain
-// (a surrogate pair's at its first unit), while they are few: false when there are more.
-bool specialPlaces(const char16_t* s, qsizetype n, qsizetype from, std::vector<qsizetype>& places)
+// Appends to places the places of the units of s[from, n) that may change where an ASCII
+// marker matches (a surrogate pair's at its first unit), while they are few: false when there
+// are more. The units that stand for several letters go to several, each once, in the order
+// met.
+bool specialPlaces(const char16_t* s, qsizetype n, qsizetype from, std::vector<qsizetype>& places,
+                   std::u16string& several)
 {
     const UnitFacts& all = facts();
     unsigned pageHigh = 0x100;
@@ -804,8 +815,8 @@ bool specialPlaces(const char16_t* s, qsizetype n, qsizetype from, std::vector<q
                 // A mark is special unless the unit before it is a shadow.
                 const std::uint64_t shadowBefore =
                     ((kinds & (Bytes * KindShadow)) << 7) | ((previous & KindShadow) ? 0x02u : 0u);
-                const std::uint64_t special =
-                    (kinds & (Bytes * KindSpecial)) | (kinds & (Bytes * KindMark) & ~shadowBefore);
+                const std::uint64_t special = (kinds & (Bytes * (KindSpecial | KindSeveral))) |
+                                              (kinds & (Bytes * KindMark) & ~shadowBefore);
                 if (special == 0) {
                     previous = unsigned(kinds >> 56);
                     i += 8;
@@ -819,8 +830,13 @@ bool specialPlaces(const char16_t* s, qsizetype n, qsizetype from, std::vector<q
             const unsigned kind = kindOf(c);
             const unsigned before = previous;
             previous = kind;
-            if (!(kind & (KindSpecial | KindMark)))
+            if (!(kind & (KindSpecial | KindMark | KindSeveral)))
                 continue;
+            if (kind & KindSeveral) {
+                if (indexUnitAt(s, n, i) == Several && placeOf(several, c) < 0)
+                    several.push_back(c);
+                continue;
+            }
             if (kind & KindMark) {
                 // A mark after a unit that stands for no ASCII unit whatever follows it
                 // changes no index unit (a mark's own is none either). That unit stays before
@@ -865,19 +881,15 @@ void PageText::makeIndexed(qsizetype plainUpTo)
     m_index.clear();
     m_specials.clear();
     // The places of the special units, while they are few.
-    m_sparse = specialPlaces(units(m_text), n, plainUpTo, m_specials);
+    std::u16string severalFound;
+    m_sparse = specialPlaces(units(m_text), n, plainUpTo, m_specials, severalFound);
     m_foldsToMany.clear();
     m_foldsToManyForms.clear();
     m_needsExpansions.clear();
     m_expanded.ready = false;
     if (m_sparse) {
-        // Only special units stand for several letters; noted in the order met, as below.
-        std::u16string several;
-        const char16_t* s = units(m_text);
-        for (const qsizetype at : m_specials)
-            if (indexUnitAt(s, n, at) == Several && placeOf(several, s[at]) < 0)
-                several.push_back(s[at]);
-        for (const char16_t c : several)
+        // Noted in the order met, as below.
+        for (const char16_t c : severalFound)
             noteFoldsToMany(c);
         return;
     }

@@ -34,9 +34,10 @@ struct Needle
 // (isAsciiSearchPlain) needs no index and is searched as it is. Texts made of pieces of an
 // indexed text (append) carry their index along instead of folding again.
 //
-// A text with few units that keep it from being plain keeps only their places (sparse): the
-// index then differs from the text's own lower-cased ASCII at those places and just before
-// them alone, and an index unit there is worked out from the text when a search needs it.
+// A text with few units that may change where an ASCII marker matches keeps only their places
+// (sparse): the index then differs from the text's own lower-cased ASCII at those places and
+// just before them alone, and an index unit there is worked out from the text when a search
+// needs it.
 //
 // Not safe for use from two threads at once (a second index, for letters that fold to several
 // letters, is made on first need).
@@ -181,7 +182,8 @@ private:
     QString m_text;
     bool m_plain = true;
     // Sparse: not plain, and m_index is empty; m_specials holds, in order, the places of (at
-    // least) every unit that keeps the text from being plain, but for marks after units that
+    // least) every unit that may change where an ASCII marker matches: units that fold to one
+    // ASCII unit, surrogates that are no plain pair, and marks but for those after units that
     // stand for no ASCII unit and are no digits or blanks. Both may turn into the whole index
     // on a search's first need of it.
     mutable bool m_sparse = false;

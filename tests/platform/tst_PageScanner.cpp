@@ -352,7 +352,7 @@ private slots:
         QTest::newRow("surrogate pairs split")
             << u(u"ab\U0001F600cd\U0001F601e\U0001F602") << 3 << 1;
         QTest::newRow("nothing kept") << mixed << 0 << 4;
-        QTest::newRow("the whole index, threes") << mixed.repeated(3) << 3 << 2;
+        QTest::newRow("the whole index, threes") << mixed.repeated(4) << 3 << 2;
         QTest::newRow("Devanagari marks, ones")
             << u(u"\u0915\u094D\u0937<a href>\u091C\u093C\u093F k\u0939\u094D") << 1 << 1;
     }
