@@ -456,6 +456,9 @@ private slots:
             << devanagari << qsizetype(6) << qsizetype(7);
         QTest::newRow("Devanagari, a mark comes to follow a letter")
             << devanagari << qsizetype(2) << qsizetype(7);
+        const QString sharp = u(u"a\u00DF<X>\uFB06 ").repeated(20) + rest;
+        QTest::newRow("letters that fold to several, a marker cut")
+            << sharp << qsizetype(9) << qsizetype(13);
         const QString whole = u(u"ab\u212A<X>cd <x> e\u0301f <X>").repeated(6) + rest;
         QTest::newRow("whole index, a marker cut") << whole << qsizetype(4) << qsizetype(11);
         QTest::newRow("whole index, before a mark") << whole << qsizetype(14) << qsizetype(15);
