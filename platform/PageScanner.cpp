@@ -176,7 +176,18 @@ private:
         for (unsigned low = 0; low < 256; ++low) {
             const char16_t c = char16_t(index << 8 | low);
             std::uint8_t kind = 0;
-            if (c >= 0x80 && (QChar::isSurrogate(c) || !isAsciiSearchPlain(QStringView(&c, 1)))) {
+            // Plain as isAsciiSearchPlain says, asked only when the unit decomposes or folds
+            // (it answers as the facts above do for the others).
+            bool plain = true;
+            if (c >= 0x80) {
+                if (QChar::isSurrogate(c) || page.continues[low])
+                    plain = false;
+                else if (!nfd() || (!isOrdinaryIdeograph(c) &&
+                                    (hasDecomposition(c) ||
+                                     u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED))))
+                    plain = isAsciiSearchPlain(QStringView(&c, 1));
+            }
+            if (!plain) {
                 if (page.continues[low])
                     kind = KindMark;
                 else if (QChar::isSurrogate(c) || page.index[low] < 0x80)
