@@ -790,6 +790,7 @@ bool specialPlaces(const char16_t* s, qsizetype n, qsizetype from, std::vector<q
         return page->kind[c & 0xFF];
     };
     unsigned previous = from > 0 ? kindOf(s[from - 1]) : 0; // the kind of the unit before i
+    qsizetype severalCount = 0;
     auto add = [&](qsizetype at) {
         if (qsizetype(places.size()) >= SparseFew + at / SparseShare)
             return false;
@@ -844,7 +845,11 @@ bool specialPlaces(const char16_t* s, qsizetype n, qsizetype from, std::vector<q
             if (!(kind & (KindSpecial | KindMark | KindSeveral)))
                 continue;
             if (kind & KindSeveral) {
-                if (indexUnitAt(s, n, i) == Several && placeOf(several, c) < 0)
+                // Many of them make searches through folded forms likely, which read the
+                // whole index.
+                if (++severalCount >= SparseFew + i / SparseShare)
+                    return false;
+                if (placeOf(several, c) < 0 && indexUnitAt(s, n, i) == Several)
                     several.push_back(c);
                 continue;
             }
