@@ -433,6 +433,15 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
         }
     };
 #ifdef VQ_PAGE_SCANNER_SSE2
+    // The kept units [i, i + count) to k, unit by unit: in place, a block store could
+    // overwrite units not yet read.
+    auto copyUnits = [&](int count) {
+        for (int j = 0; j < count; ++j) {
+            out[k + j] = s[i + j];
+            if constexpr (Indexed)
+                outIndex[k + j] = index[i + j];
+        }
+    };
     // Eight units at a time: one bit per unit for ordinary units (ASCII, or neither digit nor
     // blank), ASCII digit and ASCII blank. A run of kept ordinary units is written with one
     // store (what follows it overwrites the rest).
@@ -478,11 +487,7 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i + 8)));
                     }
                 } else {
-                    for (int j = 0; j < kept; ++j) {
-                        out[k + j] = s[i + j];
-                        if constexpr (Indexed)
-                            outIndex[k + j] = index[i + j];
-                    }
+                    copyUnits(kept);
                 }
                 k += kept;
                 i += kept;
@@ -533,11 +538,7 @@ qsizetype keepAroundDigits(const char16_t* s, const char16_t* index, qsizetype f
         } else {
             // In place and less than a block behind: eight units would overwrite some not yet
             // read.
-            for (int j = 0; j < kept; ++j) {
-                out[k + j] = s[i + j];
-                if constexpr (Indexed)
-                    outIndex[k + j] = index[i + j];
-            }
+            copyUnits(kept);
         }
         k += kept;
         i += kept;
