@@ -2033,6 +2033,11 @@ void PageScanner::cut(qsizetype from, qsizetype to)
         m_cut = true;
         m_head = PageText();
         m_head.m_plain = m_base.m_plain;
+        // The head never outgrows the text: room for all of it, taken at once, costs only the
+        // pages written, where growing it would copy what it holds each time.
+        m_head.m_text.reserve(m_base.size());
+        if (!m_base.m_plain && !m_base.m_sparse)
+            m_head.m_index.reserve(size_t(m_base.size()));
         m_head.append(m_base, 0, from);
         m_tailFrom = to;
     } else {
@@ -2071,6 +2076,21 @@ PageText PageScanner::text() const
         return m_base;
     PageText whole = m_head;
     whole.append(m_base, m_tailFrom, m_base.size());
+    return whole;
+}
+
+QString PageScanner::takeUnits()
+{
+    if (!m_cut)
+        return m_base.text();
+    QString whole = std::move(m_head.m_text);
+    whole.append(QStringView(m_base.m_text).sliced(m_tailFrom));
+    m_head = PageText();
+    m_cut = false;
+    m_tailFrom = 0;
+    m_position = 0;
+    m_noMarker.clear();
+    m_blanks.clear();
     return whole;
 }
 

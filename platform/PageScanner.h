@@ -309,6 +309,9 @@ public:
     void cut(qsizetype from, qsizetype to);
     // The text as it stands after the cuts.
     PageText text() const;
+    // The units of text(), without its index, taking the room the scanner kept for them: the
+    // scanner then scans the text it was made on again, from its start.
+    QString takeUnits();
 
 private:
     struct NoMarkerBefore

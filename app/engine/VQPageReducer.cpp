@@ -274,7 +274,7 @@ QString withoutAdComments(const PageText& page)
         scanner.setPosition(scanStart);
     }
     // Without a cut the page's own units are the answer, and no copy of its index is made.
-    return cut ? scanner.text().text() : page.text();
+    return cut ? scanner.takeUnits() : page.text();
 }
 
 } // namespace

@@ -490,6 +490,11 @@ private slots:
             const bool stepped = scanner.scanString(marker);
             QCOMPARE(stepped, expected.found() && expected.location == start);
         }
+        // Taking the joined units leaves a scanner of the text it was made on.
+        QCOMPARE(scanner.takeUnits(), joined);
+        QCOMPARE(scanner.size(), page.size());
+        const Range first = platform::rangeOfString(page, marker, platform::CaseInsensitiveSearch);
+        QCOMPARE(scanner.scanUpTo(marker), (std::optional<Range>{{0, first.location}}));
     }
 
     // The one pass that drops digits answers what the steps would, unit by unit: a decimal
